@@ -1,0 +1,196 @@
+#include "platform/text/xml_document.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lull {
+namespace {
+
+// Offset of the first byte that is not part of well-formed UTF-8 (overlong forms, surrogates and
+// code points past U+10FFFF count as malformed), or nullopt when all of it is well formed.
+// pugixml copies malformed bytes through unchecked, so this is done before parsing.
+std::optional<size_t> FindInvalidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // UTF-16 surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else {
+      return i;
+    }
+    if (size - i < length) return i;
+    if (bytes[i + 1] < low || bytes[i + 1] > high) return i;
+    for (size_t k = 2; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return i;
+    }
+    i += length;
+  }
+  return std::nullopt;
+}
+
+void Locate(std::string_view text, size_t offset, XmlParseError& error) {
+  if (offset > text.size()) offset = text.size();
+  error.offset = offset;
+  error.line = 1;
+  error.column = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      ++error.line;
+      error.column = 1;
+    } else if ((c & 0xC0) != 0x80) {  // continuation bytes do not start a new column
+      ++error.column;
+    }
+  }
+}
+
+struct StructureError {
+  const char* message;
+  size_t offset;
+};
+
+// Byte offset of the '<' that opens `node` (pugixml records where its name or content starts).
+size_t OffsetOf(const pugi::xml_node& node) {
+  std::ptrdiff_t offset = node.offset_debug();
+  switch (node.type()) {
+    case pugi::node_element: offset -= 1; break;                        // "<"
+    case pugi::node_pi: case pugi::node_declaration: offset -= 2; break;  // "<?"
+    case pugi::node_cdata: case pugi::node_doctype: offset -= 9; break;   // "<![CDATA[", "<!DOCTYPE"
+    default: break;
+  }
+  return offset > 0 ? static_cast<size_t>(offset) : 0;
+}
+
+// The well-formedness rules pugixml leaves to its caller: one root element, nothing but markup
+// outside it, the declaration first, the doctype before the root, and no attribute twice on one
+// element.
+std::optional<StructureError> CheckStructure(const pugi::xml_document& document, size_t textSize) {
+  pugi::xml_node root;
+  bool first = true;
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling(), first = false) {
+    switch (node.type()) {
+      case pugi::node_element:
+        if (root) return StructureError{"Multiple root elements", OffsetOf(node)};
+        root = node;
+        break;
+      case pugi::node_pcdata:
+      case pugi::node_cdata:
+        return StructureError{"Text outside the root element", OffsetOf(node)};
+      case pugi::node_declaration:
+        if (!first) return StructureError{"XML declaration not at the start of the document", OffsetOf(node)};
+        break;
+      case pugi::node_doctype:
+        if (root) return StructureError{"Document type declaration after the root element", OffsetOf(node)};
+        break;
+      default:
+        break;
+    }
+  }
+  if (!root) return StructureError{"No document element found", textSize};
+
+  std::vector<std::string_view> names;
+  for (pugi::xml_node node = root; node;) {
+    if (node.type() == pugi::node_element && node.first_attribute() && node.first_attribute().next_attribute()) {
+      names.clear();
+      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) names.emplace_back(a.name());
+      std::sort(names.begin(), names.end());
+      if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
+        return StructureError{"Duplicate attribute", OffsetOf(node)};
+      }
+    }
+    // Iterative depth-first walk: documents may nest deeper than the stack would allow.
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    while (node && node != root && !node.next_sibling()) node = node.parent();
+    node = (node && node != root) ? node.next_sibling() : pugi::xml_node();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+XmlDocument::XmlDocument() : document_(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+bool XmlDocument::Parse(std::string_view text) {
+  if (!document_) document_ = std::make_unique<pugi::xml_document>();
+  document_->reset();
+  ok_ = false;
+  error_ = {};
+
+  if (std::optional<size_t> bad = FindInvalidUtf8(text)) {
+    error_.message = "Invalid UTF-8 byte sequence";
+    Locate(text, *bad, error_);
+    return false;
+  }
+  // pugixml stops at a NUL inside text and would silently drop the rest of the document.
+  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    error_.message = "Invalid character U+0000";
+    Locate(text, nul, error_);
+    return false;
+  }
+
+  // Every node kind is kept so callers see what the text holds. Blank text between elements is
+  // dropped (parse_ws_pcdata is off), so indentation is not a node. Only the predefined entities
+  // and character references are replaced; a reference to a declared entity stays as written.
+  // Fragment mode keeps text outside the root element as nodes instead of dropping it silently;
+  // the document-level rules are then checked below.
+  const unsigned options = pugi::parse_full | pugi::parse_fragment;
+  pugi::xml_parse_result result =
+      document_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  if (!result) {
+    document_->reset();
+    error_.message = result.description();
+    Locate(text, result.offset > 0 ? static_cast<size_t>(result.offset) : 0, error_);
+    return false;
+  }
+  if (std::optional<StructureError> bad = CheckStructure(*document_, text.size())) {
+    document_->reset();
+    error_.message = bad->message;
+    Locate(text, bad->offset, error_);
+    return false;
+  }
+  ok_ = true;
+  return true;
+}
+
+std::string XmlDocument::ErrorDescription() const {
+  if (ok_ || error_.message.empty()) return {};
+  return error_.message + " at line " + std::to_string(error_.line) + ", column " +
+         std::to_string(error_.column) + " (byte offset " + std::to_string(error_.offset) + ")";
+}
+
+XmlNode XmlDocument::Root() const {
+  return document_ ? XmlNode(document_->internal_object()) : XmlNode();
+}
+
+XmlNode XmlDocument::DocumentElement() const {
+  return document_ ? XmlNode(document_->document_element().internal_object()) : XmlNode();
+}
+
+}  // namespace lull
