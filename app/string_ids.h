@@ -1,0 +1,156 @@
+// Every string id lull shows, as named constants, so scenes and components never spell an id
+// by hand. kSystemIds are the ids the components themselves look up; kAppIds are the ids the
+// scenes put on their UI elements and components. Every language file in assets/ holds both.
+#pragma once
+
+#include <array>
+
+namespace lull::ids {
+
+// --- Looked up by the components themselves -------------------------------------------------
+
+// Boolean, "true" exactly for the languages whose texts switch to the alternate font
+// (Japanese and both Chinese files).
+inline constexpr const char* kUseAlternateFont = "id_use_alternate_font";
+
+// Units written directly after a size formatted with two decimals ("6.23" + unit). Where the
+// language puts a space before the unit, the text starts with U+2060 WORD JOINER and then the
+// space: the reader trims white space from both ends of every text, and the joiner (invisible,
+// no width, not white space) keeps the space alive and the unit on the number's line.
+inline constexpr const char* kMillimeters = "id_millimeters";
+inline constexpr const char* kCentimeters = "id_centimeters";
+inline constexpr const char* kMeters = "id_meters";
+inline constexpr const char* kKilometers = "id_kilometers";
+
+// Statistics captions: the last result's time, and the stored count, total and longest time.
+inline constexpr const char* kTimeStat = "id_time_stat";
+inline constexpr const char* kNumberOfPauses = "id_number_of_pauses";
+inline constexpr const char* kTotalTime = "id_total_time";
+inline constexpr const char* kLongestTime = "id_longest_time";
+
+// Pace hints: too fast, too slow (or stopped).
+inline constexpr const char* kFast = "id_fast";
+inline constexpr const char* kSlow = "id_slow";
+
+// Word after the session length number ("10" + " " + minutes word); also after "∞".
+inline constexpr const char* kMinutes = "id_minutes";
+
+// Shown when a timed session has reached its length.
+inline constexpr const char* kEnd = "id_end";
+
+// Guided step whose showing is reported to analytics ("close your eyes").
+inline constexpr const char* kTutorial05 = "id_tutorial_05";
+
+// --- Exercise scene, menu page --------------------------------------------------------------
+
+inline constexpr const char* kExerciseTitle = "id_exercise_title";
+inline constexpr const char* kExerciseHowTo = "id_exercise_how_to";
+// Pulsing invitation shown on the menu while guided instructions are on.
+inline constexpr const char* kIntro = "id_intro";
+inline constexpr const char* kDifficulty = "id_difficulty";
+// Difficulty preset names, from the widest speed band (index 0) to the narrowest.
+inline constexpr const char* kDifficultyEasy = "id_difficulty_easy";
+inline constexpr const char* kDifficultyMedium = "id_difficulty_medium";
+inline constexpr const char* kDifficultyHard = "id_difficulty_hard";
+// Caption of the session length slider (1-30 minutes, 31 = no limit).
+inline constexpr const char* kDuration = "id_duration";
+// Explanations under the length slider: while a length applies / while it is unlimited.
+inline constexpr const char* kDurationOnInfo = "id_duration_on_info";
+inline constexpr const char* kDurationOffInfo = "id_duration_off_info";
+inline constexpr const char* kInstructions = "id_instructions";
+// Label of the arrow button between the two pages.
+inline constexpr const char* kShowStats = "id_show_stats";
+
+// --- Exercise scene, hints at the start of a session ----------------------------------------
+
+// Template for the session-length hint; every "#" is replaced by the duration text
+// ("10 minutes"). Meant for UIFlow::duraText, set from the table after each load.
+inline constexpr const char* kDurationHint = "id_duration_hint";
+// Hint for an unlimited session; meant for UIFlow::duraText2.
+inline constexpr const char* kDurationHintUnlimited = "id_duration_hint_unlimited";
+
+// --- Exercise scene, guided instruction steps, in the order the session grows through ------
+
+inline constexpr const char* kTutorial01 = "id_tutorial_01";  // rest your finger
+inline constexpr const char* kTutorial02 = "id_tutorial_02";  // move slowly and evenly
+inline constexpr const char* kTutorial03 = "id_tutorial_03";  // follow the circle (guide step)
+inline constexpr const char* kTutorial04 = "id_tutorial_04";  // breathe
+// kTutorial05 (close your eyes) is listed with the system ids above.
+inline constexpr const char* kTutorial06 = "id_tutorial_06";  // shoulders
+inline constexpr const char* kTutorial07 = "id_tutorial_07";  // thoughts pass
+inline constexpr const char* kTutorial08 = "id_tutorial_08";  // nothing else to do
+
+// --- Exercise scene, pause overlay (two fingers held) ---------------------------------------
+
+inline constexpr const char* kOverlayTitle = "id_overlay_title";
+// Caption of a size value; the overlay's time caption is kTimeStat.
+inline constexpr const char* kSize = "id_size";
+inline constexpr const char* kOverlayHint = "id_overlay_hint";
+
+// --- Exercise scene, statistics page ---------------------------------------------------------
+
+inline constexpr const char* kStatsTitle = "id_stats_title";
+// Heading above the last session's result.
+inline constexpr const char* kLastResult = "id_last_result";
+inline constexpr const char* kTotalSize = "id_total_size";
+inline constexpr const char* kLargestSize = "id_largest_size";
+inline constexpr const char* kClearSettings = "id_clear_settings";
+// Newsletter form; the thank-you and error ids go on NewsletterController's thankYou / error.
+inline constexpr const char* kNewsletterTitle = "id_newsletter_title";
+inline constexpr const char* kNewsletterInfo = "id_newsletter_info";
+inline constexpr const char* kNewsletterPlaceholder = "id_newsletter_placeholder";
+inline constexpr const char* kNewsletterSignUp = "id_newsletter_sign_up";
+inline constexpr const char* kNewsletterThankYou = "id_newsletter_thank_you";
+inline constexpr const char* kNewsletterError = "id_newsletter_error";
+inline constexpr const char* kAbout = "id_about";
+// Button that opens the installed user guide.
+inline constexpr const char* kOpenManual = "id_open_manual";
+// Button that loads the next scene; shared by all three scenes.
+inline constexpr const char* kNextScene = "id_next_scene";
+
+// --- Float scene (a body held by ropes from the fingers) ------------------------------------
+
+inline constexpr const char* kFloatHowTo = "id_float_how_to";
+
+// --- Rhythm scene (pace tester and its tuning panel) ----------------------------------------
+
+inline constexpr const char* kRhythmHowTo = "id_rhythm_how_to";
+// Tuning sliders: lower and upper end of the good speed band, and the lift timeout (seconds).
+inline constexpr const char* kMinSpeed = "id_min_speed";
+inline constexpr const char* kMaxSpeed = "id_max_speed";
+inline constexpr const char* kLiftTimeout = "id_lift_timeout";
+// Toggle that shows and hides the tuning panel.
+inline constexpr const char* kTuningToggle = "id_tuning_toggle";
+
+// --- Lists -------------------------------------------------------------------------------------
+// The two lists are disjoint; together they are every id a language file must hold.
+
+inline constexpr std::array kSystemIds{
+    kUseAlternateFont, kMillimeters, kCentimeters, kMeters, kKilometers, kTimeStat,
+    kNumberOfPauses, kTotalTime, kLongestTime, kFast, kSlow, kMinutes, kEnd, kTutorial05,
+};
+
+inline constexpr std::array kAppIds{
+    // menu page
+    kExerciseTitle, kExerciseHowTo, kIntro, kDifficulty, kDifficultyEasy, kDifficultyMedium,
+    kDifficultyHard, kDuration, kDurationOnInfo, kDurationOffInfo, kInstructions, kShowStats,
+    // hints
+    kDurationHint, kDurationHintUnlimited,
+    // guided steps
+    kTutorial01, kTutorial02, kTutorial03, kTutorial04, kTutorial06, kTutorial07, kTutorial08,
+    // pause overlay
+    kOverlayTitle, kSize, kOverlayHint,
+    // statistics page
+    kStatsTitle, kLastResult, kTotalSize, kLargestSize, kClearSettings, kNewsletterTitle,
+    kNewsletterInfo, kNewsletterPlaceholder, kNewsletterSignUp, kNewsletterThankYou,
+    kNewsletterError, kAbout, kOpenManual, kNextScene,
+    // float scene
+    kFloatHowTo,
+    // rhythm scene
+    kRhythmHowTo, kMinSpeed, kMaxSpeed, kLiftTimeout, kTuningToggle,
+};
+
+// Unit ids, for checks that treat them alike.
+inline constexpr std::array kUnitIds{kMillimeters, kCentimeters, kMeters, kKilometers};
+
+}  // namespace lull::ids
