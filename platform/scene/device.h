@@ -1,0 +1,50 @@
+// Facts about the device (screen, density, language, platform) and its services
+// (vibrate, quit, open a URL). The backend fills the facts and provides the services.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lull {
+
+enum class SystemLanguage {
+  Unknown, Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, ChineseSimplified,
+  ChineseTraditional, Czech, Danish, Dutch, English, Estonian, Faroese, Finnish, French, German, Greek,
+  Hebrew, Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian,
+  Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai,
+  Turkish, Ukrainian, Vietnamese, Hindi
+};
+const char* ToString(SystemLanguage l);
+std::optional<SystemLanguage> SystemLanguageFromString(std::string_view name);
+
+enum class RuntimePlatform { Linux, Windows, OSX, IPhonePlayer, Android, WebGL };
+const char* ToString(RuntimePlatform p);
+// Accepts the enumeration names and the short forms "iOS", "macOS".
+std::optional<RuntimePlatform> RuntimePlatformFromString(std::string_view name);
+
+// What the app can ask of the device. The default records the requests (tests, simulator);
+// the desktop backend acts on them.
+class DeviceServices {
+ public:
+  virtual ~DeviceServices() = default;
+  virtual void Vibrate() { ++vibrations; }
+  virtual void Quit() { quitRequested = true; }
+  virtual void OpenURL(std::string_view url) { openedUrls.emplace_back(url); }
+
+  int vibrations = 0;
+  bool quitRequested = false;
+  std::vector<std::string> openedUrls;
+};
+
+struct Device {
+  int screenWidth = 1080;   // pixels
+  int screenHeight = 1920;  // pixels
+  float dpi = 0;            // dots per inch; 0 when the screen reports none
+  SystemLanguage systemLanguage = SystemLanguage::English;
+  RuntimePlatform platform = RuntimePlatform::Linux;
+  bool isPlaying = true;
+};
+
+}  // namespace lull

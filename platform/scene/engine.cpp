@@ -1,0 +1,243 @@
+#include "platform/scene/engine.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+
+namespace lull {
+
+Engine::Engine(EngineServices services)
+    : random_(services.seed),
+      settings_(services.settings ? std::move(services.settings) : std::make_unique<SettingsStore>()),
+      files_(std::move(services.assetsRoot)),
+      health_(services.healthStore ? std::move(services.healthStore) : std::make_unique<HealthStore>()),
+      deviceServices_(services.deviceServices ? std::move(services.deviceServices)
+                                              : std::make_unique<DeviceServices>()) {
+  log_.SetClock(&time_);
+  analytics_.SetClock(&time_);
+  crash_.SetClock(&time_);
+  files_.SetClock(&time_);
+}
+
+Engine::~Engine() {
+  UnloadScene();
+  // Facilities go in reverse order of creation: later ones may use earlier ones.
+  while (!systems_.empty()) systems_.pop_back();
+}
+
+int Engine::SceneIndex(std::string_view name) const {
+  for (size_t i = 0; i < sceneList_.size(); ++i)
+    if (sceneList_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+Scene& Engine::CreateEmptyScene(std::string name, int buildIndex) {
+  UnloadScene();
+  scene_ = std::make_unique<Scene>(*this, std::move(name), buildIndex);
+  return *scene_;
+}
+
+Scene& Engine::BuildScene(int buildIndex) {
+  const SceneEntry& e = sceneList_.at(static_cast<size_t>(buildIndex));
+  Scene& s = CreateEmptyScene(e.name, buildIndex);
+  e.build(s);
+  return s;
+}
+
+void Engine::ActivateScene() {
+  if (!scene_ || scene_->live_) return;
+  scene_->live_ = true;
+  // Everything built so far goes live together: load first, then activation.
+  std::vector<Component*> all;
+  for (auto& o : scene_->objects_)
+    for (auto& c : o->components_) all.push_back(c.get());
+  for (Component* c : all) {
+    c->live_ = true;
+    live_.push_back(c);
+  }
+  for (Component* c : all)
+    if (!c->destroyed_) c->OnLoad();
+  for (Component* c : all) UpdateActivation(*c);
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+  BuildScene(buildIndex);
+  ActivateScene();
+}
+
+void Engine::UnloadScene() {
+  if (!scene_) return;
+  for (auto& [type, sys] : systems_) sys->OnSceneUnload(*scene_);
+  for (Component* c : live_) {
+    if (c->activated_) {
+      c->activated_ = false;
+      c->OnDeactivate();
+    }
+  }
+  for (Component* c : live_) c->OnTeardown();
+  live_.clear();
+  pending_.clear();
+  cameras_.clear();
+  scene_.reset();
+}
+
+void Engine::OnComponentAttached(Component& c) { pending_.push_back(&c); }
+
+void Engine::UpdateActivation(Component& c) {
+  if (!c.live_) return;
+  bool want = c.isActiveAndEnabled();
+  if (want == c.activated_) return;
+  c.activated_ = want;
+  if (want) c.OnActivate();
+  else c.OnDeactivate();
+}
+
+void Engine::UpdateActivation(SceneObject& root) {
+  for (auto& c : root.components_) UpdateActivation(*c);
+  for (Transform* ch : root.transform().children()) UpdateActivation(ch->object());
+}
+
+void Engine::OnDestroyRequested() {
+  if (!inFrame_) RemoveDoomed();
+}
+
+void Engine::FlushPending() {
+  while (!pending_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pending_);
+    for (Component* c : batch) {
+      if (c->destroyed_) continue;
+      c->live_ = true;
+      live_.push_back(c);
+    }
+    for (Component* c : batch) UpdateActivation(*c);
+  }
+}
+
+void Engine::StartComponents() {
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (!c->started_ && c->activated_) {
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+}
+
+template <class F> void Engine::ForEachLive(F&& f) {
+  // Components attached during the walk wait in pending_, so live_ does not change under it.
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c->activated_ && c->started_) f(*c);
+  }
+}
+
+void Engine::Frame(float unscaledDelta) {
+  if (!scene_) return;
+  if (!scene_->live_) ActivateScene();
+  inFrame_ = true;
+
+  // 1. Clocks (the backend has filled the input), new components, starts, event processing.
+  float udt = std::max(0.f, std::min(unscaledDelta, time_.maximumDeltaTime));
+  time_.unscaledDeltaTime_ = udt;
+  time_.unscaledTime_ += udt;
+  time_.deltaTime_ = udt * time_.timeScale;
+  time_.time_ += time_.deltaTime_;
+  ++time_.frameCount_;
+  FlushPending();
+  StartComponents();
+  for (auto& [type, sys] : systems_) sys->OnFrameBegin();
+
+  // 2. Fixed physics steps from the accumulator of scaled time, capped per frame.
+  time_.physicsAccumulator_ += time_.deltaTime_;
+  int steps = 0;
+  while (time_.physicsAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+    if (steps == time_.maxPhysicsStepsPerFrame) {
+      time_.physicsAccumulator_ = 0;  // a stall: drop the backlog rather than spiral
+      break;
+    }
+    time_.physicsAccumulator_ -= time_.fixedDeltaTime;
+    ++steps;
+    time_.inPhysicsStep_ = true;
+    ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+    for (auto& [type, sys] : systems_) sys->OnPhysicsWorldStep(time_.fixedDeltaTime);
+    time_.inPhysicsStep_ = false;
+  }
+
+  // 3. Frame hooks.
+  ForEachLive([](Component& c) { c.OnFrame(); });
+
+  // 4. Waiting routines resume.
+  files_.ResumeRoutines();
+  health_->ResumeRoutines();
+  for (auto& [type, sys] : systems_) sys->OnResumeRoutines();
+
+  // 5. Simulation after the frame hooks.
+  for (auto& [type, sys] : systems_) sys->OnSimulate(time_.deltaTime_);
+
+  // 6. Late-frame hooks.
+  ForEachLive([](Component& c) { c.OnLateFrame(); });
+
+  // 7. Overlay pass.
+  overlay_.Clear();
+  ForEachLive([](Component& c) { c.OnOverlay(); });
+
+  for (auto& [type, sys] : systems_) sys->OnFrameEnd();
+  inFrame_ = false;
+  RemoveDoomed();
+  if (pendingSceneLoad_ >= 0 && pendingSceneLoad_ < static_cast<int>(sceneList_.size())) {
+    int idx = pendingSceneLoad_;
+    pendingSceneLoad_ = -1;
+    LoadSceneNow(idx);
+  }
+  pendingSceneLoad_ = -1;
+}
+
+void Engine::RemoveDoomed() {
+  if (!scene_) return;
+  auto& doomed = scene_->doomed_;
+  auto& doomedC = scene_->doomedComponents_;
+  if (doomed.empty() && doomedC.empty()) return;
+  std::vector<Component*> gone;
+  for (SceneObject* o : doomed)
+    for (auto& c : o->components_) gone.push_back(c.get());
+  for (Component* c : doomedC) gone.push_back(c);
+  for (Component* c : gone)
+    if (c->live_) c->OnTeardown();
+  auto isGone = [&](Component* c) { return std::find(gone.begin(), gone.end(), c) != gone.end(); };
+  live_.erase(std::remove_if(live_.begin(), live_.end(), isGone), live_.end());
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(), isGone), pending_.end());
+  // Single components first (their objects may stay).
+  for (Component* c : doomedC) {
+    auto& list = c->object_->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+  }
+  doomedC.clear();
+  // Detach from surviving parents, then free.
+  for (SceneObject* o : doomed) {
+    Transform* p = o->transform().parent();
+    if (p && !p->object().destroyed_) o->transform().SetParent(nullptr);
+  }
+  auto& objs = scene_->objects_;
+  std::vector<SceneObject*> list;
+  list.swap(doomed);
+  objs.erase(std::remove_if(objs.begin(), objs.end(),
+                            [&](auto& p) { return std::find(list.begin(), list.end(), p.get()) != list.end(); }),
+             objs.end());
+}
+
+void Engine::RegisterCamera(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void Engine::UnregisterCamera(Camera* c) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
+
+Camera* Engine::mainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->object().tag == "MainCamera") return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+}  // namespace lull

@@ -1,0 +1,144 @@
+// The engine: owns the clocks, input, device facts and services, the facilities and the loaded scene,
+// and runs frames in the order of docs/architecture.md. Nothing in it is global: every component
+// reaches it through its object, and a test can build a fresh engine per case.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/device.h"
+#include "platform/scene/engine_system.h"
+#include "platform/scene/input.h"
+#include "platform/scene/overlay.h"
+#include "platform/scene/random.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/time.h"
+#include "platform/services/analytics.h"
+#include "platform/services/asset_files.h"
+#include "platform/services/crash_reporter.h"
+#include "platform/services/health_store.h"
+#include "platform/services/log.h"
+#include "platform/services/settings_store.h"
+
+namespace lull {
+
+class Camera;
+
+// The scenes of the program in build order; each builds its objects into an empty scene.
+struct SceneEntry {
+  std::string name;
+  std::function<void(Scene&)> build;
+};
+
+struct EngineServices {
+  std::unique_ptr<SettingsStore> settings;      // default: an in-memory SQLite store
+  std::unique_ptr<HealthStore> healthStore;     // default: unavailable
+  std::unique_ptr<DeviceServices> deviceServices;  // default: records the requests
+  std::string assetsRoot;                       // the shipped folder
+  uint64_t seed = 0x6c756c6cULL;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineServices services = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Device& device() { return device_; }
+  Random& random() { return random_; }
+  Overlay& overlay() { return overlay_; }
+  Log& log() { return log_; }
+  SettingsStore& settings() { return *settings_; }
+  Analytics& analytics() { return analytics_; }
+  CrashReporter& crashReporter() { return crash_; }
+  AssetFiles& files() { return files_; }
+  HealthStore& healthStore() { return *health_; }
+  DeviceServices& deviceServices() { return *deviceServices_; }
+
+  // A facility, created on first use and owned by the engine.
+  template <class T> T& System() {
+    for (auto& [type, sys] : systems_)
+      if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(sys));
+    return ref;
+  }
+  template <class T> T* FindSystem() {
+    for (auto& [type, sys] : systems_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+    return nullptr;
+  }
+
+  // --- scenes ---
+  void SetSceneList(std::vector<SceneEntry> scenes) { sceneList_ = std::move(scenes); }
+  const std::vector<SceneEntry>& sceneList() const { return sceneList_; }
+  int SceneIndex(std::string_view name) const;
+  // Builds a scene without activating it (a scenario may change tuning values first).
+  Scene& BuildScene(int buildIndex);
+  // An empty scene to build by hand (tests).
+  Scene& CreateEmptyScene(std::string name = "test", int buildIndex = -1);
+  // Loads, activates and starts the built scene: OnLoad for every component, then OnActivate.
+  void ActivateScene();
+  // Builds and activates at once.
+  void LoadSceneNow(int buildIndex);
+  // Replaces the scene at the end of the current frame.
+  void LoadScene(int buildIndex) { pendingSceneLoad_ = buildIndex; }
+  Scene* scene() { return scene_.get(); }
+  void UnloadScene();
+
+  // Runs one frame of `unscaledDelta` seconds; the backend has filled input() before.
+  void Frame(float unscaledDelta);
+
+  // --- cameras (registered by Camera components while active) ---
+  void RegisterCamera(Camera* c);
+  void UnregisterCamera(Camera* c);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  // The first active camera whose object is tagged "MainCamera", else the first active camera.
+  Camera* mainCamera() const;
+
+  // --- used by Scene / SceneObject ---
+  void OnComponentAttached(Component& c);
+  void UpdateActivation(SceneObject& root);
+  void UpdateActivation(Component& c);
+  // Outside a frame destruction takes effect at once; inside one, at its end.
+  void OnDestroyRequested();
+
+ private:
+  void FlushPending();
+  void StartComponents();
+  void RemoveDoomed();
+  template <class F> void ForEachLive(F&& f);
+
+  Time time_;
+  Input input_;
+  Device device_;
+  Random random_;
+  Overlay overlay_;
+  Log log_;
+  std::unique_ptr<SettingsStore> settings_;
+  Analytics analytics_;
+  CrashReporter crash_{log_};
+  AssetFiles files_;
+  std::unique_ptr<HealthStore> health_;
+  std::unique_ptr<DeviceServices> deviceServices_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+
+  std::vector<SceneEntry> sceneList_;
+  std::unique_ptr<Scene> scene_;
+  int pendingSceneLoad_ = -1;
+  std::vector<Component*> live_;     // hooks run on these, in registration order
+  std::vector<Component*> pending_;  // attached during a frame; live from the next one
+  std::vector<Camera*> cameras_;
+  bool inFrame_ = false;
+};
+
+}  // namespace lull

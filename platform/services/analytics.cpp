@@ -1,0 +1,40 @@
+#include "platform/services/analytics.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/time.h"
+#include "platform/services/user_paths.h"
+
+namespace lull {
+
+float Analytics::Now() const { return clock_ ? clock_->unscaledTime() : 0.f; }
+
+void Analytics::StartTimedEvent(std::string_view name) {
+  auto it = timed_.find(name);
+  if (it != timed_.end()) it->second = Now();
+  else timed_.emplace(std::string(name), Now());
+}
+
+void Analytics::SendEvent(std::string_view name, Props props) {
+  Event e{Now(), std::string(name), {}, std::nullopt};
+  for (auto& [k, v] : props) e.props.emplace_back(std::string(k), std::string(v));
+  if (auto it = timed_.find(name); it != timed_.end()) {
+    e.elapsed = e.time - it->second;
+    timed_.erase(it);
+  }
+  if (!file_.empty()) {
+    nlohmann::json j{{"time", e.time}, {"event", e.event}, {"props", nlohmann::json::object()}};
+    for (auto& [k, v] : e.props) j["props"][k] = v;
+    j["elapsed"] = e.elapsed ? nlohmann::json(*e.elapsed) : nlohmann::json(nullptr);
+    AppendLine(file_, j.dump());
+  }
+  events_.push_back(std::move(e));
+}
+
+int Analytics::Count(std::string_view name) const {
+  return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.event == name; }));
+}
+
+}  // namespace lull

@@ -1,0 +1,21 @@
+#include "platform/services/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/scene/time.h"
+
+namespace lull {
+
+void Log::Write(std::string_view line) {
+  lines_.push_back({clock_ ? clock_->unscaledTime() : 0.f, std::string(line)});
+  if (echoToStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+bool Log::Contains(std::string_view line) const { return Count(line) > 0; }
+
+int Log::Count(std::string_view line) const {
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.line == line; }));
+}
+
+}  // namespace lull
