@@ -1,0 +1,419 @@
+// Checks the eleven shipped language files the way the string table reads them: only "string"
+// elements and comments under the root, ids from the "id" attribute, texts trimmed line by line.
+// Parsed here with pugixml directly so the check does not depend on the loader under test.
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/string_ids.h"
+
+namespace {
+
+namespace ids = lull::ids;
+
+constexpr std::string_view kWordJoiner = "\u2060";
+
+struct LanguageFile {
+  const char* name;     // file name in the assets folder
+  bool alternateFont;   // expected value of id_use_alternate_font
+  bool spacedUnits;     // units follow the number after a space ("6.23 cm")
+};
+
+void PrintTo(const LanguageFile& file, std::ostream* os) { *os << file.name; }
+
+constexpr LanguageFile kLanguages[] = {
+    {"english.xml", false, true},         {"danish.xml", false, true},
+    {"french.xml", false, true},          {"german.xml", false, true},
+    {"italian.xml", false, true},         {"japanese.xml", true, false},
+    {"russian.xml", false, true},         {"spanish.xml", false, true},
+    {"swedish.xml", false, true},         {"chinese_simplified.xml", true, false},
+    {"chinese_traditional.xml", true, false},
+};
+
+// --- UTF-8 ------------------------------------------------------------------------------------
+
+// Decodes the code point starting at s[i] and advances i past it. Returns false on a malformed
+// or overlong sequence, leaving i unchanged.
+bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = b(i);
+  size_t len = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    cp = lead;
+    ++i;
+    return true;
+  } else if ((lead & 0xE0) == 0xC0) {
+    len = 2, cp = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3, cp = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    len = 4, cp = lead & 0x07, min = 0x10000;
+  } else {
+    return false;
+  }
+  if (i + len > s.size()) return false;
+  for (size_t k = 1; k < len; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  i += len;
+  return true;
+}
+
+std::vector<char32_t> CodePoints(std::string_view s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    if (!DecodeUtf8(s, i, cp)) return {};  // callers check validity separately
+    out.push_back(cp);
+  }
+  return out;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    if (!DecodeUtf8(s, i, cp)) return false;
+  }
+  return true;
+}
+
+// The Unicode white space the reader trims (the set the platform's trimming removes).
+bool IsWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+std::string Encode(const std::vector<char32_t>& cps, size_t from, size_t to) {
+  std::string out;
+  for (size_t k = from; k < to; ++k) {
+    const char32_t c = cps[k];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Trim(std::string_view s) {
+  const std::vector<char32_t> cps = CodePoints(s);
+  size_t from = 0, to = cps.size();
+  while (from < to && IsWhiteSpace(cps[from])) ++from;
+  while (to > from && IsWhiteSpace(cps[to - 1])) --to;
+  return Encode(cps, from, to);
+}
+
+// What the table stores for an entry: every line trimmed, lines joined by one line feed, and the
+// whole trimmed again.
+std::string NormalizeText(std::string_view source) {
+  std::string result;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = source.find('\n', start);
+    const std::string_view line =
+        source.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!result.empty()) result += '\n';
+    result += Trim(line);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return Trim(result);
+}
+
+// Width on a phone screen in Latin-letter columns: CJK ideographs, kana, Hangul and full-width
+// forms take two, the zero-width joiner none.
+int DisplayColumns(std::string_view line) {
+  int columns = 0;
+  for (char32_t c : CodePoints(line)) {
+    if (c == 0x2060) continue;
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6);
+    columns += wide ? 2 : 1;
+  }
+  return columns;
+}
+
+// --- Reading a file as the string table does ----------------------------------------------------
+
+struct Entry {
+  std::string id;
+  std::string text;  // normalized
+};
+
+struct ReadFile {
+  std::string bytes;
+  pugi::xml_parse_result parse;
+  std::vector<Entry> entries;
+  std::vector<std::string> unexpectedNodes;  // root children that are neither entries nor comments
+};
+
+void AppendTextContent(const pugi::xml_node& node, std::string& out) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      out += child.value();
+    } else if (child.type() == pugi::node_element) {
+      AppendTextContent(child, out);
+    }
+  }
+}
+
+std::string DescribeNode(const pugi::xml_node& node) {
+  switch (node.type()) {
+    case pugi::node_element: return std::string("element <") + node.name() + ">";
+    case pugi::node_pcdata: return std::string("loose text \"") + node.value() + "\"";
+    case pugi::node_cdata: return std::string("CDATA section \"") + node.value() + "\"";
+    case pugi::node_pi: return std::string("processing instruction <?") + node.name() + "?>";
+    default: return "node of type " + std::to_string(static_cast<int>(node.type()));
+  }
+}
+
+std::filesystem::path AssetsDir() {
+  const char* dir = std::getenv("LULL_ASSETS_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path();
+}
+
+ReadFile Read(const std::filesystem::path& path) {
+  ReadFile file;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  file.bytes = buffer.str();
+
+  pugi::xml_document doc;
+  // Comments and processing instructions are kept so that a stray one inside the root is seen;
+  // blank text between elements is dropped, as the reader does.
+  file.parse = doc.load_buffer(file.bytes.data(), file.bytes.size(),
+                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_declaration,
+                               pugi::encoding_utf8);
+  if (!file.parse) return file;
+
+  for (pugi::xml_node top : doc.children()) {
+    for (pugi::xml_node node : top.children()) {
+      if (node.type() == pugi::node_element && std::string_view(node.name()) == "string") {
+        Entry entry;
+        for (pugi::xml_attribute a : node.attributes()) {
+          if (std::string_view(a.name()) == "id") {
+            entry.id = a.value();
+            break;
+          }
+        }
+        std::string raw;
+        AppendTextContent(node, raw);
+        entry.text = NormalizeText(raw);
+        file.entries.push_back(std::move(entry));
+      } else if (node.type() != pugi::node_comment) {
+        file.unexpectedNodes.push_back(DescribeNode(node));
+      }
+    }
+  }
+  return file;
+}
+
+std::vector<const char*> AllIds() {
+  std::vector<const char*> all(ids::kSystemIds.begin(), ids::kSystemIds.end());
+  all.insert(all.end(), ids::kAppIds.begin(), ids::kAppIds.end());
+  return all;
+}
+
+// --- The per-file checks -------------------------------------------------------------------------
+
+class LanguageFileTest : public ::testing::TestWithParam<LanguageFile> {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = AssetsDir();
+    ASSERT_FALSE(dir.empty()) << "LULL_ASSETS_DIR is not set";
+    path_ = dir / GetParam().name;
+    ASSERT_TRUE(std::filesystem::is_regular_file(path_)) << path_ << " does not exist";
+    file_ = Read(path_);
+    ASSERT_TRUE(file_.parse) << GetParam().name << ": " << file_.parse.description()
+                             << " at byte " << file_.parse.offset;
+    for (const Entry& e : file_.entries) texts_.try_emplace(e.id, e.text);  // first one wins
+  }
+
+  // The text a lookup of `id` yields, or nullptr where the lookup would miss.
+  const std::string* Text(std::string_view id) const {
+    const auto it = texts_.find(std::string(id));
+    return it == texts_.end() ? nullptr : &it->second;
+  }
+
+  std::filesystem::path path_;
+  ReadFile file_;
+  std::map<std::string, std::string> texts_;
+};
+
+TEST_P(LanguageFileTest, IsAWellFormedTableOfUniqueIds) {
+  const char* name = GetParam().name;
+  EXPECT_TRUE(IsValidUtf8(file_.bytes)) << name << " is not valid UTF-8";
+
+  // Any other node under the root is reported as a load error and suppresses the load-complete
+  // event, so the menu would never pick up the difficulty name and minutes word.
+  for (const std::string& node : file_.unexpectedNodes)
+    ADD_FAILURE() << name << ": unexpected " << node << " under the root";
+
+  std::set<std::string> seen;
+  for (const Entry& e : file_.entries) {
+    EXPECT_FALSE(e.id.empty()) << name << ": a string element has no id (text \"" << e.text << "\")";
+    EXPECT_TRUE(seen.insert(e.id).second) << name << ": id \"" << e.id << "\" appears twice";
+  }
+}
+
+TEST_P(LanguageFileTest, HoldsEveryIdWithAText) {
+  const char* name = GetParam().name;
+  for (const char* id : AllIds()) {
+    const std::string* text = Text(id);
+    if (!text) {
+      ADD_FAILURE() << name << ": id \"" << id << "\" is missing";
+      continue;
+    }
+    // An empty text, or one equal to its own id, counts as missing to a localized element.
+    EXPECT_FALSE(text->empty()) << name << ": id \"" << id << "\" has no text";
+    EXPECT_NE(*text, id) << name << ": id \"" << id << "\" holds its own id as text";
+  }
+
+  // An id the code does not know is a typo or a leftover: no element can ever show it.
+  const std::vector<const char*> all = AllIds();
+  const std::set<std::string> known(all.begin(), all.end());
+  for (const Entry& e : file_.entries)
+    EXPECT_TRUE(known.count(e.id)) << name << ": id \"" << e.id << "\" is not in string_ids.h";
+}
+
+TEST_P(LanguageFileTest, SetsTheAlternateFontOnlyForCjk) {
+  const std::string* flag = Text(ids::kUseAlternateFont);
+  ASSERT_NE(flag, nullptr) << GetParam().name;
+  // Only the exact lower-case "true" switches the font; anything else reads as false.
+  EXPECT_EQ(*flag, GetParam().alternateFont ? "true" : "false") << GetParam().name;
+}
+
+TEST_P(LanguageFileTest, UnitsKeepTheirSpaceAfterTrimming) {
+  const char* name = GetParam().name;
+  const std::string spaced = std::string(kWordJoiner) + " ";
+  for (const char* id : ids::kUnitIds) {
+    const std::string* text = Text(id);
+    if (!text) continue;  // reported by HoldsEveryIdWithText
+    const std::string_view t = *text;
+    if (GetParam().spacedUnits) {
+      // A plain leading space would be trimmed away on reading and the value would run into
+      // the unit ("6.23cm"); the joiner in front protects it.
+      ASSERT_TRUE(t.starts_with(spaced))
+          << name << ": \"" << id << "\" must start with U+2060 and a space, is \"" << t << "\"";
+      const std::vector<char32_t> unit = CodePoints(t.substr(spaced.size()));
+      ASSERT_FALSE(unit.empty()) << name << ": \"" << id << "\" has no unit after the space";
+      EXPECT_FALSE(IsWhiteSpace(unit.front())) << name << ": \"" << id << "\" has two spaces";
+    } else {
+      const std::vector<char32_t> unit = CodePoints(t);
+      ASSERT_FALSE(unit.empty());
+      EXPECT_NE(unit.front(), U'\u2060') << name << ": \"" << id << "\" should follow the number directly";
+    }
+  }
+}
+
+TEST_P(LanguageFileTest, OnlyTheDurationHintHasThePlaceholder) {
+  // Every "#" of the hint template is replaced by the length ("10 minutes"); a template without
+  // one would never say the length, and a "#" anywhere else would show as a literal.
+  const char* name = GetParam().name;
+  for (const Entry& e : file_.entries) {
+    const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
+    EXPECT_EQ(hashes, e.id == ids::kDurationHint ? 1 : 0)
+        << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+  }
+}
+
+// Titles, buttons, captions and preset names sit on one short line of the phone-width menu;
+// every other text is a sentence on a line of its own.
+constexpr const char* kShortLabels[] = {
+    ids::kExerciseTitle,   ids::kDifficulty,      ids::kDifficultyEasy,  ids::kDifficultyMedium,
+    ids::kDifficultyHard,  ids::kDuration,        ids::kMinutes,         ids::kInstructions,
+    ids::kShowStats,       ids::kOverlayTitle,    ids::kTimeStat,        ids::kSize,
+    ids::kStatsTitle,      ids::kLastResult,      ids::kNumberOfPauses,  ids::kTotalTime,
+    ids::kLongestTime,     ids::kTotalSize,       ids::kLargestSize,     ids::kClearSettings,
+    ids::kNewsletterTitle, ids::kNewsletterSignUp, ids::kOpenManual,     ids::kNextScene,
+    ids::kMinSpeed,        ids::kMaxSpeed,        ids::kLiftTimeout,     ids::kTuningToggle,
+};
+constexpr int kShortLabelColumns = 24;
+constexpr int kLineColumns = 64;
+
+TEST_P(LanguageFileTest, TextsFitAPhoneWidthMenu) {
+  const char* name = GetParam().name;
+  const std::set<std::string_view> shortLabels(std::begin(kShortLabels), std::end(kShortLabels));
+  for (const Entry& e : file_.entries) {
+    const int limit = shortLabels.count(e.id) ? kShortLabelColumns : kLineColumns;
+    std::string_view rest = e.text;
+    while (true) {
+      const size_t nl = rest.find('\n');
+      const std::string_view line = rest.substr(0, nl);
+      EXPECT_LE(DisplayColumns(line), limit) << name << ": \"" << e.id << "\" = \"" << line << "\"";
+      if (nl == std::string_view::npos) break;
+      rest.remove_prefix(nl + 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageFileTest, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<LanguageFile>& info) {
+                           std::string stem = info.param.name;
+                           return stem.substr(0, stem.find('.'));
+                         });
+
+// --- The id lists themselves --------------------------------------------------------------------
+
+TEST(StringIdLists, AreDisjointAndWellFormed) {
+  std::set<std::string_view> seen;
+  for (const char* id : AllIds()) {
+    const std::string_view v = id;
+    EXPECT_TRUE(seen.insert(v).second) << "\"" << v << "\" is listed twice";
+    EXPECT_TRUE(v.starts_with("id_")) << "\"" << v << "\" lacks the id_ prefix";
+    EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string_view::npos)
+        << "\"" << v << "\" is not lower snake case";
+  }
+  for (const char* unit : ids::kUnitIds)
+    EXPECT_TRUE(seen.count(unit)) << "unit \"" << unit << "\" is in neither list";
+}
+
+// The trimming the checks above rely on must match the reader's: indentation and carriage
+// returns go, inner blank lines stay, and a word joiner is not white space.
+TEST(TextNormalization, MatchesTheReader) {
+  struct Case {
+    std::string_view raw;
+    std::string_view text;
+  } const cases[] = {
+      {"  Hello   \r\n   world  ", "Hello\nworld"},
+      {"\n\n  a\n\n  b\n\n", "a\n\nb"},
+      {" \t\u00a0\u3000 ", ""},
+      {" cm", "cm"},
+      {"\u2060 cm", "\u2060 cm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormalizeText(c.raw), c.text) << "raw \"" << c.raw << "\"";
+}
+
+}  // namespace
