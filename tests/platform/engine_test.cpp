@@ -1,0 +1,186 @@
+// The engine's frame order, activation, creation and destruction during a frame, and its clocks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/engine.h"
+
+namespace lull {
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+class Recorder : public Component {
+  LULL_COMPONENT(Recorder)
+ public:
+  explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+  void OnLoad() override { Add("load"); }
+  void OnActivate() override { Add("activate"); }
+  void OnDeactivate() override { Add("deactivate"); }
+  void OnStart() override { Add("start"); }
+  void OnFrame() override {
+    Add("frame");
+    if (onFrame) onFrame();
+  }
+  void OnLateFrame() override { Add("late"); }
+  void OnPhysicsStep() override { Add("physics"); }
+  void OnOverlay() override { Add("overlay"); }
+  void OnTeardown() override { Add("teardown"); }
+  std::function<void()> onFrame;
+
+ private:
+  void Add(const char* what) {
+    if (gTrace) gTrace->push_back(tag_ + ":" + what);
+  }
+  std::string tag_;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gTrace = &trace;
+    engine.log().echoToStderr = false;
+  }
+  void TearDown() override { gTrace = nullptr; }
+  std::vector<std::string> trace;
+  Engine engine;
+};
+
+TEST_F(EngineTest, LoadActivatesThenFramesRunHooksInOrder) {
+  Scene& s = engine.CreateEmptyScene();
+  s.CreateObject("a").AddComponent<Recorder>("a");
+  engine.ActivateScene();
+  EXPECT_EQ(trace, (std::vector<std::string>{"a:load", "a:activate"}));
+  trace.clear();
+  engine.time().fixedDeltaTime = 0.02f;
+  engine.Frame(0.02f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a:start", "a:physics", "a:frame", "a:late", "a:overlay"}));
+}
+
+TEST_F(EngineTest, ComponentsAddedDuringAFrameGoLiveBeforeTheNextFrame) {
+  Scene& s = engine.CreateEmptyScene();
+  auto& a = s.CreateObject("a").AddComponent<Recorder>("a");
+  engine.ActivateScene();
+  engine.Frame(0.01f);
+  a.onFrame = [&] {
+    s.CreateObject("b").AddComponent<Recorder>("b");
+    a.onFrame = nullptr;
+  };
+  trace.clear();
+  engine.Frame(0.01f);
+  // b neither activated nor ran a hook in the frame that created it.
+  for (auto& t : trace) EXPECT_EQ(t.rfind("b:", 0), std::string::npos) << t;
+  trace.clear();
+  engine.Frame(0.01f);
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[0], "b:activate");
+  EXPECT_EQ(trace[1], "b:start");
+}
+
+TEST_F(EngineTest, DestructionDuringAFrameTakesEffectAtItsEnd) {
+  Scene& s = engine.CreateEmptyScene();
+  auto& parent = s.CreateObject("p");
+  parent.AddComponent<Recorder>("p");
+  s.CreateObject("c", &parent).AddComponent<Recorder>("c");
+  auto& killer = s.CreateObject("k").AddComponent<Recorder>("k");
+  engine.ActivateScene();
+  engine.Frame(0.01f);
+  killer.onFrame = [&] { s.Destroy(parent); };
+  trace.clear();
+  engine.Frame(0.01f);
+  EXPECT_EQ(s.Find("p"), nullptr);
+  EXPECT_EQ(s.objects().size(), 1u);
+  // The child goes with its parent; teardown runs once each, after deactivation, and no later hook runs.
+  int teardowns = 0;
+  for (auto& t : trace) teardowns += t.find("teardown") != std::string::npos;
+  EXPECT_EQ(teardowns, 2);
+  trace.clear();
+  killer.onFrame = nullptr;
+  engine.Frame(0.01f);
+  for (auto& t : trace) EXPECT_EQ(t.rfind("k:", 0), 0u) << t;
+}
+
+TEST_F(EngineTest, DeactivatingAParentDeactivatesItsChildren) {
+  Scene& s = engine.CreateEmptyScene();
+  auto& parent = s.CreateObject("p");
+  s.CreateObject("c", &parent).AddComponent<Recorder>("c");
+  engine.ActivateScene();
+  trace.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"c:deactivate"}));
+  engine.Frame(0.01f);
+  EXPECT_EQ(trace.size(), 1u);  // no hooks while inactive
+  parent.SetActive(true);
+  EXPECT_EQ(trace.back(), "c:activate");
+}
+
+TEST_F(EngineTest, FixedStepsFollowScaledTimeAndAreCapped) {
+  Scene& s = engine.CreateEmptyScene();
+  s.CreateObject("a").AddComponent<Recorder>("a");
+  engine.ActivateScene();
+  auto physicsSteps = [&] {
+    int n = 0;
+    for (auto& t : trace) n += t == "a:physics";
+    trace.clear();
+    return n;
+  };
+  engine.time().fixedDeltaTime = 0.02f;
+  engine.time().maxPhysicsStepsPerFrame = 3;
+  struct Case { float timeScale, dt; int steps; };
+  // 0.05 s at scale 1 makes two steps and carries 0.01; the next 0.01 completes a third.
+  for (Case c : {Case{1, 0.05f, 2}, Case{1, 0.01f, 1}, Case{0, 0.1f, 0}, Case{1, 0.3f, 3}, Case{0.5f, 0.04f, 1}}) {
+    engine.time().timeScale = c.timeScale;
+    engine.Frame(c.dt);
+    EXPECT_EQ(physicsSteps(), c.steps) << "scale " << c.timeScale << " dt " << c.dt;
+  }
+}
+
+TEST_F(EngineTest, TimeScaleZeroStopsGameTimeButNotUnscaledTime) {
+  engine.CreateEmptyScene();
+  engine.ActivateScene();
+  engine.Frame(0.1f);
+  engine.time().timeScale = 0;
+  engine.Frame(0.1f);
+  EXPECT_FLOAT_EQ(engine.time().time(), 0.1f);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime(), 0.f);
+  EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), 0.1f);
+  EXPECT_FLOAT_EQ(engine.time().unscaledTime(), 0.2f);
+}
+
+TEST_F(EngineTest, AssetReadsCompleteInALaterFrame) {
+  engine.files().SetRoot(std::string(std::getenv("LULL_ASSETS_DIR") ? std::getenv("LULL_ASSETS_DIR") : "."));
+  Scene& s = engine.CreateEmptyScene();
+  auto& a = s.CreateObject("a").AddComponent<Recorder>("a");
+  engine.ActivateScene();
+  engine.Frame(0.01f);
+  int done = 0;
+  bool ok = true;
+  a.onFrame = [&] {
+    engine.files().ReadAsync("english.xml", [&](const AssetFiles::Result& r) { ++done; ok = r.ok; });
+    engine.files().ReadAsync("../CMakeLists.txt", [&](const AssetFiles::Result& r) { ++done; ok = ok && !r.ok; });
+    a.onFrame = nullptr;
+  };
+  engine.Frame(0.01f);
+  EXPECT_EQ(done, 0);
+  engine.Frame(0.01f);
+  EXPECT_EQ(done, 2);
+  EXPECT_TRUE(ok);
+}
+
+TEST(InputTest, PrimaryPointerIsTheFirstTouchElseTheMouse) {
+  Input in;
+  in.BeginFrame();
+  in.SetMouse({5, 6, 0}, true);
+  EXPECT_TRUE(in.pointerHeld());
+  EXPECT_TRUE(in.pointerWentDown());
+  EXPECT_EQ(in.pointerPosition(), (Vec3{5, 6, 0}));
+  Touch t{3, {100, 200}, {1, 1}, TouchPhase::Moved};
+  in.BeginFrame();
+  in.SetTouches({&t, 1});
+  EXPECT_EQ(in.pointerPosition(), (Vec3{100, 200, 0}));
+  EXPECT_FALSE(in.pointerWentDown());
+}
+
+}  // namespace
+}  // namespace lull
