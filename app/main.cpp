@@ -1,1 +1,32 @@
-int main() { return 0; }
+// lull: a window with the exercise, or `lull sim SCENARIO.json` headless.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_paths.h"
+#include "app/command_line.h"
+#include "app/scenes/scene_list.h"
+#include "app/sim_main.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto cmd = lull::ParseCommandLine(args, error);
+  if (!cmd) {
+    std::fprintf(stderr, "lull: %s\n%s", error.c_str(), lull::UsageText());
+    return 2;
+  }
+  if (cmd->help) {
+    std::fputs(lull::UsageText(), stdout);
+    return 0;
+  }
+  if (cmd->version) {
+    std::printf("lull %s\n", LULL_VERSION);
+    return 0;
+  }
+  if (!cmd->sim.empty()) return lull::SimMain(*cmd);
+  std::fprintf(stderr, "lull: the desktop window is not part of this build yet; try `lull sim SCENARIO.json`\n");
+  return 1;
+}

@@ -1,17 +1,30 @@
 #include "platform/scene/inspector.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/scene/scene.h"
 
 namespace lull {
 
 using nlohmann::json;
 
-void to_json(json& j, const Vec2& v) { j = json::array({v.x, v.y}); }
-void to_json(json& j, const Vec3& v) { j = json::array({v.x, v.y, v.z}); }
-void to_json(json& j, const Vec4& v) { j = json::array({v.x, v.y, v.z, v.w}); }
-void to_json(json& j, const Color& c) { j = json::array({c.r, c.g, c.b, c.a}); }
-void to_json(json& j, const Quat& q) { j = json::array({q.x, q.y, q.z, q.w}); }
-void to_json(json& j, const Rect& r) { j = json::array({r.x, r.y, r.width, r.height}); }
+double ReportFloat(float v) {
+  if (!std::isfinite(v)) return static_cast<double>(v);
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  *res.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+static json F(float v) { return ReportFloat(v); }
+void to_json(json& j, const Vec2& v) { j = json::array({F(v.x), F(v.y)}); }
+void to_json(json& j, const Vec3& v) { j = json::array({F(v.x), F(v.y), F(v.z)}); }
+void to_json(json& j, const Vec4& v) { j = json::array({F(v.x), F(v.y), F(v.z), F(v.w)}); }
+void to_json(json& j, const Color& c) { j = json::array({F(c.r), F(c.g), F(c.b), F(c.a)}); }
+void to_json(json& j, const Quat& q) { j = json::array({F(q.x), F(q.y), F(q.z), F(q.w)}); }
+void to_json(json& j, const Rect& r) { j = json::array({F(r.x), F(r.y), F(r.width), F(r.height)}); }
 
 static void NeedArray(const json& j, size_t minN, size_t maxN) {
   if (!j.is_array() || j.size() < minN || j.size() > maxN)

@@ -18,6 +18,9 @@ class Component;
 class Scene;
 class SceneObject;
 
+// The shortest decimal that reads back as the same float, as a double: 0.19f reports as 0.19.
+double ReportFloat(float v);
+
 void to_json(nlohmann::json& j, const Vec2& v);
 void to_json(nlohmann::json& j, const Vec3& v);
 void to_json(nlohmann::json& j, const Vec4& v);
@@ -94,6 +97,8 @@ class Inspector {
       return RefToJson(v);
     } else if constexpr (std::is_enum_v<T>) {
       return static_cast<int>(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+      return ReportFloat(v);
     } else {
       return nlohmann::json(v);
     }

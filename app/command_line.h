@@ -1,0 +1,32 @@
+// The program's command line: `lull [options]` for the window, `lull sim SCENARIO.json` for the
+// simulator. Unknown options are reported with the usage text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lull {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::string sim;  // scenario file of `lull sim FILE`
+  std::string scene;
+  std::string language;
+  int windowWidth = 0, windowHeight = 0;
+  bool fullscreen = false;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string newsletterUrl;
+  std::string analyticsEndpoint;
+  std::string screenshot;      // write one frame to this PNG and exit
+  float screenshotAfter = 3;   // seconds
+  std::string script;          // scenario that drives the input of the window
+};
+
+// Parses argv; on a bad command line returns nullopt and sets `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace lull

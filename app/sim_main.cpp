@@ -1,0 +1,35 @@
+#include "app/sim_main.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_paths.h"
+#include "app/scenes/scene_list.h"
+#include "platform/headless/scenario_runner.h"
+
+namespace lull {
+
+int SimMain(const CommandLine& cmd) {
+  std::ifstream f(cmd.sim, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "%s: cannot be read\n", cmd.sim.c_str());
+    return 2;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  ScenarioOptions opt;
+  opt.scenes = ProgramScenes();
+  opt.assetsRoot = FindAssetsDir(cmd.assetsDir);
+  ScenarioResult r = RunScenario(ss.str(), opt);
+  if (!r.ok) {
+    std::fprintf(stderr, "%s: %s\n", cmd.sim.c_str(), r.error.c_str());
+    return 2;
+  }
+  std::string out = r.report.dump(2);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fputc('\n', stdout);
+  return 0;
+}
+
+}  // namespace lull

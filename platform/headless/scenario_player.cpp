@@ -1,0 +1,275 @@
+#include "platform/headless/scenario_player.h"
+
+#include <cmath>
+
+#include "platform/headless/scenario_runner.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/inspector.h"
+
+namespace lull {
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& place, const std::string& what) { throw ScenarioError(place + ": " + what); }
+
+Vec2 Point(const json& v, const std::string& place) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    Fail(place, "expects [x, y] in screen pixels");
+  return {v[0].get<float>(), v[1].get<float>()};
+}
+
+Vec3 Triple(const json& v, const std::string& place) {
+  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+    Fail(place, "expects [x, y, z]");
+  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+float Seconds(const json& v, const std::string& place) {
+  if (!v.is_number() || v.get<double>() < 0 || !std::isfinite(v.get<double>()))
+    Fail(place, "expects a number of seconds >= 0");
+  return v.get<float>();
+}
+
+struct Target {
+  SceneObject* object;
+  std::string cls, member;
+};
+
+// "Path/To/Object:Class.member"; a path of "*" names the one object carrying that class.
+Target Resolve(Scene& scene, const std::string& address, const std::string& place) {
+  size_t colon = address.rfind(':');
+  if (colon == std::string::npos) Fail(place, "'" + address + "' is not of the form Path:Class.member");
+  std::string path = address.substr(0, colon);
+  std::string rest = address.substr(colon + 1);
+  size_t dot = rest.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size())
+    Fail(place, "'" + address + "' is not of the form Path:Class.member");
+  Target t{nullptr, rest.substr(0, dot), rest.substr(dot + 1)};
+  if (path == "*") {
+    int n = 0;
+    for (auto& o : scene.objects()) {
+      if (o->isDestroyed()) continue;
+      bool has = t.cls == "SceneObject" || t.cls == "Transform" || o->GetComponentByClassName(t.cls);
+      if (has) {
+        ++n;
+        t.object = o.get();
+      }
+    }
+    if (n == 0) Fail(place, "no object carries a " + t.cls);
+    if (n > 1) Fail(place, std::to_string(n) + " objects carry a " + t.cls + "; name one by its path");
+    return t;
+  }
+  t.object = scene.Find(path);
+  if (!t.object) Fail(place, "no object at path '" + path + "'");
+  return t;
+}
+
+void SetOne(Scene& scene, const std::string& address, const json& value, const std::string& place) {
+  Target t = Resolve(scene, address, place);
+  SceneObject& o = *t.object;
+  auto typeError = [&](const char* expects) { Fail(place, "'" + address + "' expects " + expects); };
+  if (t.cls == "SceneObject") {
+    if (t.member == "active") {
+      if (!value.is_boolean()) typeError("a boolean");
+      o.SetActive(value.get<bool>());
+    } else if (t.member == "tag") {
+      if (!value.is_string()) typeError("a string");
+      o.tag = value.get<std::string>();
+    } else {
+      Fail(place, "SceneObject has no settable field '" + t.member + "'");
+    }
+    return;
+  }
+  if (t.cls == "Transform") {
+    Vec3* v = t.member == "localPosition" ? &o.transform().localPosition
+              : t.member == "localScale"  ? &o.transform().localScale
+                                          : nullptr;
+    if (!v) Fail(place, "Transform has no settable field '" + t.member + "'");
+    try {
+      from_json(value, *v);
+    } catch (const std::exception& e) {
+      Fail(place, "'" + address + "' " + e.what());
+    }
+    return;
+  }
+  Component* c = o.GetComponentByClassName(t.cls);
+  if (!c) Fail(place, "object '" + o.Path() + "' has no " + t.cls);
+  if (t.member == "enabled") {
+    if (!value.is_boolean()) typeError("a boolean");
+    c->SetEnabled(value.get<bool>());
+    return;
+  }
+  Inspector w = Inspector::Writer(&scene, t.member, value);
+  c->Inspect(w);
+  if (!w.found()) Fail(place, t.cls + " has no field '" + t.member + "'");
+  if (!w.error().empty()) Fail(place, "'" + address + "' " + w.error());
+}
+
+std::optional<Key> KeyByName(const std::string& n) {
+  if (n == "space") return Key::Space;
+  if (n == "escape") return Key::Escape;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ScenarioPlayer::ApplySet(Scene& scene, const json& set, const std::string& place) {
+  if (!set.is_object()) Fail(place, "expects an object of \"Path:Class.field\": value");
+  for (auto& [address, value] : set.items()) SetOne(scene, address, value, place + "[\"" + address + "\"]");
+}
+
+ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(steps), centerOf_(std::move(centerOf)) {
+  if (steps_.is_null()) steps_ = json::array();
+  if (!steps_.is_array()) Fail("steps", "expects an array of steps");
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    const json& s = steps_[i];
+    std::string place = "steps[" + std::to_string(i) + "]";
+    if (!s.is_object() || s.empty()) Fail(place, "expects an object such as {\"wait\": 1}");
+    auto allow = [&](std::initializer_list<const char*> keys) {
+      for (auto& [k, v] : s.items()) {
+        bool ok = false;
+        for (const char* a : keys) ok = ok || k == a;
+        if (!ok) Fail(place, "unexpected key '" + k + "'");
+      }
+    };
+    if (s.contains("wait")) {
+      allow({"wait"});
+      Seconds(s["wait"], place + ".wait");
+    } else if (s.contains("press")) {
+      allow({"press"});
+      Point(s["press"], place + ".press");
+    } else if (s.contains("move")) {
+      allow({"move", "seconds"});
+      Point(s["move"], place + ".move");
+      if (!s.contains("seconds")) Fail(place, "a move needs \"seconds\"");
+      Seconds(s["seconds"], place + ".seconds");
+    } else if (s.contains("release")) {
+      allow({"release"});
+      if (!s["release"].is_boolean()) Fail(place + ".release", "expects true");
+    } else if (s.contains("fingers")) {
+      allow({"fingers"});
+      if (!s["fingers"].is_number_integer() || s["fingers"].get<int>() < 0 || s["fingers"].get<int>() > 5)
+        Fail(place + ".fingers", "expects a whole number from 0 to 5");
+    } else if (s.contains("key")) {
+      allow({"key", "down"});
+      if (!s["key"].is_string() || !KeyByName(s["key"].get<std::string>()))
+        Fail(place + ".key", "expects \"space\" or \"escape\"");
+      if (!s.contains("down") || !s["down"].is_boolean()) Fail(place, "a key step needs \"down\": true or false");
+    } else if (s.contains("motion")) {
+      allow({"motion"});
+      if (!s["motion"].is_object()) Fail(place + ".motion", "expects an object");
+      for (auto& [k, v] : s["motion"].items()) {
+        if (k != "rotationRate" && k != "userAcceleration" && k != "gravity" && k != "acceleration")
+          Fail(place + ".motion", "unknown sensor '" + k + "'");
+        Triple(v, place + ".motion." + k);
+      }
+    } else if (s.contains("call")) {
+      allow({"call", "args"});
+      if (!s["call"].is_string()) Fail(place + ".call", "expects \"Path:Class.Method\"");
+      if (s.contains("args") && !s["args"].is_array()) Fail(place + ".args", "expects an array");
+    } else if (s.contains("tap")) {
+      allow({"tap"});
+      if (!s["tap"].is_string()) Fail(place + ".tap", "expects the path of a UI element");
+    } else if (s.contains("snapshot")) {
+      allow({"snapshot"});
+      if (!s["snapshot"].is_string()) Fail(place + ".snapshot", "expects a name");
+    } else if (s.contains("set")) {
+      allow({"set"});
+      if (!s["set"].is_object()) Fail(place + ".set", "expects an object of \"Path:Class.field\": value");
+    } else {
+      Fail(place, "unknown step '" + s.items().begin().key() + "'");
+    }
+  }
+}
+
+void ScenarioPlayer::Instant(Engine& engine, const json& s, const std::string& place) {
+  Device& d = engine.device();
+  if (s.contains("press")) {
+    input_.Press(Point(s["press"], place));
+  } else if (s.contains("release")) {
+    input_.Release();
+  } else if (s.contains("fingers")) {
+    input_.SetFingers(s["fingers"].get<int>(), d.screenWidth, d.screenHeight);
+  } else if (s.contains("key")) {
+    input_.SetKey(*KeyByName(s["key"].get<std::string>()), s["down"].get<bool>());
+  } else if (s.contains("motion")) {
+    const json& m = s["motion"];
+    Input& in = engine.input();
+    auto get = [&](const char* k, Vec3 cur) { return m.contains(k) ? Triple(m[k], place) : cur; };
+    input_.SetMotion(get("rotationRate", in.rotationRate), get("userAcceleration", in.userAcceleration),
+                     get("gravity", in.gravity), get("acceleration", in.acceleration));
+  } else if (s.contains("call")) {
+    Target t = Resolve(*engine.scene(), s["call"].get<std::string>(), place);
+    Component* c = t.object->GetComponentByClassName(t.cls);
+    if (!c) Fail(place, "object '" + t.object->Path() + "' has no " + t.cls);
+    Inspector call = Inspector::Caller(engine.scene(), t.member, s.value("args", json::array()));
+    c->Inspect(call);
+    if (!call.found()) Fail(place, t.cls + " has no handler '" + t.member + "'");
+    if (!call.error().empty()) Fail(place, t.cls + "." + t.member + ": " + call.error());
+  } else if (s.contains("snapshot")) {
+    snapshots_[s["snapshot"].get<std::string>()] = InspectScene(*engine.scene());
+  } else if (s.contains("set")) {
+    ApplySet(*engine.scene(), s["set"], place + ".set");
+  }
+}
+
+bool ScenarioPlayer::Advance(Engine& engine, float dt) {
+  while (index_ < steps_.size()) {
+    const json& s = steps_[index_];
+    std::string place = "steps[" + std::to_string(index_) + "]";
+    if (s.contains("wait") || s.contains("move")) {
+      if (frames_ < 0) {
+        float secs = s.contains("wait") ? s["wait"].get<float>() : s["seconds"].get<float>();
+        frames_ = dt > 0 ? static_cast<int>(std::lround(secs / dt)) : 0;
+        frame_ = 0;
+        moveFrom_ = input_.position();
+        if (s.contains("move") && !input_.pressed()) Fail(place, "a move needs a pressed finger (press first)");
+      }
+      if (frame_ < frames_) {
+        ++frame_;
+        if (s.contains("move")) {
+          Vec2 to = Point(s["move"], place);
+          float k = static_cast<float>(frame_) / static_cast<float>(frames_);
+          input_.MoveTo(moveFrom_ + (to - moveFrom_) * k);
+        }
+        input_.Apply(engine.input());
+        return true;
+      }
+      if (s.contains("move") && frames_ == 0) input_.MoveTo(Point(s["move"], place));
+      frames_ = -1;
+      ++index_;
+      continue;
+    }
+    if (s.contains("tap")) {
+      if (tapPhase_ == 0) {
+        if (input_.pressed()) Fail(place, "a tap needs the finger lifted (release first)");
+        std::string path = s["tap"].get<std::string>();
+        SceneObject* o = engine.scene()->Find(path);
+        if (!o) Fail(place, "no object at path '" + path + "'");
+        std::optional<Vec2> c = centerOf_ ? centerOf_(*o) : std::nullopt;
+        if (!c) Fail(place, "'" + path + "' is not a UI element");
+        input_.Press(*c);
+        tapPhase_ = 1;
+        input_.Apply(engine.input());
+        return true;
+      }
+      if (tapPhase_ == 1) {
+        input_.Release();
+        tapPhase_ = 2;
+        input_.Apply(engine.input());
+        return true;
+      }
+      tapPhase_ = 0;
+      ++index_;
+      continue;
+    }
+    Instant(engine, s, place);
+    ++index_;
+  }
+  input_.Apply(engine.input());
+  return false;
+}
+
+}  // namespace lull

@@ -1,0 +1,211 @@
+#include "platform/headless/scenario_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/headless/scenario_player.h"
+#include "platform/scene/inspector.h"
+
+namespace lull {
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& place, const std::string& what) { throw ScenarioError(place + ": " + what); }
+
+json StoreToJson(const SettingsStore& s) {
+  json out = json::object();
+  for (auto& [k, v] : s.values()) {
+    if (auto* i = std::get_if<int>(&v)) out[k] = json::array({"int", *i});
+    else if (auto* f = std::get_if<float>(&v)) out[k] = json::array({"float", ReportFloat(*f)});
+    else out[k] = json::array({"string", std::get<std::string>(v)});
+  }
+  return out;
+}
+
+void SeedStore(SettingsStore& s, const json& store) {
+  if (!store.is_object()) Fail("store", "expects an object of key: [type, value]");
+  for (auto& [k, v] : store.items()) {
+    std::string place = "store[\"" + k + "\"]";
+    if (!v.is_array() || v.size() != 2 || !v[0].is_string()) Fail(place, "expects [\"int\"|\"float\"|\"string\", value]");
+    std::string type = v[0].get<std::string>();
+    if (type == "int" && v[1].is_number_integer()) s.SetInt(k, v[1].get<int>());
+    else if (type == "float" && v[1].is_number()) s.SetFloat(k, v[1].get<float>());
+    else if (type == "string" && v[1].is_string()) s.SetString(k, v[1].get<std::string>());
+    else Fail(place, "a value of type \"" + type + "\" cannot be " + v[1].dump());
+  }
+}
+
+}  // namespace
+
+std::string FormatUtc(double t) {
+  std::time_t s = static_cast<std::time_t>(std::floor(t));
+  std::tm tm{};
+  gmtime_r(&s, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+std::optional<double> ParseUtc(const std::string& text) {
+  int Y, M, D, h, m;
+  double sec;
+  char z = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%c", &Y, &M, &D, &h, &m, &sec, &z) != 7 || z != 'Z')
+    return std::nullopt;
+  if (M < 1 || M > 12 || D < 1 || D > 31 || h > 23 || m > 59 || sec < 0 || sec >= 61) return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = Y - 1900;
+  tm.tm_mon = M - 1;
+  tm.tm_mday = D;
+  tm.tm_hour = h;
+  tm.tm_min = m;
+  return static_cast<double>(timegm(&tm)) + sec;
+}
+
+json InspectScene(const Scene& scene) {
+  json out = json::object();
+  for (auto& o : scene.objects()) {
+    if (o->isDestroyed()) continue;
+    std::string path = o->Path();
+    for (int n = 2; out.contains(path); ++n) path = o->Path() + "#" + std::to_string(n);
+    json obj = json::object();
+    obj["SceneObject"] = {{"active", o->activeSelf()}, {"activeInHierarchy", o->activeInHierarchy()}, {"tag", o->tag}};
+    obj["Transform"] = {{"localPosition", o->transform().localPosition},
+                        {"localScale", o->transform().localScale},
+                        {"localRotation", o->transform().localRotation}};
+    for (auto& c : o->components()) {
+      Inspector r = Inspector::Reader(&scene);
+      c->Inspect(r);
+      json fields = r.out();
+      fields["enabled"] = c->enabled();
+      std::string key = c->ClassName();
+      for (int n = 2; obj.contains(key); ++n) key = std::string(c->ClassName()) + "#" + std::to_string(n);
+      obj[key] = std::move(fields);
+    }
+    out[path] = std::move(obj);
+  }
+  return out;
+}
+
+ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) {
+  ScenarioResult result;
+  try {
+    json sc;
+    try {
+      sc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      Fail("scenario", std::string("not valid JSON (") + e.what() + ")");
+    }
+    if (!sc.is_object()) Fail("scenario", "expects a JSON object");
+    static const char* kKeys[] = {"scene", "screen", "language", "platform", "fps", "start_utc", "store", "set", "http", "steps"};
+    for (auto& [k, v] : sc.items()) {
+      bool known = false;
+      for (const char* kk : kKeys) known = known || k == kk;
+      if (!known) Fail(k, "unknown key");
+    }
+
+    EngineServices services;
+    services.assetsRoot = opt.assetsRoot;
+    // A fresh in-memory store: the simulator never touches the real settings file.
+    services.settings = std::make_unique<SettingsStore>(":memory:");
+    RuntimePlatform platform = RuntimePlatform::Linux;
+    if (sc.contains("platform")) {
+      auto p = sc["platform"].is_string() ? RuntimePlatformFromString(sc["platform"].get<std::string>()) : std::nullopt;
+      if (!p) Fail("platform", "expects a platform name such as \"Linux\" or \"iOS\"");
+      platform = *p;
+    }
+    if (platform == RuntimePlatform::IPhonePlayer) services.healthStore = std::make_unique<RecordingHealthStore>();
+    auto engine = std::make_unique<Engine>(std::move(services));
+    Engine& e = *engine;
+    e.log().echoToStderr = false;
+    e.device().platform = platform;
+
+    if (sc.contains("screen")) {
+      const json& s = sc["screen"];
+      if (!s.is_object()) Fail("screen", "expects {\"width\", \"height\", \"dpi\"}");
+      for (auto& [k, v] : s.items()) {
+        if (k != "width" && k != "height" && k != "dpi") Fail("screen." + k, "unknown key");
+        if (!v.is_number() || v.get<double>() < 0) Fail("screen." + k, "expects a number >= 0");
+      }
+      e.device().screenWidth = s.value("width", e.device().screenWidth);
+      e.device().screenHeight = s.value("height", e.device().screenHeight);
+      e.device().dpi = s.value("dpi", e.device().dpi);
+      if (e.device().screenWidth < 1 || e.device().screenHeight < 1) Fail("screen", "width and height must be at least 1");
+    }
+    if (sc.contains("language")) {
+      auto l = sc["language"].is_string() ? SystemLanguageFromString(sc["language"].get<std::string>()) : std::nullopt;
+      if (!l) Fail("language", "expects a language name such as \"English\" or \"Unknown\"");
+      e.device().systemLanguage = *l;
+    }
+    int fps = 60;
+    if (sc.contains("fps")) {
+      if (!sc["fps"].is_number_integer() || sc["fps"].get<int>() < 1 || sc["fps"].get<int>() > 1000)
+        Fail("fps", "expects a whole number from 1 to 1000");
+      fps = sc["fps"].get<int>();
+    }
+    double start = *ParseUtc("2026-01-01T08:00:00Z");
+    if (sc.contains("start_utc")) {
+      auto t = sc["start_utc"].is_string() ? ParseUtc(sc["start_utc"].get<std::string>()) : std::nullopt;
+      if (!t) Fail("start_utc", "expects a UTC time such as \"2026-01-01T08:00:00Z\"");
+      start = *t;
+    }
+    e.time().SetUtcStart(start);
+    if (sc.contains("store")) SeedStore(e.settings(), sc["store"]);
+    if (sc.contains("http") && !sc["http"].is_object()) Fail("http", "expects an object of url: {\"status\"} or {\"error\"}");
+    ScenarioPlayer player(sc.contains("steps") ? sc["steps"] : json::array(), opt.screenCenterOf);
+    if (opt.prepareEngine) opt.prepareEngine(e, sc);
+
+    e.SetSceneList(opt.scenes);
+    if (opt.scenes.empty()) Fail("scene", "the program has no scenes");
+    int index = 0;
+    if (sc.contains("scene")) {
+      index = sc["scene"].is_string() ? e.SceneIndex(sc["scene"].get<std::string>()) : -1;
+      if (index < 0) {
+        std::string names;
+        for (auto& s : opt.scenes) names += (names.empty() ? "" : ", ") + s.name;
+        Fail("scene", "unknown scene (the scenes are: " + names + ")");
+      }
+    }
+    Scene& scene = e.BuildScene(index);
+    if (sc.contains("set")) ScenarioPlayer::ApplySet(scene, sc["set"], "set");
+    e.ActivateScene();
+
+    float dt = 1.f / static_cast<float>(fps);
+    int frames = 0;
+    while (player.Advance(e, dt)) {
+      e.Frame(dt);
+      ++frames;
+    }
+
+    json& r = result.report;
+    r["frames"] = frames;
+    r["seconds"] = ReportFloat(e.time().unscaledTime());
+    r["analytics"] = json::array();
+    for (auto& ev : e.analytics().events()) {
+      json props = json::object();
+      for (auto& [k, v] : ev.props) props[k] = v;
+      r["analytics"].push_back({{"time", ReportFloat(ev.time)}, {"event", ev.event}, {"props", props},
+                                {"elapsed", ev.elapsed ? json(ReportFloat(*ev.elapsed)) : json(nullptr)}});
+    }
+    r["log"] = json::array();
+    for (auto& l : e.log().lines()) r["log"].push_back({{"time", ReportFloat(l.time)}, {"line", l.line}});
+    r["crash_reports"] = json::array();
+    for (auto& c : e.crashReporter().reports()) r["crash_reports"].push_back({{"time", ReportFloat(c.time)}, {"message", c.message}});
+    r["health_writes"] = json::array();
+    for (auto& w : e.healthStore().writes())
+      r["health_writes"].push_back({{"start", FormatUtc(w.startUtc)}, {"end", FormatUtc(w.endUtc)}});
+    r["store"] = StoreToJson(e.settings());
+    r["snapshots"] = player.snapshots();
+    r["final"] = e.scene() ? InspectScene(*e.scene()) : json::object();
+    result.ok = true;
+  } catch (const ScenarioError& err) {
+    result.ok = false;
+    result.error = err.what();
+  }
+  return result;
+}
+
+}  // namespace lull
