@@ -26,11 +26,11 @@ enum class RegexResult {
   NotCompiled,
 };
 
-// Bounds on the work of one match. The defaults answer any subject of a few kilobytes in well
-// under a millisecond and are far above what a sane pattern needs on sane input.
+// Bounds on the work of one match. With the defaults, a hostile 10 kB subject is given up on in
+// about half a millisecond, while a sane pattern on sane input needs a few hundred steps.
 struct RegexLimits {
   // Calls of PCRE2's internal match() function (backtracking steps), per match.
-  uint32_t matchLimit = 100000;
+  uint32_t matchLimit = 20000;
   // Nesting depth of backtracking, per match.
   uint32_t depthLimit = 2000;
   // Heap memory for backtracking frames, in kibibytes.

@@ -5,6 +5,12 @@
 #include <string>
 
 namespace lull {
+
+void PrintTo(RegexResult r, std::ostream* os) {
+  constexpr const char* kNames[] = {"Match", "NoMatch", "LimitExceeded", "InvalidUtf8", "NotCompiled"};
+  *os << kNames[static_cast<int>(r)];
+}
+
 namespace {
 
 // The newsletter form's address pattern, letter for letter.
@@ -104,7 +110,7 @@ TEST(RegexTest, HostileSubjectHitsTheLimitInsteadOfRunningAway) {
   // The same pattern answers normally on a short subject, and raising the limit is honoured: the
   // limit is what stopped the work, not some other failure.
   EXPECT_EQ(catastrophic.Match("ab cd"), RegexResult::Match);
-  std::string shortHostile(14, 'a');
+  std::string shortHostile(8, 'a');
   shortHostile.back() = '!';
   EXPECT_EQ(catastrophic.Match(shortHostile), RegexResult::NoMatch);
   catastrophic.SetLimits({.matchLimit = 50, .depthLimit = 2000, .heapLimitKiB = 2048});
