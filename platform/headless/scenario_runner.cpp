@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/headless/scenario_player.h"
+#include "platform/net/http_service.h"
 #include "platform/scene/inspector.h"
 
 namespace lull {
@@ -154,7 +155,21 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     }
     e.time().SetUtcStart(start);
     if (sc.contains("store")) SeedStore(e.settings(), sc["store"]);
-    if (sc.contains("http") && !sc["http"].is_object()) Fail("http", "expects an object of url: {\"status\"} or {\"error\"}");
+    // Canned replies only: a simulated run never reaches the network and repeats exactly.
+    HttpClient& http = e.System<HttpService>().client();
+    http.SetCannedOnly(true);
+    if (sc.contains("http")) {
+      if (!sc["http"].is_object()) Fail("http", "expects an object of url: {\"status\": n} or {\"error\": text}");
+      for (auto& [url, reply] : sc["http"].items()) {
+        std::string place = "http[\"" + url + "\"]";
+        if (reply.is_object() && reply.size() == 1 && reply.contains("status") && reply["status"].is_number_integer())
+          http.SetCanned(url, reply["status"].get<long>());
+        else if (reply.is_object() && reply.size() == 1 && reply.contains("error") && reply["error"].is_string())
+          http.SetCannedError(url, reply["error"].get<std::string>());
+        else
+          Fail(place, "expects {\"status\": n} or {\"error\": text}");
+      }
+    }
     ScenarioPlayer player(sc.contains("steps") ? sc["steps"] : json::array(), opt.screenCenterOf);
     if (opt.prepareEngine) opt.prepareEngine(e, sc);
 
