@@ -1,0 +1,404 @@
+// The sound facility driven through real frames: levels and timing measured on audio rendered by
+// OpenAL's loopback device, and the clock-driven mode without a device held to the same timeline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/engine.h"
+
+namespace lull {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr float kFrame = 1.f / 60;  // 800 output frames at kRate
+
+AudioClip Sine(float hz, float amplitude, float seconds, int channels = 1) {
+  const int frames = static_cast<int>(std::lround(seconds * kRate));
+  std::vector<float> s(static_cast<size_t>(frames * channels));
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      s[static_cast<size_t>(i * channels + c)] =
+          amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / kRate));
+  return AudioClip(kRate, channels, std::move(s), "sine");
+}
+
+// A constant level: what one voice adds to the output is then readable sample by sample.
+AudioClip Level(float value, float seconds) {
+  return AudioClip(kRate, 1, std::vector<float>(static_cast<size_t>(std::lround(seconds * kRate)), value), "level");
+}
+
+// 0 at the start rising to 1 at the end: a sample's value says where in the clip it came from.
+AudioClip Ramp(float seconds) {
+  const int frames = static_cast<int>(std::lround(seconds * kRate));
+  std::vector<float> s(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<float>(i) / static_cast<float>(frames);
+  return AudioClip(kRate, 1, std::move(s), "ramp");
+}
+
+// A fresh engine with a mixer in the given mode, a scene, and every rendered sample kept.
+struct Rig {
+  explicit Rig(AudioMixer::Mode mode) : mixer(engine.System<AudioMixer>()) {
+    engine.log().echoToStderr = false;
+    mixer.SetMode(mode);
+    mixer.SetSampleRate(kRate);
+    mixer.SetRenderSink([this](std::span<const float> s) { rendered.insert(rendered.end(), s.begin(), s.end()); });
+    scene = &engine.CreateEmptyScene();
+  }
+  AudioSource& Add(const AudioClip* clip, bool loop = false, std::string name = "Sound") {
+    auto& s = scene->CreateObject(std::move(name)).AddComponent<AudioSource>();
+    s.clip = clip;
+    s.loop = loop;
+    return s;
+  }
+  void Start() { engine.ActivateScene(); }
+  void Run(float seconds) {
+    for (int n = static_cast<int>(std::lround(seconds / kFrame)); n > 0; --n) engine.Frame(kFrame);
+  }
+  double seconds() const { return static_cast<double>(rendered.size()) / 2 / kRate; }
+  float At(double t, int channel = 0) const {
+    return rendered.at(static_cast<size_t>(std::lround(t * kRate)) * 2 + static_cast<size_t>(channel));
+  }
+  double Rms(double t0, double t1) const {
+    auto a = static_cast<size_t>(t0 * kRate), b = static_cast<size_t>(t1 * kRate);
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += double(rendered.at(2 * i)) * rendered.at(2 * i);
+    return std::sqrt(sum / static_cast<double>(b - a));
+  }
+  // Output frames up to the last one that is not silent.
+  size_t SoundingFrames() const {
+    for (size_t i = rendered.size() / 2; i > 0; --i)
+      if (std::fabs(rendered[2 * i - 2]) > 1e-4f) return i;
+    return 0;
+  }
+
+  Engine engine;
+  AudioMixer& mixer;
+  Scene* scene = nullptr;
+  std::vector<float> rendered;
+};
+
+// --- levels on rendered audio ---
+
+TEST(AudioMixerLoopback, VolumeAndMuteScaleTheRenderedLevel) {
+  // 440 Hz fits the one-second clip a whole number of times, so the loop has no seam.
+  const AudioClip tone = Sine(440, 0.5f, 1);
+  Rig ref(AudioMixer::Mode::Loopback);
+  ref.Add(&tone, true).Play();
+  ref.Start();
+  ref.Run(1.2f);
+  const double full = ref.Rms(0.1, 1.1);
+  EXPECT_NEAR(full, 0.5 / std::sqrt(2.0), 0.005) << "a mono clip at volume 1 plays at its own level";
+
+  struct Case { float volume; bool mute; double ratio; };
+  for (Case c : {Case{0.5f, false, 0.5}, Case{0.25f, false, 0.25}, Case{0, false, 0}, Case{2, false, 1},
+                 Case{-1, false, 0}, Case{1, true, 0}}) {
+    Rig rig(AudioMixer::Mode::Loopback);
+    AudioSource& s = rig.Add(&tone, true);
+    s.volume = c.volume;
+    s.mute = c.mute;
+    s.Play();
+    rig.Start();
+    rig.Run(1.2f);
+    const double ratio = rig.Rms(0.1, 1.1) / full;
+    EXPECT_NEAR(ratio, c.ratio, 0.005) << "volume " << c.volume << " mute " << c.mute;
+    RecordProperty("rms_ratio_at_volume_" + std::to_string(c.volume), std::to_string(ratio));
+  }
+}
+
+TEST(AudioMixerLoopback, StereoClipKeepsItsChannelsAndMonoPlaysOnBoth) {
+  std::vector<float> lr;
+  for (int i = 0; i < kRate / 2; ++i) lr.insert(lr.end(), {0.4f, -0.1f});
+  const AudioClip stereo(kRate, 2, std::move(lr));
+  const AudioClip mono = Level(0.3f, 0.5f);
+  Rig rig(AudioMixer::Mode::Loopback);
+  rig.Add(&stereo, true).Play();
+  rig.Add(&mono, true).Play();
+  rig.Start();
+  rig.Run(0.3f);
+  EXPECT_NEAR(rig.At(0.2, 0), 0.7f, 1e-3f);
+  EXPECT_NEAR(rig.At(0.2, 1), 0.2f, 1e-3f);
+}
+
+TEST(AudioMixerLoopback, PitchChangesHowLongAClipPlays) {
+  const AudioClip clip = Level(0.5f, 0.51f);
+  struct Case { float pitch; };
+  for (Case c : {Case{1}, Case{2}, Case{0.5f}}) {
+    Rig rig(AudioMixer::Mode::Loopback);
+    AudioSource& s = rig.Add(&clip);
+    s.pitch = c.pitch;
+    s.Play();
+    rig.Start();
+    const double expected = 0.51 / c.pitch;
+    int frames = 0;
+    while (s.isPlaying() && frames < 600) {
+      rig.Run(kFrame);
+      ++frames;
+    }
+    rig.Run(0.1f);
+    EXPECT_NEAR(static_cast<double>(rig.SoundingFrames()) / kRate, expected, 0.002) << "pitch " << c.pitch;
+    // isPlaying turns false in the frame whose rendering passes the clip's end.
+    EXPECT_EQ(frames, static_cast<int>(std::ceil(expected / kFrame))) << "pitch " << c.pitch;
+    EXPECT_EQ(s.time(), 0) << "an ended clip rewinds";
+  }
+}
+
+TEST(AudioMixerLoopback, OneShotsOverlapTheLoopAndEachOther) {
+  const AudioClip bed = Level(0.2f, 1);
+  const AudioClip ping = Level(0.3f, 0.25f);
+  Rig rig(AudioMixer::Mode::Loopback);
+  AudioSource& s = rig.Add(&bed, true);
+  s.Play();
+  rig.Start();
+  rig.Run(0.2f);
+  s.PlayOneShot(&ping);
+  rig.Run(0.1f);
+  s.PlayOneShot(&ping, 0.5f);
+  EXPECT_EQ(rig.mixer.activeOneShotCount(), 2);
+  rig.Run(0.6f);
+  // Windows in seconds: the bed alone, + the first one-shot, + both, + the second, the bed again.
+  struct Window { double t; float level; };
+  for (Window w : {Window{0.1, 0.2f}, Window{0.25, 0.5f}, Window{0.4, 0.65f}, Window{0.5, 0.35f},
+                   Window{0.7, 0.2f}, Window{0.85, 0.2f}}) {
+    EXPECT_NEAR(rig.At(w.t, 0), w.level, 2e-3f) << "at " << w.t << " s";
+    EXPECT_NEAR(rig.At(w.t, 1), w.level, 2e-3f) << "at " << w.t << " s";
+  }
+  EXPECT_EQ(rig.mixer.activeOneShotCount(), 0);
+  EXPECT_TRUE(s.isPlaying());
+}
+
+TEST(AudioMixerLoopback, StopSilencesTheLoopAndItsOneShots) {
+  const AudioClip bed = Sine(440, 0.5f, 1);
+  const AudioClip ping = Level(0.3f, 2);
+  Rig rig(AudioMixer::Mode::Loopback);
+  AudioSource& s = rig.Add(&bed, true);
+  AudioSource& other = rig.Add(&bed, true, "Other");
+  s.Play();
+  rig.Start();
+  rig.Run(0.2f);
+  s.PlayOneShot(&ping);
+  other.PlayOneShot(&ping);
+  rig.Run(0.2f);
+  s.Stop();
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(s.time(), 0);
+  const size_t before = rig.rendered.size();
+  rig.Run(0.2f);
+  // What remains is the other source's one-shot, which Stop on this source does not touch.
+  for (size_t i = before; i < rig.rendered.size(); ++i) ASSERT_NEAR(rig.rendered[i], 0.3f, 1e-3f) << "sample " << i;
+  EXPECT_TRUE(other.isPlaying());
+  EXPECT_EQ(rig.mixer.activeOneShotCount(), 1);
+}
+
+TEST(AudioMixerLoopback, PlaybackStartsWhereThePositionWasSet) {
+  const AudioClip ramp = Ramp(1);
+  enum class Order { SetThenPlay, PlayThenSet, SeekWhilePlaying, WrapWhenLooping };
+  struct Case { Order order; float set; float expected; };
+  for (Case c : {Case{Order::SetThenPlay, 0.5f, 0.5f}, Case{Order::PlayThenSet, 0.7f, 0.7f},
+                 Case{Order::SeekWhilePlaying, 0.25f, 0.25f}, Case{Order::WrapWhenLooping, 1.6f, 0.6f}}) {
+    Rig rig(AudioMixer::Mode::Loopback);
+    AudioSource& s = rig.Add(&ramp, c.order == Order::WrapWhenLooping);
+    rig.Start();
+    if (c.order == Order::SeekWhilePlaying) {
+      s.Play();
+      rig.Run(0.5f);
+    }
+    const size_t from = rig.rendered.size() / 2;
+    if (c.order == Order::PlayThenSet) s.Play();
+    s.SetTime(c.set);
+    EXPECT_NEAR(s.time(), c.expected, 1e-6f) << "the position reads back at once";
+    if (c.order != Order::PlayThenSet && c.order != Order::SeekWhilePlaying) s.Play();
+    rig.Run(kFrame);
+    EXPECT_NEAR(s.time(), c.expected + kFrame, 1e-4f) << "case " << static_cast<int>(c.order);
+    // The library fades a voice started mid-clip in over its first rendered frame (no click), so
+    // the ramp is read in the second: 1200 output frames after the start it holds the set position
+    // + 1200 frames.
+    rig.Run(kFrame);
+    const float sample = rig.rendered.at((from + 1200) * 2);
+    EXPECT_NEAR(sample, c.expected + 1200.f / kRate, 2e-3f) << "case " << static_cast<int>(c.order);
+  }
+}
+
+TEST(AudioMixerLoopback, RendersExactlyTheUnscaledFrameTime) {
+  Rig rig(AudioMixer::Mode::Loopback);
+  rig.Start();
+  rig.engine.time().timeScale = 0.25f;
+  const float deltas[] = {1.f / 7, 0.013f, 1.f / 60, 0.0101f, 1.f / 144};
+  double total = 0;
+  for (int round = 0; round < 20; ++round)
+    for (float dt : deltas) {
+      rig.engine.Frame(dt);
+      total += rig.engine.time().unscaledDeltaTime();
+      EXPECT_EQ(rig.mixer.lastRendered().size() % 2, 0u);
+    }
+  EXPECT_NEAR(static_cast<double>(rig.rendered.size() / 2), total * kRate, 1.0);
+}
+
+TEST(AudioMixerLoopback, EachClipBecomesOneBufferFreedAfterTheClip) {
+  Rig rig(AudioMixer::Mode::Loopback);
+  const AudioClip tone = Sine(440, 0.5f, 1);
+  const AudioClip copy = tone;  // shares the samples, so shares the buffer
+  auto passing = std::make_unique<AudioClip>(Level(0.1f, 0.1f));
+  AudioSource& a = rig.Add(&tone, true);
+  AudioSource& b = rig.Add(&copy, true, "B");
+  AudioSource& c = rig.Add(passing.get(), false, "C");
+  a.Play();
+  b.Play();
+  c.Play();
+  rig.Start();
+  for (int i = 0; i < 30; ++i) {
+    a.PlayOneShot(&tone);
+    rig.Run(kFrame);
+  }
+  EXPECT_EQ(rig.mixer.clipBufferCount(), 2);
+  c.clip = nullptr;
+  passing.reset();
+  rig.Run(kFrame);
+  EXPECT_EQ(rig.mixer.clipBufferCount(), 1);
+}
+
+TEST(AudioMixerLoopback, TwoEnginesRenderTheirOwnSound) {
+  // OpenAL's current context is one per process; each mixer must select its own.
+  const AudioClip low = Level(0.2f, 1), high = Level(0.4f, 1);
+  Rig a(AudioMixer::Mode::Loopback), b(AudioMixer::Mode::Loopback);
+  a.Add(&low, true).Play();
+  b.Add(&high, true).Play();
+  a.Start();
+  b.Start();
+  for (int i = 0; i < 12; ++i) {
+    a.Run(kFrame);
+    b.Run(kFrame);
+  }
+  EXPECT_NEAR(a.At(0.15), 0.2f, 1e-3f);
+  EXPECT_NEAR(b.At(0.15), 0.4f, 1e-3f);
+}
+
+TEST(AudioMixerLoopback, DeactivationStopsAndPlayOnAwakeRestarts) {
+  const AudioClip bed = Level(0.25f, 1);
+  Rig rig(AudioMixer::Mode::Loopback);
+  AudioSource& s = rig.Add(&bed, true);
+  s.playOnAwake = true;
+  rig.Start();
+  rig.Run(0.2f);
+  EXPECT_NEAR(rig.At(0.1), 0.25f, 1e-3f);
+  s.object().SetActive(false);
+  EXPECT_FALSE(s.isPlaying());
+  rig.Run(0.2f);
+  EXPECT_NEAR(rig.At(0.3), 0, 1e-4f);
+  s.object().SetActive(true);
+  rig.Run(0.2f);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_NEAR(rig.At(0.5), 0.25f, 1e-3f);
+}
+
+// --- the same timeline with and without a device ---
+
+class AudioTimeline : public ::testing::TestWithParam<AudioMixer::Mode> {};
+
+TEST_P(AudioTimeline, PositionsFollowTheUnscaledClock) {
+  const AudioClip clip = Level(0.5f, 0.51f);
+  Rig rig(GetParam());
+  AudioSource& once = rig.Add(&clip);
+  AudioSource& looped = rig.Add(&clip, true, "Loop");
+  AudioSource& fast = rig.Add(&clip, false, "Fast");
+  fast.pitch = 2;
+  once.Play();
+  looped.Play();
+  fast.Play();
+  rig.Start();
+  rig.engine.time().timeScale = 0;  // sound keeps going while the game clock stands
+  rig.Run(0.2f);
+  EXPECT_NEAR(once.time(), 0.2f, 1e-4f);
+  EXPECT_NEAR(fast.time(), 0.4f, 1e-4f);
+  rig.Run(0.2f);
+  EXPECT_TRUE(once.isPlaying());
+  EXPECT_FALSE(fast.isPlaying());
+  EXPECT_EQ(fast.time(), 0);
+  rig.Run(0.2f);
+  EXPECT_FALSE(once.isPlaying());
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_NEAR(looped.time(), 0.6f - 0.51f, 1e-4f);
+}
+
+TEST_P(AudioTimeline, PauseHoldsThePositionAndPlayRestarts) {
+  const AudioClip clip = Level(0.5f, 2);
+  Rig rig(GetParam());
+  AudioSource& s = rig.Add(&clip);
+  s.Play();
+  rig.Start();
+  rig.Run(0.5f);
+  s.Pause();
+  EXPECT_FALSE(s.isPlaying());
+  rig.Run(0.5f);
+  EXPECT_NEAR(s.time(), 0.5f, 1e-4f);
+  s.UnPause();
+  rig.Run(0.25f);
+  EXPECT_NEAR(s.time(), 0.75f, 1e-4f);
+  s.Play();  // while playing: from the start
+  rig.Run(0.25f);
+  EXPECT_NEAR(s.time(), 0.25f, 1e-4f);
+}
+
+TEST_P(AudioTimeline, OneShotsEndAndTheOldestGivesWayWhenAllVoicesAreBusy) {
+  const AudioClip ping = Level(0.01f, 0.3f);
+  Rig rig(GetParam());
+  AudioSource& s = rig.Add(nullptr);
+  rig.Start();
+  rig.Run(kFrame);
+  EXPECT_FALSE(s.isPlaying());
+  for (int i = 0; i < AudioMixer::kMaxOneShotVoices + 5; ++i) s.PlayOneShot(&ping);
+  EXPECT_EQ(rig.mixer.activeOneShotCount(), AudioMixer::kMaxOneShotVoices);
+  EXPECT_TRUE(s.isPlaying()) << "a source sounding only one-shots is playing";
+  rig.Run(0.2f);
+  EXPECT_TRUE(s.isPlaying());
+  rig.Run(0.2f);
+  EXPECT_EQ(rig.mixer.activeOneShotCount(), 0);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AudioTimeline, ::testing::Values(AudioMixer::Mode::Loopback, AudioMixer::Mode::None),
+                         [](const auto& info) { return info.param == AudioMixer::Mode::None ? "NoDevice" : "Loopback"; });
+
+TEST(AudioMixerNoDevice, EnvironmentSwitchesTheDeviceOffWithOneLogLine) {
+  const char* old = std::getenv("LULL_AUDIO");
+  const std::string saved = old ? old : "";
+  setenv("LULL_AUDIO", "none", 1);
+  {
+    const AudioClip clip = Level(0.5f, 1);
+    Rig rig(AudioMixer::Mode::Device);
+    AudioSource& s = rig.Add(&clip);
+    s.Play();
+    rig.Start();
+    rig.Run(0.5f);
+    EXPECT_EQ(rig.mixer.mode(), AudioMixer::Mode::None);
+    EXPECT_EQ(rig.engine.log().Count("No sound device: LULL_AUDIO=none"), 1);
+    EXPECT_EQ(rig.engine.log().lines().size(), 1u);
+    EXPECT_TRUE(rig.rendered.empty());
+    EXPECT_NEAR(s.time(), 0.5f, 1e-4f);
+    EXPECT_FALSE(rig.mixer.SetMode(AudioMixer::Mode::Loopback)) << "the mode is fixed once open";
+  }
+  if (old) setenv("LULL_AUDIO", saved.c_str(), 1);
+  else unsetenv("LULL_AUDIO");
+}
+
+TEST(AudioClip, ShapesFromTheSynthesizer) {
+  struct Case { int rate; int channels; size_t values; int frames; float length; };
+  for (Case c : {Case{44100, 1, 44100, 44100, 1.f}, Case{48000, 2, 48001, 24000, 0.5f}, Case{48000, 3, 300, 0, 0},
+                 Case{0, 1, 100, 0, 0}}) {
+    AudioClip clip(c.rate, c.channels, std::vector<float>(c.values, 0.1f));
+    EXPECT_EQ(clip.samples(), c.frames) << c.rate << "/" << c.channels;
+    EXPECT_FLOAT_EQ(clip.length(), c.length);
+    EXPECT_EQ(clip.pcm().size(), static_cast<size_t>(c.frames * (c.frames ? c.channels : 0)));
+    EXPECT_EQ(clip.isValid(), c.frames > 0);
+  }
+}
+
+}  // namespace
+}  // namespace lull
