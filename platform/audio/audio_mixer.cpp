@@ -161,6 +161,8 @@ void AudioMixer::Register(AudioSource& s) {
       if (output_->hasDirectChannels()) alSourcei(al, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
   }
+  // Upload the clip now, at activation, rather than in the frame that first plays it.
+  if (output_ && s.clip && s.clip->isValid()) BufferFor(*s.clip);
   s.mixer_ = this;
   s.slot_ = static_cast<int>(it - slots_.begin());
 }

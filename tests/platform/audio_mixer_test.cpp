@@ -109,7 +109,7 @@ TEST(AudioMixerLoopback, VolumeAndMuteScaleTheRenderedLevel) {
     rig.Run(1.2f);
     const double ratio = rig.Rms(0.1, 1.1) / full;
     EXPECT_NEAR(ratio, c.ratio, 0.005) << "volume " << c.volume << " mute " << c.mute;
-    RecordProperty("rms_ratio_at_volume_" + std::to_string(c.volume), std::to_string(ratio));
+    RecordProperty("rms_ratio_volume_" + std::to_string(c.volume) + (c.mute ? "_muted" : ""), std::to_string(ratio));
   }
 }
 
