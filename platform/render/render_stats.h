@@ -1,0 +1,20 @@
+// What the renderer did in its last frame, filled by the GL backend (read by the FPS overlay,
+// benchmarks and screenshot checks). The headless build leaves it at zero.
+#pragma once
+
+namespace lull {
+
+struct RenderStats {
+  int frame = -1;             // Time::frameCount() of the frame these figures describe
+  int cameras = 0;            // cameras rendered (into textures or the screen)
+  int drawCalls = 0;
+  int textureUploads = 0;     // Texture uploads (new version seen)
+  int renderTargetsCreated = 0;  // framebuffers (re)made for a RenderTexture version
+  int particles = 0;          // particle quads drawn, all cameras
+  int lines = 0;
+  int meshes = 0;
+
+  void Reset(int frameCount) { *this = RenderStats{}; frame = frameCount; }
+};
+
+}  // namespace lull
