@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/headless/scenario_player.h"
 #include "platform/net/http_service.h"
 #include "platform/scene/inspector.h"
@@ -123,6 +124,8 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     Engine& e = *engine;
     e.log().echoToStderr = false;
     e.device().platform = platform;
+    // Sound renders into a buffer on the simulated clock: positions advance frame for frame, no device.
+    e.System<AudioMixer>().SetMode(AudioMixer::Mode::Loopback);
 
     if (sc.contains("screen")) {
       const json& s = sc["screen"];
