@@ -1,0 +1,30 @@
+#include "platform/sdl/desktop_device_services.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/services/log.h"
+
+namespace lull {
+
+void DesktopDeviceServices::Vibrate() {
+  DeviceServices::Vibrate();
+  if (log_) log_->Write("Vibrate: no vibration motor on the desktop");
+}
+
+void DesktopDeviceServices::Quit() { DeviceServices::Quit(); }
+
+void DesktopDeviceServices::OpenURL(std::string_view url) {
+  DeviceServices::OpenURL(url);
+  // Only web addresses go to the desktop's opener: a file: or custom-scheme address from a scene
+  // or a downloaded text must not start local programs.
+  if (!(url.starts_with("https://") || url.starts_with("http://"))) {
+    if (log_) log_->Write("OpenURL refused (not http or https): " + std::string(url));
+    return;
+  }
+  std::string copy(url);
+  if (SDL_OpenURL(copy.c_str()) != 0 && log_) log_->Write("OpenURL failed: " + std::string(SDL_GetError()));
+}
+
+}  // namespace lull

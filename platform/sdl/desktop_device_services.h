@@ -1,0 +1,27 @@
+// The device services on the desktop: Quit ends the frame loop (the loop watches quitRequested),
+// OpenURL hands the address to the desktop's browser through SDL, Vibrate has nothing to shake and
+// writes one debug line to the log instead. Requests are still recorded as the base class does.
+//
+// Public surface: DesktopDeviceServices (SetLog, Vibrate, Quit, OpenURL).
+#pragma once
+
+#include "platform/scene/device.h"
+
+namespace lull {
+
+class Log;
+
+class DesktopDeviceServices : public DeviceServices {
+ public:
+  // The engine's log, once the engine exists (the services are made before it). Not owned.
+  void SetLog(Log* log) { log_ = log; }
+
+  void Vibrate() override;
+  void Quit() override;
+  void OpenURL(std::string_view url) override;
+
+ private:
+  Log* log_ = nullptr;
+};
+
+}  // namespace lull

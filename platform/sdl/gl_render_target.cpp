@@ -1,0 +1,57 @@
+#include "platform/sdl/gl_render_target.h"
+
+#include <cstdio>
+
+namespace lull {
+
+bool GlRenderTarget::Create(int width, int height, bool hdr, int depthBits, std::string& error) {
+  fbo_.Reset();
+  color_.Reset();
+  depth_.Reset();
+  width_ = height_ = 0;
+
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  GlTexture color = MakeGlTexture();
+  glBindTexture(GL_TEXTURE_2D, color.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, width, height, 0, GL_RGBA,
+               hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  GlRenderbuffer depth;
+  if (depthBits > 0) {
+    depth = MakeGlRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
+    glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width,
+                          height);
+  }
+
+  GlFramebuffer fbo = MakeGlFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.get(), 0);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "framebuffer %dx%d incomplete (status 0x%x)", width, height, status);
+    error = buf;
+    return false;
+  }
+  fbo_ = std::move(fbo);
+  color_ = std::move(color);
+  depth_ = std::move(depth);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void GlRenderTarget::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+  glViewport(0, 0, width_, height_);
+}
+
+}  // namespace lull

@@ -1,0 +1,63 @@
+// The desktop window: SDL2 video, one resizable high-DPI window and its OpenGL 3.3 core context
+// (entry points through libepoxy), vsync when the driver offers it, F11-style fullscreen toggling.
+// Window sizes are in the desktop's points; drawable sizes are pixels (they differ on high-DPI
+// screens). Only one window exists at a time: it owns SDL's video subsystem.
+//
+// Public surface: WindowOptions, SdlWindow (Open, handle, Swap, ToggleFullscreen, fullscreen,
+// DrawableSize, WindowSize, dpi, refreshRate, vsync, glVersion).
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace lull {
+
+struct WindowOptions {
+  std::string title = "lull";
+  // Points. 0 × 0: the default 720 × 1280, scaled down (keeping its shape) to fit the display.
+  int width = 0, height = 0;
+  bool fullscreen = false;
+  bool hidden = false;  // tests render into a window that never shows
+  bool vsync = true;
+};
+
+class SdlWindow {
+ public:
+  static constexpr int kDefaultWidth = 720, kDefaultHeight = 1280;
+
+  // Initialises SDL video, opens the window and makes its context current. Null, with `error`
+  // saying why, when there is no display or no OpenGL 3.3 core context.
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* handle() const { return window_; }
+  void Swap();
+  void ToggleFullscreen();
+  bool fullscreen() const;
+
+  void DrawableSize(int& w, int& h) const;
+  void WindowSize(int& w, int& h) const;
+  // Dots per inch of the display the window is on (diagonal figure); 0 when it reports none.
+  float dpi() const;
+  // Hz of the display mode; 60 when unknown.
+  int refreshRate() const;
+  // Whether a swap interval of 1 was accepted.
+  bool vsync() const { return vsync_; }
+  const std::string& glVersion() const { return glVersion_; }
+
+  // The default window size for a display of usable size (points): 720 × 1280 scaled down to fit.
+  static void FitDefault(int usableW, int usableH, int& w, int& h);
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  bool vsync_ = false;
+  std::string glVersion_;
+};
+
+}  // namespace lull
