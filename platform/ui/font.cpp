@@ -1,0 +1,197 @@
+#include "platform/ui/font.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace lull {
+namespace {
+
+// Decodes one UTF-8 code point at `i`; malformed bytes count as one replacement character.
+char32_t Decode(std::string_view s, int i, int& len) {
+  auto b = [&](int k) { return static_cast<unsigned char>(s[static_cast<size_t>(k)]); };
+  const int n = static_cast<int>(s.size());
+  unsigned char c = b(i);
+  auto cont = [&](int k) { return k < n && (b(k) & 0xC0) == 0x80; };
+  if (c < 0x80) { len = 1; return c; }
+  if ((c & 0xE0) == 0xC0 && cont(i + 1)) { len = 2; return (char32_t(c & 0x1F) << 6) | (b(i + 1) & 0x3F); }
+  if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
+    len = 3;
+    return (char32_t(c & 0x0F) << 12) | (char32_t(b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F);
+  }
+  if ((c & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+    len = 4;
+    return (char32_t(c & 0x07) << 18) | (char32_t(b(i + 1) & 0x3F) << 12) | (char32_t(b(i + 2) & 0x3F) << 6) |
+           (b(i + 3) & 0x3F);
+  }
+  len = 1;
+  return 0xFFFD;
+}
+
+// Scripts written without spaces: a line may break before or after any of their characters.
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Closing punctuation and marks that must not start a line.
+bool NoBreakBefore(char32_t c) {
+  static constexpr char32_t kList[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09,
+                                       0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x30FC, 0x2026, 0x3005, 0x30FD,
+                                       0x309D, '!', '?', '.', ',', ':', ';', ')', ']', '}'};
+  return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The next position after `pos` (up to `end`) where a line may break.
+int NextBreak(std::string_view s, int pos, int end) {
+  int i = pos;
+  char32_t prev = 0;
+  bool havePrev = false;
+  while (i < end) {
+    if (IsSpace(s[static_cast<size_t>(i)])) {
+      while (i < end && IsSpace(s[static_cast<size_t>(i)])) ++i;
+      return i;
+    }
+    int len = 1;
+    char32_t c = Decode(s, i, len);
+    if (havePrev && (IsCjk(prev) || IsCjk(c)) && !NoBreakBefore(c)) return i;
+    prev = c;
+    havePrev = true;
+    i += len;
+  }
+  return end;
+}
+
+int TrimEnd(std::string_view s, int begin, int end) {
+  while (end > begin && IsSpace(s[static_cast<size_t>(end - 1)])) --end;
+  return end;
+}
+
+}  // namespace
+
+Font::Font(std::string family, FontFile regular, FontFile bold)
+    : family_(std::move(family)), regular_(std::move(regular)), bold_(std::move(bold)) {
+  scratch_.reserve(256);
+}
+
+Font::~Font() {
+  for (auto& s : open_)
+    if (s.font) TTF_CloseFont(s.font);
+}
+
+TTF_Font* Font::Handle(FontStyle style, int pixelSize) const {
+  pixelSize = std::max(1, pixelSize);
+  for (auto& s : open_)
+    if (s.style == style && s.pixelSize == pixelSize) return s.font;
+  TTF_Font* f = nullptr;
+  if (available()) {
+    const FontFile& file = this->file(style);
+    f = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    if (f) {
+      // Light hinting keeps advances close to the outline's, so widths scale evenly with size.
+      TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+      if (style == FontStyle::Bold && bold_.path.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    }
+  }
+  // A face that failed to open is remembered as missing, so it is not retried every call.
+  open_.push_back({style, pixelSize, f});
+  return f;
+}
+
+bool Font::HasGlyph(char32_t cp) const {
+  TTF_Font* f = Handle(FontStyle::Normal, 32);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
+}
+
+int Font::PixelWidth(TTF_Font* f, std::string_view utf8) const {
+  if (utf8.empty()) return 0;
+  scratch_.assign(utf8);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, scratch_.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+float Font::MeasureWidth(std::string_view utf8, int fontSize, int pixelSize, FontStyle style) const {
+  TTF_Font* f = Handle(style, pixelSize);
+  if (!f) return 0;
+  return static_cast<float>(PixelWidth(f, utf8)) * static_cast<float>(fontSize) / static_cast<float>(std::max(1, pixelSize));
+}
+
+void Font::Layout(std::string_view text, int fontSize, int pixelSize, FontStyle style, float lineSpacing,
+                  float wrapWidth, TextLayout& out) const {
+  out.Clear();
+  pixelSize = std::max(1, pixelSize);
+  TTF_Font* f = Handle(style, pixelSize);
+  const float k = static_cast<float>(fontSize) / static_cast<float>(pixelSize);  // units per pixel
+  if (!f) {
+    out.lineHeight = out.lineAdvance = out.ascent = 0;
+    return;
+  }
+  out.lineHeight = static_cast<float>(TTF_FontLineSkip(f)) * k;
+  out.ascent = static_cast<float>(TTF_FontAscent(f)) * k;
+  out.lineAdvance = out.lineHeight * lineSpacing;
+  if (text.empty()) return;
+  const float wrapPx = wrapWidth > 0 ? wrapWidth / k : std::numeric_limits<float>::infinity();
+  const int n = static_cast<int>(text.size());
+  int start = 0;
+  while (true) {
+    int nl = start;
+    while (nl < n && text[static_cast<size_t>(nl)] != '\n') ++nl;
+    LayoutParagraph(f, text, start, nl, wrapPx, k, out);
+    if (nl >= n) break;
+    start = nl + 1;
+  }
+  for (auto& l : out.lines) out.width = std::max(out.width, l.width);
+  out.height = out.lineHeight + static_cast<float>(out.lines.size() - 1) * out.lineAdvance;
+}
+
+void Font::LayoutParagraph(TTF_Font* f, std::string_view s, int begin, int end, float wrapPx, float k,
+                           TextLayout& out) const {
+  auto width = [&](int b, int e) { return PixelWidth(f, s.substr(static_cast<size_t>(b), static_cast<size_t>(e - b))); };
+  auto emit = [&](int b, int e, int px) {
+    out.lines.push_back({b, e - b, static_cast<float>(px) * k});
+  };
+  int lineStart = begin;
+  if (lineStart == end) {  // an empty paragraph still takes a line
+    emit(lineStart, lineStart, 0);
+    return;
+  }
+  while (lineStart < end) {
+    // Extend the line break by break while it fits.
+    int fitEnd = -1, fitPx = 0;
+    for (int pos = lineStart; pos < end;) {
+      int next = NextBreak(s, pos, end);
+      int trimmed = TrimEnd(s, lineStart, next);
+      int px = width(lineStart, trimmed);
+      if (static_cast<float>(px) > wrapPx) break;
+      fitEnd = next;
+      fitPx = px;
+      pos = next;
+    }
+    if (fitEnd < 0) {
+      // The first word alone is too wide: break it between characters (at least one per line).
+      int q = lineStart;
+      int len = 1;
+      Decode(s, q, len);
+      q += len;
+      fitPx = width(lineStart, q);
+      while (q < end) {
+        Decode(s, q, len);
+        int px = width(lineStart, q + len);
+        if (static_cast<float>(px) > wrapPx) break;
+        q += len;
+        fitPx = px;
+      }
+      fitEnd = q;
+    }
+    int trimmed = TrimEnd(s, lineStart, fitEnd);
+    emit(lineStart, trimmed, fitPx);
+    lineStart = fitEnd;
+    while (lineStart < end && IsSpace(s[static_cast<size_t>(lineStart)])) ++lineStart;
+  }
+}
+
+}  // namespace lull

@@ -1,0 +1,50 @@
+// The base of the controls the user presses (button, toggle, slider, input field): an interactable
+// switch, the graphic it tints by state, pressed state and selection. Surface: interactable,
+// targetGraphic, colors, IsInteractable(), isPressed(), Select().
+#pragma once
+
+#include "platform/math/math_types.h"
+#include "platform/scene/component.h"
+#include "platform/ui/pointer_event_handler.h"
+
+namespace lull {
+
+class Graphic;
+
+// Tints multiplied onto the target graphic's colour by state.
+struct ColorBlock {
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.784f, 0.784f, 0.784f, 1};
+  Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+};
+
+class Selectable : public Component, public PointerEventHandler {
+ public:
+  bool interactable = true;
+  Graphic* targetGraphic = nullptr;  // tinted by state; not owned
+  ColorBlock colors;
+
+  // interactable, and no CanvasGroup above says otherwise.
+  bool IsInteractable() const;
+  bool isPressed() const { return pressed_; }
+  // Makes this the event system's current selection.
+  void Select();
+
+  bool WantsPress() const override { return true; }
+  bool WantsSelection() const override { return IsInteractable(); }
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnLateFrame() override;
+  void Inspect(Inspector& in) override;
+
+ protected:
+  void UpdateTint();
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace lull
