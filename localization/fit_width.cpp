@@ -1,0 +1,55 @@
+#include "localization/fit_width.h"
+
+#include <algorithm>
+
+#include "localization/localization_manager.h"
+#include "platform/scene/inspector.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/layout_element.h"
+#include "platform/ui/text.h"
+
+namespace lull {
+
+void FitWidth::OnStart() { DoLayout(); }
+
+void FitWidth::DoLayout() {
+  LayoutElement* layout = GetComponent<LayoutElement>();
+  LocalizationManager* manager = LocalizationManager::Instance();
+  texts_.clear();
+  object().GetComponentsInChildren(texts_, false);
+  float widest = 0;
+  for (Text* text : texts_) {
+    if (keyLookUp.empty() || !manager) {
+      widest = std::max(widest, text->preferredWidth());
+      continue;
+    }
+    saved_ = text->text();
+    for (const std::string& entry : keyLookUp) {
+      if (size_t space = entry.find(' '); space != std::string::npos) {
+        // "prefix id": the part after the first space, up to a second one, is the id; an entry
+        // that ends in its space looks up the empty id.
+        size_t idEnd = entry.find(' ', space + 1);
+        std::string_view id = std::string_view(entry).substr(space + 1, idEnd == std::string::npos ? std::string::npos
+                                                                                                   : idEnd - space - 1);
+        measured_.assign(entry, 0, space);
+        measured_ += ' ';
+        measured_ += manager->GetString(id);
+        text->SetText(measured_);
+      } else {
+        text->SetText(manager->GetString(entry));
+      }
+      widest = std::max(widest, text->preferredWidth());
+    }
+    text->SetText(saved_);
+  }
+  widest_ = widest;
+  if (layout) layout->preferredWidth = widest;
+}
+
+void FitWidth::Inspect(Inspector& in) {
+  in.Field("keyLookUp", keyLookUp);
+  in.Property("widest", widest_);
+  in.Handler("DoLayout", [this](const nlohmann::json&) { DoLayout(); });
+}
+
+}  // namespace lull

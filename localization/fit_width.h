@@ -1,0 +1,38 @@
+// Measures the widest of several localized texts in the Text elements on its object and below, and
+// makes that the preferred width of its LayoutElement, so a column fits its longest translation.
+// Runs at start and after every language load; every text shows what it showed before afterwards.
+//
+// Public surface: FitWidth (keyLookUp, widest, DoLayout).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "localization/localization_layout.h"
+
+namespace lull {
+
+class Text;
+
+class FitWidth : public LocalizationLayout {
+  LULL_COMPONENT(FitWidth)
+ public:
+  // Entries to measure: a string id, or a literal prefix, one space and a string id ("10 id_minutes").
+  // Empty: the texts are measured as they stand.
+  std::vector<std::string> keyLookUp;
+
+  // The widest preferred width (canvas units) found by the last pass; 0 before the first.
+  float widest() const { return widest_; }
+
+  void DoLayout() override;
+  void OnStart() override;
+  void Inspect(Inspector& in) override;
+
+ private:
+  float widest_ = 0;
+  std::vector<Text*> texts_;  // scratch, reused between passes
+  std::string saved_;         // the text an element showed before the pass
+  std::string measured_;      // prefix + " " + looked-up text
+};
+
+}  // namespace lull

@@ -1,0 +1,374 @@
+#include "localization/localization_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "localization/detail/utf8.h"
+#include "localization/localization_layout.h"
+#include "localization/ui_localizer.h"
+#include "platform/net/http_service.h"
+#include "platform/net/image_decode.h"
+#include "platform/render/texture.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/inspector.h"
+#include "platform/text/xml_document.h"
+#include "platform/ui/raw_image.h"
+
+namespace lull {
+
+LocalizationManager* LocalizationManager::_instance = nullptr;
+Engine* LocalizationManager::searchEngine_ = nullptr;
+
+// Lives as long as the engine it is created in (an engine facility), so the engine Instance()
+// searches is forgotten before it is gone.
+class LocalizationManager::SearchScope : public EngineSystem {
+ public:
+  explicit SearchScope(Engine& engine) : engine_(&engine) {}
+  ~SearchScope() override {
+    if (searchEngine_ == engine_) searchEngine_ = nullptr;
+  }
+
+ private:
+  Engine* engine_;
+};
+
+namespace {
+
+constexpr std::string_view kTrue = "true";
+
+struct LanguageRow {
+  SystemLanguage device;
+  const char* file;
+};
+
+// Chinese without a script reads the traditional file but keeps its own language value.
+constexpr LanguageRow kLanguageTable[] = {
+    {SystemLanguage::Chinese, "chinese_traditional.xml"},
+    {SystemLanguage::ChineseTraditional, "chinese_traditional.xml"},
+    {SystemLanguage::Danish, "danish.xml"},
+    {SystemLanguage::French, "french.xml"},
+    {SystemLanguage::German, "german.xml"},
+    {SystemLanguage::Italian, "italian.xml"},
+    {SystemLanguage::Japanese, "japanese.xml"},
+    {SystemLanguage::Russian, "russian.xml"},
+    {SystemLanguage::Spanish, "spanish.xml"},
+    {SystemLanguage::Swedish, "swedish.xml"},
+    {SystemLanguage::ChineseSimplified, "chinese_simplified.xml"},
+    {SystemLanguage::English, "english.xml"},
+};
+
+// Why a parsed document is refused as a language file, or empty. Checked after parsing because
+// the parser itself walks any depth without recursion; the walk here stops at the first refusal.
+std::string Refusal(const XmlDocument& document) {
+  int depth = 1;
+  for (XmlNode n = document.FirstChild(); n;) {
+    if (n.Kind() == XmlNodeKind::Doctype) {
+      // A language file has no use for a DTD, and its entity declarations are how expansion
+      // attacks start; the reader expands none, but a file carrying one is not a language file.
+      return "Language file refused: it holds a document type declaration";
+    }
+    if (depth > LocalizationManager::kMaxDepth) {
+      return "Language file refused: elements nest deeper than " + std::to_string(LocalizationManager::kMaxDepth) +
+             " levels";
+    }
+    if (XmlNode child = n.FirstChild()) {
+      n = child;
+      ++depth;
+      continue;
+    }
+    while (depth > 0 && !n.NextSibling()) {
+      n = n.Parent();
+      --depth;
+    }
+    if (depth == 0) break;
+    n = n.NextSibling();
+  }
+  return {};
+}
+
+}  // namespace
+
+LocalizationManager::LocalizationManager() : alive_(std::make_shared<LocalizationManager*>(this)) {}
+
+LocalizationManager::~LocalizationManager() {
+  *alive_ = nullptr;
+  if (_instance == this) _instance = nullptr;
+}
+
+LocalizationManager* LocalizationManager::Instance() {
+  if (_instance) return _instance;
+  // No engine is reachable from a static accessor; the one remembered at the last load is the one
+  // whose scene is showing (its SearchScope forgets it when that engine is destroyed).
+  if (searchEngine_ && searchEngine_->scene()) _instance = searchEngine_->scene()->FindComponent<LocalizationManager>(true);
+  return _instance;
+}
+
+LocalizationManager::LanguageChoice LocalizationManager::FileForLanguage(SystemLanguage deviceLanguage) {
+  for (const LanguageRow& row : kLanguageTable)
+    if (row.device == deviceLanguage) return {row.file, deviceLanguage};
+  return {"english.xml", SystemLanguage::English};
+}
+
+void LocalizationManager::OnLoad() {
+  _instance = this;
+  engine().System<SearchScope>();
+  searchEngine_ = &engine();
+
+  LanguageChoice choice = FileForLanguage(engine().device().systemLanguage);
+  language_ = choice.language;
+  configFile = choice.file;
+  LoadFromCache();
+}
+
+void LocalizationManager::OnTeardown() { Unregister(); }
+
+void LocalizationManager::Unregister() {
+  if (_instance == this) _instance = nullptr;
+  *alive_ = nullptr;
+  alive_ = std::make_shared<LocalizationManager*>(this);  // a fresh token for calls after teardown
+  if (HttpService* http = engine().FindSystem<HttpService>())
+    for (const PendingPicture& p : pendingPictures_)
+      if (p.request) http->client().Cancel(p.request);
+  pendingPictures_.clear();
+  // Elements that outlive this manager must not keep pointing at its textures.
+  for (ShownPicture& s : shownPictures_)
+    if (Exists(s.target, {}) && s.target->texture == s.texture.get()) s.target->texture = nullptr;
+  shownPictures_.clear();
+}
+
+void LocalizationManager::LoadFromCache() {
+  LoadAsync(engine().files().root() + "/" + configFile);
+}
+
+void LocalizationManager::LoadAsync(std::string path) {
+  std::weak_ptr<LocalizationManager*> alive = alive_;
+  engine().files().ReadAsync(configFile, [alive, path = std::move(path)](const AssetFiles::Result& r) {
+    auto token = alive.lock();
+    LocalizationManager* self = token ? *token : nullptr;
+    if (!self) return;
+    if (r.ok) {
+      self->ParseXML(r.bytes);
+      return;
+    }
+    std::string message = "Couldn't open " + path;
+    self->engine().crashReporter().NotifyError(message);
+    self->engine().log().Write(message);
+  });
+}
+
+bool LocalizationManager::ParseXML(std::string_view xmlData) {
+  if (xmlData.size() > kMaxFileBytes) {
+    OnDownloadError("Language file refused: " + std::to_string(xmlData.size()) + " bytes, more than the " +
+                    std::to_string(kMaxFileBytes) + " a language file may hold");
+    return false;
+  }
+  XmlDocument document;
+  if (!document.Parse(xmlData)) {
+    OnDownloadError(document.ErrorDescription());
+    return false;
+  }
+  if (std::string refusal = Refusal(document); !refusal.empty()) {
+    OnDownloadError(refusal);
+    return false;
+  }
+
+  errors_.clear();
+  strings.clear();
+  for (XmlNode top = document.FirstChild(); top; top = top.NextSibling())
+    if (XmlNode first = top.FirstChild()) ParseXMLNode(first);
+
+  RefreshInterface();
+
+  if (errors_.empty()) {
+    onLoadComplete.Invoke();
+    return true;
+  }
+  OnDownloadError(errors_);
+  return false;
+}
+
+void LocalizationManager::RefreshInterface() {
+  Scene& scene = object().scene();
+  std::vector<UILocalizer*> localizers;
+  scene.FindComponents(localizers, true);
+  for (UILocalizer* l : localizers) AddError(l->UpdateLocalization());
+  std::vector<LocalizationLayout*> layouts;
+  scene.FindComponents(layouts, true);
+  for (LocalizationLayout* l : layouts) l->DoLayout();
+}
+
+void LocalizationManager::ParseXMLNode(XmlNode node) {
+  for (; node; node = node.NextSibling()) {
+    std::string_view name = node.Name();
+    if (node.Kind() == XmlNodeKind::Element && name == "string") {
+      AddString(std::string(GetAttribute(node, "id")), NormalizeXML(node.TextContent()));
+    } else if (node.Kind() == XmlNodeKind::Comment) {
+      continue;
+    } else {
+      std::string error = "UNKNOWN TAG: \n\t id = \"";
+      error += name;
+      error += "\" \n\t content = \"";
+      node.AppendTextContent(error);
+      error += "\"";
+      AddError(error);
+    }
+  }
+}
+
+std::string_view LocalizationManager::GetAttribute(const XmlNode& node, std::string_view attrib) {
+  return node.Attribute(attrib);
+}
+
+void LocalizationManager::AddError(std::string_view error) {
+  if (error.empty()) return;
+  errors_ += error;
+  errors_ += "\n\n";
+}
+
+std::string LocalizationManager::NormalizeXML(std::string_view source) {
+  std::string result;
+  result.reserve(source.size());
+  size_t begin = 0;
+  while (true) {
+    size_t end = source.find('\n', begin);
+    std::string_view line = source.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+    if (!result.empty()) result += '\n';
+    result += detail::TrimWhiteSpace(line);
+    if (end == std::string_view::npos) break;
+    begin = end + 1;
+  }
+  std::string_view trimmed = detail::TrimWhiteSpace(result);
+  if (trimmed.size() == result.size()) return result;
+  return std::string(trimmed);
+}
+
+const std::string& LocalizationManager::GetString(std::string_view id) {
+  for (const LocalizedString& s : strings)
+    if (s.id == id) return s.text;
+  std::string message = "Didn't find id \"";
+  message += id;
+  message += '"';
+  engine().log().Write(message);
+  auto it = misses_.find(id);
+  if (it == misses_.end()) it = misses_.emplace(id).first;
+  return *it;
+}
+
+bool LocalizationManager::GetBool(std::string_view id) { return GetString(id) == kTrue; }
+
+void LocalizationManager::AddString(std::string id, std::string text) {
+  strings.push_back({std::move(id), std::move(text)});
+}
+
+void LocalizationManager::Clear() { strings = {}; }
+
+void LocalizationManager::OnDownloadError(std::string_view error, bool /*isError*/) {
+  engine().crashReporter().NotifyError(error);
+  engine().log().Write(error);
+}
+
+// --- pictures ---------------------------------------------------------------------------------
+
+void LocalizationManager::LoadRawImage(RawImage* t, std::string v) { LoadRawImageCo(t, std::move(v)); }
+
+void LocalizationManager::LoadRawImageCo(RawImage* t, std::string v) {
+  const uint64_t ticket = nextTicket_++;
+  pendingPictures_.push_back({ticket, t, t ? t->object().Path() : std::string(), 0});
+  std::weak_ptr<LocalizationManager*> alive = alive_;
+
+  if (v.find("http://") != std::string::npos) {
+    HttpRequestId id = engine().System<HttpService>().client().GetPicture(v, [alive, ticket](PictureResponse r) {
+      auto token = alive.lock();
+      if (LocalizationManager* self = token ? *token : nullptr) {
+        if (!r.http.ok) self->FinishPicture(ticket, false, r.http.error, nullptr);
+        else if (!r.hasImage) self->FinishPicture(ticket, false, r.decodeError, nullptr);
+        else self->FinishPicture(ticket, true, {}, &r.image);
+      }
+    });
+    // The callback never runs synchronously, so the entry is still there.
+    for (PendingPicture& p : pendingPictures_)
+      if (p.ticket == ticket) p.request = id;
+    return;
+  }
+
+  // Everything else (a bare name, and https addresses too) names a file of the shipped folder;
+  // the folder refuses absolute paths and paths that climb out of it.
+  std::string shown = engine().files().root() + "/" + v;
+  engine().files().ReadAsync(v, [alive, ticket, shown](const AssetFiles::Result& r) {
+    auto token = alive.lock();
+    LocalizationManager* self = token ? *token : nullptr;
+    if (!self) return;
+    if (!r.ok) {
+      self->FinishPicture(ticket, false, "Couldn't open " + shown, nullptr);
+      return;
+    }
+    DecodedImage image;
+    std::string error;
+    auto bytes = std::span(reinterpret_cast<const uint8_t*>(r.bytes.data()), r.bytes.size());
+    if (DecodeImage(bytes, image, &error)) self->FinishPicture(ticket, true, {}, &image);
+    else self->FinishPicture(ticket, false, shown + ": " + error, nullptr);
+  });
+}
+
+void LocalizationManager::FinishPicture(uint64_t ticket, bool ok, const std::string& error, const DecodedImage* image) {
+  auto it = std::find_if(pendingPictures_.begin(), pendingPictures_.end(),
+                         [&](const PendingPicture& p) { return p.ticket == ticket; });
+  if (it == pendingPictures_.end()) return;
+  PendingPicture pending = std::move(*it);
+  pendingPictures_.erase(it);
+
+  if (!ok) {
+    // A request that succeeded but held no picture is reported too: the element silently keeping
+    // its old texture would hide a broken address.
+    OnDownloadError(error);
+    return;
+  }
+  // Textures made for elements that are gone have nobody left to show them.
+  std::erase_if(shownPictures_, [&](const ShownPicture& s) { return !Exists(s.target, {}); });
+  if (!Exists(pending.target, pending.targetPath)) return;
+
+  ShownPicture* shown = nullptr;
+  for (ShownPicture& s : shownPictures_)
+    if (s.target == pending.target) shown = &s;
+  if (!shown) shown = &shownPictures_.emplace_back(ShownPicture{pending.target, std::make_unique<Texture>(1, 1)});
+  if (!shown->texture->LoadRGBA(image->width, image->height, image->rgba)) {
+    OnDownloadError("Picture of " + std::to_string(image->width) + " x " + std::to_string(image->height) +
+                    " pixels cannot be shown");
+    return;
+  }
+  pending.target->texture = shown->texture.get();
+}
+
+// An element counts as existing while it is a live component of this manager's scene (and, when a
+// path is given, still sits at that path: an element destroyed and replaced at the same address by
+// an unrelated one is not taken for it).
+bool LocalizationManager::Exists(const RawImage* t, const std::string& path) const {
+  if (!t) return false;
+  std::vector<RawImage*> all;
+  object().scene().FindComponents(all, true);
+  if (std::find(all.begin(), all.end(), t) == all.end()) return false;
+  return path.empty() || t->object().Path() == path;
+}
+
+// --- inspector --------------------------------------------------------------------------------
+
+void LocalizationManager::Inspect(Inspector& in) {
+  in.Field("configFile", configFile);
+  in.Field("strings", strings);
+  in.EnumField("editorLanguage", editorLanguage,
+               {"Unknown", "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese",
+                "ChineseSimplified", "ChineseTraditional", "Czech", "Danish", "Dutch", "English", "Estonian",
+                "Faroese", "Finnish", "French", "German", "Greek", "Hebrew", "Hungarian", "Icelandic",
+                "Indonesian", "Italian", "Japanese", "Korean", "Latvian", "Lithuanian", "Norwegian", "Polish",
+                "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak", "Slovenian", "Spanish",
+                "Swedish", "Thai", "Turkish", "Ukrainian", "Vietnamese", "Hindi"});
+  in.Property("language", std::string(ToString(language_)));
+  in.Property("onLoadCompleteListeners", onLoadComplete.listenerCount());
+  in.Handler("Clear", [this](const nlohmann::json&) { Clear(); });
+  in.Handler("AddString", [this](const nlohmann::json& a) {
+    AddString(a.at(0).get<std::string>(), a.at(1).get<std::string>());
+  });
+  in.Handler("ParseXML", [this](const nlohmann::json& a) { ParseXML(a.at(0).get<std::string>()); });
+}
+
+}  // namespace lull
