@@ -1,0 +1,133 @@
+// Text measured with the system's real fonts: preferred sizes grow with the content, glyph shapes
+// matter, CJK text is measured with the CJK font, wrapping breaks lines at the rect's width and
+// the version counters move only when the look changes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/font_library.h"
+#include "platform/ui/text.h"
+#include "tests/platform/ui_test_fixture.h"
+
+namespace lull::testing {
+namespace {
+
+class TextTest : public UiTest {
+ protected:
+  TextTest() : obj(Element("Label", nullptr, {400, 100})), text(obj.AddComponent<Text>()) {
+    text.SetFontSize(40);
+  }
+  FontLibrary& fonts() { return engine.System<FontLibrary>(); }
+  float WidthOf(const char* s) {
+    text.SetText(s);
+    return text.preferredWidth();
+  }
+  SceneObject& obj;
+  Text& text;
+};
+
+TEST_F(TextTest, TheSystemFontsAreFound) {
+  EXPECT_TRUE(fonts().main().available()) << "Noto Sans (fonts-noto-core) is not installed";
+  EXPECT_TRUE(fonts().alternate().available()) << "Noto Sans CJK (fonts-noto-cjk) is not installed";
+  EXPECT_EQ(fonts().Find("Noto Sans"), &fonts().main());
+  EXPECT_TRUE(fonts().main().HasGlyph(U'Ж'));
+  EXPECT_FALSE(fonts().main().HasGlyph(U'語'));
+  EXPECT_TRUE(fonts().alternate().HasGlyph(U'語'));
+}
+
+TEST_F(TextTest, PreferredWidthGrowsWithContentAndFollowsGlyphShapes) {
+  float empty = WidthOf("");
+  float one = WidthOf("W");
+  float three = WidthOf("WWW");
+  float thin = WidthOf("iii");
+  EXPECT_EQ(empty, 0);
+  EXPECT_GT(one, 0);
+  EXPECT_NEAR(three, 3 * one, 0.1f * one);
+  EXPECT_GT(three, 2 * thin) << "W is several times wider than i in Noto Sans";
+  // A longer word is wider; the width is in canvas units, so it does not depend on the screen.
+  float word = WidthOf("Minutes");
+  EXPECT_GT(WidthOf("Minutes and seconds"), word);
+  engine.device().screenHeight = 960;
+  engine.device().screenWidth = 540;
+  EXPECT_NEAR(WidthOf("Minutes"), word, 0.03f * word);
+  // Twice the font size, twice the width.
+  text.SetFontSize(80);
+  EXPECT_NEAR(WidthOf("Minutes"), 2 * word, 0.03f * word);
+}
+
+TEST_F(TextTest, BoldIsWiderThanRegular) {
+  float regular = WidthOf("Difficulty");
+  text.SetFontStyle(FontStyle::Bold);
+  EXPECT_GT(text.preferredWidth(), regular * 1.02f);
+}
+
+TEST_F(TextTest, CjkTextIsMeasuredWithTheCjkFont) {
+  // Each ideograph of the CJK font is one em wide: three of them at 40 units are 120 units.
+  text.SetFont(&fonts().alternate());
+  EXPECT_NEAR(WidthOf("日本語"), 120, 2);
+  // The main font has no such glyphs; whatever it measures, it is not the CJK font's answer.
+  text.SetFont(nullptr);
+  EXPECT_GT(std::abs(WidthOf("日本語") - 120), 5);
+}
+
+TEST_F(TextTest, WrappingBreaksAtTheRectWidth) {
+  text.SetText("one two three four five six seven eight nine ten");
+  float line = text.Layout(0).lineHeight;
+  ASSERT_GT(line, 40);  // the line height of Noto Sans is about 1.36 em
+  float wide = text.preferredWidth();
+  EXPECT_GT(wide, 400);
+  const TextLayout& wrapped = text.Layout(400);
+  ASSERT_GE(wrapped.lines.size(), 2u);
+  for (const TextLine& l : wrapped.lines) EXPECT_LE(l.width, 400.001f);
+  EXPECT_FLOAT_EQ(text.preferredHeight(), wrapped.height);
+  EXPECT_FLOAT_EQ(wrapped.height, line + static_cast<float>(wrapped.lines.size() - 1) * line);
+  // Lines cover the words in order, without the breaking spaces.
+  std::string joined;
+  for (const TextLine& l : wrapped.lines) {
+    if (!joined.empty()) joined.push_back(' ');
+    joined.append(text.text(), static_cast<size_t>(l.begin), static_cast<size_t>(l.length));
+  }
+  EXPECT_EQ(joined, text.text());
+
+  text.SetWrapping(false);
+  EXPECT_FLOAT_EQ(text.preferredHeight(), line);
+  text.SetLineSpacing(1.5f);
+  text.SetText("a\nb\nc");
+  EXPECT_FLOAT_EQ(text.preferredHeight(), line + 2 * 1.5f * line);
+}
+
+TEST_F(TextTest, CjkTextBreaksBetweenCharactersAndLongWordsBreakToo) {
+  text.SetFont(&fonts().alternate());
+  text.SetText("日本語の文章は空白なしで折り返されます");  // 19 ideographs and kana, no spaces
+  const TextLayout& l = text.Layout(200);
+  EXPECT_GE(l.lines.size(), 4u);
+  for (const TextLine& line : l.lines) EXPECT_LE(line.width, 200.001f);
+  text.SetFont(nullptr);
+  text.SetText("Supercalifragilisticexpialidocious");
+  const TextLayout& w = text.Layout(150);
+  EXPECT_GE(w.lines.size(), 3u);
+  for (const TextLine& line : w.lines) EXPECT_LE(line.width, 150.001f);
+}
+
+TEST_F(TextTest, VersionsMoveOnlyWhenTheLookChanges) {
+  text.SetText("Hello");
+  uint32_t v = text.version(), sv = text.shapeVersion();
+  text.SetText("Hello");
+  text.SetColor(text.color());
+  text.SetFontSize(40);
+  EXPECT_EQ(text.version(), v);
+  EXPECT_EQ(text.shapeVersion(), sv);
+  text.SetColor({1, 0, 0, 1});
+  EXPECT_GT(text.version(), v);
+  EXPECT_EQ(text.shapeVersion(), sv);
+  v = text.version();
+  text.SetText("Hello!");
+  EXPECT_GT(text.version(), v);
+  EXPECT_GT(text.shapeVersion(), sv);
+  sv = text.shapeVersion();
+  text.SetFont(&fonts().alternate());
+  EXPECT_GT(text.shapeVersion(), sv);
+}
+
+}  // namespace
+}  // namespace lull::testing
