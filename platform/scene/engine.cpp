@@ -67,6 +67,8 @@ void Engine::LoadSceneNow(int buildIndex) {
 
 void Engine::UnloadScene() {
   if (!scene_) return;
+  // Hooks may destroy objects while the scene goes; everything is freed with it below.
+  ++busy_;
   for (auto& [type, sys] : systems_) sys->OnSceneUnload(*scene_);
   for (Component* c : live_) {
     if (c->activated_) {
@@ -79,6 +81,7 @@ void Engine::UnloadScene() {
   pending_.clear();
   cameras_.clear();
   scene_.reset();
+  --busy_;
 }
 
 void Engine::OnComponentAttached(Component& c) { pending_.push_back(&c); }
@@ -98,7 +101,7 @@ void Engine::UpdateActivation(SceneObject& root) {
 }
 
 void Engine::OnDestroyRequested() {
-  if (!inFrame_) RemoveDoomed();
+  if (!inFrame_ && busy_ == 0) RemoveDoomed();
 }
 
 void Engine::FlushPending() {
@@ -194,16 +197,27 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::RemoveDoomed() {
-  if (!scene_) return;
-  auto& doomed = scene_->doomed_;
-  auto& doomedC = scene_->doomedComponents_;
-  if (doomed.empty() && doomedC.empty()) return;
+  if (!scene_ || busy_ > 0) return;
+  ++busy_;
+  // Teardown hooks may destroy more; repeat until nothing is left to remove.
+  while (!scene_->doomed_.empty() || !scene_->doomedComponents_.empty()) RemoveDoomedBatch();
+  --busy_;
+}
+
+void Engine::RemoveDoomedBatch() {
+  std::vector<SceneObject*> doomed;
+  std::vector<Component*> doomedC;
+  doomed.swap(scene_->doomed_);
+  doomedC.swap(scene_->doomedComponents_);
   std::vector<Component*> gone;
   for (SceneObject* o : doomed)
     for (auto& c : o->components_) gone.push_back(c.get());
   for (Component* c : doomedC) gone.push_back(c);
-  for (Component* c : gone)
-    if (c->live_) c->OnTeardown();
+  for (Component* c : gone) {
+    if (!c->live_) continue;
+    c->live_ = false;
+    c->OnTeardown();
+  }
   auto isGone = [&](Component* c) { return std::find(gone.begin(), gone.end(), c) != gone.end(); };
   live_.erase(std::remove_if(live_.begin(), live_.end(), isGone), live_.end());
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), isGone), pending_.end());
@@ -212,17 +226,14 @@ void Engine::RemoveDoomed() {
     auto& list = c->object_->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
   }
-  doomedC.clear();
   // Detach from surviving parents, then free.
   for (SceneObject* o : doomed) {
     Transform* p = o->transform().parent();
     if (p && !p->object().destroyed_) o->transform().SetParent(nullptr);
   }
   auto& objs = scene_->objects_;
-  std::vector<SceneObject*> list;
-  list.swap(doomed);
   objs.erase(std::remove_if(objs.begin(), objs.end(),
-                            [&](auto& p) { return std::find(list.begin(), list.end(), p.get()) != list.end(); }),
+                            [&](auto& p) { return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end(); }),
              objs.end());
 }
 

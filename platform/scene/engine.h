@@ -111,11 +111,15 @@ class Engine {
   void UpdateActivation(Component& c);
   // Outside a frame destruction takes effect at once; inside one, at its end.
   void OnDestroyRequested();
+  // Brackets a walk that hooks may re-enter with Destroy (see busy_).
+  void EnterBusy() { ++busy_; }
+  void LeaveBusy() { --busy_; }
 
  private:
   void FlushPending();
   void StartComponents();
   void RemoveDoomed();
+  void RemoveDoomedBatch();
   template <class F> void ForEachLive(F&& f);
 
   Time time_;
@@ -139,6 +143,7 @@ class Engine {
   std::vector<Component*> pending_;  // attached during a frame; live from the next one
   std::vector<Camera*> cameras_;
   bool inFrame_ = false;
+  int busy_ = 0;  // inside a walk of the scene's lists (unload, destroy, removal): destruction waits
 };
 
 }  // namespace lull

@@ -27,6 +27,7 @@ static void MarkDoomed(SceneObject& o, std::vector<SceneObject*>& doomed) {
 
 void Scene::Destroy(SceneObject& o) {
   if (o.destroyed_) return;
+  engine_->EnterBusy();
   size_t first = doomed_.size();
   MarkDoomed(o, doomed_);
   // Deactivate now so no hook runs on them again; teardown happens at the end of the frame.
@@ -43,15 +44,18 @@ void Scene::Destroy(SceneObject& o) {
     doomed_[i]->destroyed_ = true;
     for (auto& c : doomed_[i]->components_) c->destroyed_ = true;
   }
+  engine_->LeaveBusy();
   engine_->OnDestroyRequested();
 }
 
 void Scene::Destroy(Component& c) {
   if (c.destroyed_) return;
+  engine_->EnterBusy();
   if (c.activated_) {
     c.activated_ = false;
     c.OnDeactivate();
   }
+  engine_->LeaveBusy();
   c.destroyed_ = true;
   doomedComponents_.push_back(&c);
   engine_->OnDestroyRequested();

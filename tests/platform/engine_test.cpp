@@ -101,6 +101,43 @@ TEST_F(EngineTest, DestructionDuringAFrameTakesEffectAtItsEnd) {
   for (auto& t : trace) EXPECT_EQ(t.rfind("k:", 0), 0u) << t;
 }
 
+// A component that owns another object and destroys it from its own deactivation and teardown, the way
+// a rope's owner does; outside a frame and during unload this must not touch freed memory.
+class Owner : public Component {
+  LULL_COMPONENT(Owner)
+ public:
+  SceneObject* owned = nullptr;
+  void OnDeactivate() override { Drop(); }
+  void OnTeardown() override { Drop(); }
+
+ private:
+  void Drop() {
+    if (owned) object().scene().Destroy(*owned);
+    owned = nullptr;
+  }
+};
+
+TEST_F(EngineTest, HooksMayDestroyObjectsWhileTheEngineWalksItsLists) {
+  for (bool unloadInstead : {false, true}) {
+    Engine e;
+    e.log().echoToStderr = false;
+    Scene& s = e.CreateEmptyScene();
+    auto& a = s.CreateObject("a");
+    auto& owner = a.AddComponent<Owner>();
+    owner.owned = &s.CreateObject("rope");
+    s.CreateObject("rope/child", owner.owned).AddComponent<Owner>().owned = &s.CreateObject("other");
+    e.ActivateScene();
+    e.Frame(0.01f);
+    if (unloadInstead) {
+      e.UnloadScene();
+      EXPECT_EQ(e.scene(), nullptr);
+    } else {
+      s.Destroy(a);  // outside a frame: takes effect at once, including what the hooks destroyed
+      EXPECT_EQ(s.objects().size(), 0u);
+    }
+  }
+}
+
 TEST_F(EngineTest, DeactivatingAParentDeactivatesItsChildren) {
   Scene& s = engine.CreateEmptyScene();
   auto& parent = s.CreateObject("p");
