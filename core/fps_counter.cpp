@@ -43,12 +43,12 @@ void FPSCounter::OnFrame() {
 void FPSCounter::FinishInterval() {
   // The mean of the instantaneous rates, not frames over elapsed time.
   fps_ = accum / static_cast<float>(frames);
-  int n = std::snprintf(format_.data(), format_.size(), "%.2f FPS", static_cast<double>(fps_));
-  formatLength_ = n < 0 ? 0 : static_cast<uint32_t>(std::min<size_t>(static_cast<size_t>(n), format_.size() - 1));
-  color_ = fps_ < 10 ? kRed : (fps_ < 30 ? kYellow : kGreen);
+  int n = std::snprintf(format.data(), format.size(), "%.2f FPS", static_cast<double>(fps_));
+  formatLength = n < 0 ? 0 : static_cast<uint32_t>(std::min<size_t>(static_cast<size_t>(n), format.size() - 1));
+  color = fps_ < 10 ? kRed : (fps_ < 30 ? kYellow : kGreen);
   if (uiText) {
-    uiText->SetText(std::string_view(format_.data(), formatLength_));
-    uiText->SetColor(color_);
+    uiText->SetText(std::string_view(format.data(), formatLength));
+    uiText->SetColor(color);
   }
   timeleft = updateInterval;
   accum = 0;
@@ -56,11 +56,11 @@ void FPSCounter::FinishInterval() {
 }
 
 void FPSCounter::OnOverlay() {
-  if (uiText || formatLength_ == 0) return;
+  if (uiText || formatLength == 0) return;
   Overlay& overlay = engine().overlay();
-  overlay.color = color_;
+  overlay.color = color;
   // Screen pixels from the top-left corner.
-  overlay.DrawLabel(Rect(10, 10, 200, 20), std::string_view(format_.data(), formatLength_));
+  overlay.DrawLabel(Rect(10, 10, 200, 20), std::string_view(format.data(), formatLength));
 }
 
 }  // namespace lull

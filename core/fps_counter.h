@@ -37,10 +37,10 @@ class FPSCounter : public Component, public Singleton<FPSCounter> {
   int32_t frames = 0;  // frames counted in the current interval
   float timeleft = 0;  // unscaled seconds left in the current interval
   Text* uiText = nullptr;  // the readout's text element on this object, if any
-  Color color_ = Color::clear();  // the readout's colour; transparent until the first interval ends
+  Color color = Color::clear();  // the readout's colour; transparent until the first interval ends
   // The readout of the last interval, written in place when an interval ends (never per frame).
-  std::array<char, 64> format_{};
-  uint32_t formatLength_ = 0;
+  std::array<char, 64> format{};
+  uint32_t formatLength = 0;
   float fps_ = 30;
 };
 
