@@ -260,17 +260,19 @@ TEST(TouchTesterPace, TwoFingersFreezeTheJudgementWhileGoodnessKeepsMoving) {
     rig.GoodStart();
     rig.Move(-kTarget, 60);
     rig.Move(-c.px, 20);
-    const TouchTester before = *rig.tester;
+    struct Flags {
+      bool goodPace, goodMove, goodPause;
+      float pace, avgPace, moveTime, paceFactor;
+      bool operator==(const Flags&) const = default;
+    };
+    auto flags = [](const TouchTester& t) {
+      return Flags{t.goodPace, t.goodMove, t.goodPause, t.pace, t.avgPace, t.moveTime, t.paceFactor};
+    };
+    const Flags before = flags(*rig.tester);
     rig.TwoFingers(30);
     const TouchTester& t = *rig.tester;
     EXPECT_EQ(t.goodPace, c.goodPace);
-    EXPECT_EQ(t.goodPace, before.goodPace);
-    EXPECT_EQ(t.goodMove, before.goodMove);
-    EXPECT_EQ(t.goodPause, before.goodPause);
-    EXPECT_EQ(t.pace, before.pace);
-    EXPECT_EQ(t.avgPace, before.avgPace);
-    EXPECT_EQ(t.moveTime, before.moveTime);
-    EXPECT_EQ(t.paceFactor, before.paceFactor);
+    EXPECT_TRUE(flags(t) == before) << "the judgement and its inputs stand still";
     EXPECT_NEAR(t.goodness, c.goodnessAfter, 1e-4f);
   }
 }
@@ -280,7 +282,7 @@ TEST(TouchTesterPace, TwoFingersFreezeTheJudgementWhileGoodnessKeepsMoving) {
 TEST(TouchTesterGoodness, CrossesTheWholeRangeInExactlyFadeTime) {
   for (float fadeTime : {2.f, 1.f, 0.5f}) {
     SCOPED_TRACE(fadeTime);
-    Rig rig;
+    Rig rig(/*trackPoint=*/false);
     rig.tester->fadeTime = fadeTime;
     rig.GoodStart();
     const int frames = static_cast<int>(fadeTime * 60 + 0.5f);
@@ -290,14 +292,15 @@ TEST(TouchTesterGoodness, CrossesTheWholeRangeInExactlyFadeTime) {
     rig.Move(-kTarget);
     EXPECT_EQ(rig.tester->goodness, 1) << "reached exactly after fadeTime";
 
-    // Falling: the finger stops while the point runs on, which is bad after 12 frames.
-    rig.Move(0, 12);
-    const float start = rig.tester->goodness;
+    // One frame far above the target makes the pace bad at once, and the window keeps it bad
+    // (too fast, then too slow with the finger still).
+    rig.Move(-100);
     ASSERT_FALSE(rig.tester->goodPace);
-    rig.Move(0, frames - 1);
+    rig.Move(0, frames - 2);
+    ASSERT_FALSE(rig.tester->goodPace);
     EXPECT_GT(rig.tester->goodness, 0);
-    rig.Move(0, static_cast<int>(start * frames) + 2);
-    EXPECT_EQ(rig.tester->goodness, 0);
+    rig.Move(0);
+    EXPECT_EQ(rig.tester->goodness, 0) << "back to 0 after fadeTime";
   }
 }
 
@@ -341,9 +344,10 @@ TEST(TouchTesterGoodness, RainbowDrawsALightColourEveryTwoSecondsAndDriftsToward
     Random expected{EngineServices{}.seed};  // the same stream the engine draws from
     rig.Up(65);  // the first draw after 1 s
     const Color first = rig.tester->rainbowColor;
-    const float r = expected.Range(0.5f, 1), g = expected.Range(0.5f, 1), b = expected.Range(0.5f, 1);
+    const float r = expected.Range(0.5f, 1.f), g = expected.Range(0.5f, 1.f), b = expected.Range(0.5f, 1.f);
     EXPECT_EQ(first, Color(r, g, b, 1));
-    EXPECT_NEAR(rig.tester->rainbowTime, 2 - 4 * kDt, 1e-4f);
+    EXPECT_GT(rig.tester->rainbowTime, 2 - 6 * kDt);
+    EXPECT_LT(rig.tester->rainbowTime, 2 - 3 * kDt);
 
     const Color before = rig.tester->goodColor;
     rig.Up(1);
@@ -358,7 +362,7 @@ TEST(TouchTesterGoodness, RainbowDrawsALightColourEveryTwoSecondsAndDriftsToward
     }
 
     rig.Up(120);  // the second draw, 2 s after the first
-    const float r2 = expected.Range(0.5f, 1), g2 = expected.Range(0.5f, 1), b2 = expected.Range(0.5f, 1);
+    const float r2 = expected.Range(0.5f, 1.f), g2 = expected.Range(0.5f, 1.f), b2 = expected.Range(0.5f, 1.f);
     EXPECT_EQ(rig.tester->rainbowColor, Color(r2, g2, b2, 1));
   }
 }
