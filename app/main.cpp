@@ -7,6 +7,7 @@
 
 #include "app/app_paths.h"
 #include "app/command_line.h"
+#include "app/desktop_main.h"
 #include "app/scenes/scene_list.h"
 #include "app/sim_main.h"
 
@@ -27,6 +28,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!cmd->sim.empty()) return lull::SimMain(*cmd);
-  std::fprintf(stderr, "lull: the desktop window is not part of this build yet; try `lull sim SCENARIO.json`\n");
-  return 1;
+  return lull::DesktopMain(*cmd);
 }

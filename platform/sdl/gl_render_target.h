@@ -2,7 +2,7 @@
 // otherwise) and an optional depth renderbuffer, sized in pixels. The colour texture is sampled
 // linearly with clamped edges, so a material can read it as "_MainTex".
 //
-// Public surface: GlRenderTarget (Create, framebuffer, colorTexture, width, height, Bind).
+// Public surface: GlRenderTarget (Create, framebuffer, colorTexture, width, height, Bind, Abandon).
 #pragma once
 
 #include <string>
@@ -25,6 +25,12 @@ class GlRenderTarget {
 
   // Binds the framebuffer for drawing and sets the viewport to the whole target.
   void Bind() const;
+  // Forgets the GL names without deleting them (their context is gone).
+  void Abandon() {
+    fbo_.Release();
+    color_.Release();
+    depth_.Release();
+  }
 
  private:
   GlFramebuffer fbo_;

@@ -4,7 +4,7 @@
 // shaders written for materials need no layout qualifiers to meet the backend's vertex buffers.
 //
 // Public surface: kAttribPosition/Uv/Color/Normal, GlShaderProgram (Build, id, Uniform, uniforms,
-// Use), GlUniformInfo.
+// Use, Abandon), GlUniformInfo.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -44,6 +44,8 @@ class GlShaderProgram {
   const GlUniformInfo* FindUniform(std::string_view name) const;
   std::span<const GlUniformInfo> uniforms() const { return uniforms_; }
   void Use() const { glUseProgram(program_.get()); }
+  // Forgets the GL name without deleting it (its context is gone).
+  void Abandon() { program_.Release(); }
 
  private:
   GlProgram program_;

@@ -1,0 +1,167 @@
+#include "app/desktop_main.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_paths.h"
+#include "app/scenes/scene_list.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/headless/scenario_player.h"
+#include "platform/scene/engine.h"
+#include "platform/sdl/desktop_device_services.h"
+#include "platform/sdl/desktop_locale.h"
+#include "platform/sdl/desktop_runner.h"
+#include "platform/services/user_paths.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace lull {
+
+namespace {
+
+std::optional<nlohmann::json> ReadScenario(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "lull: %s: cannot be read\n", path.c_str());
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  try {
+    nlohmann::json j = nlohmann::json::parse(ss.str());
+    if (!j.is_object()) {
+      std::fprintf(stderr, "lull: %s: scenario: expects a JSON object\n", path.c_str());
+      return std::nullopt;
+    }
+    return j;
+  } catch (const nlohmann::json::parse_error& e) {
+    std::fprintf(stderr, "lull: %s: scenario: not valid JSON (%s)\n", path.c_str(), e.what());
+    return std::nullopt;
+  }
+}
+
+std::string SceneNames(const std::vector<SceneEntry>& scenes) {
+  std::string names;
+  for (const SceneEntry& s : scenes) names += (names.empty() ? "" : ", ") + s.name;
+  return names;
+}
+
+}  // namespace
+
+int DesktopMain(const CommandLine& cmd) {
+  const bool screenshot = !cmd.screenshot.empty();
+  std::optional<nlohmann::json> scenario;
+  if (!cmd.script.empty() && !(scenario = ReadScenario(cmd.script))) return 2;
+
+  // Steps are checked before anything opens, so a bad scenario costs no window.
+  std::optional<ScenarioPlayer> player;
+  if (scenario) {
+    try {
+      auto centerOf = [](SceneObject& o) -> std::optional<Vec2> {
+        if (!o.GetComponent<RectTransform>()) return std::nullopt;
+        return UiSystem::ScreenCenterOf(o);
+      };
+      player.emplace(scenario->contains("steps") ? (*scenario)["steps"] : nlohmann::json::array(), centerOf);
+    } catch (const ScenarioError& e) {
+      std::fprintf(stderr, "lull: %s: %s\n", cmd.script.c_str(), e.what());
+      return 2;
+    }
+  }
+
+  std::optional<SystemLanguage> language;
+  if (!cmd.language.empty()) {
+    language = SystemLanguageFromString(cmd.language);
+    if (!language) {
+      std::fprintf(stderr, "lull: --language: unknown language '%s' (names like English, German, ChineseSimplified)\n",
+                   cmd.language.c_str());
+      return 2;
+    }
+  }
+
+  std::vector<SceneEntry> scenes = ProgramScenes();
+  std::string sceneName = cmd.scene;
+  if (sceneName.empty() && scenario && scenario->contains("scene") && (*scenario)["scene"].is_string())
+    sceneName = (*scenario)["scene"].get<std::string>();
+
+  EngineServices services;
+  const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
+  const std::string stateDir = DefaultStateDir();
+  EnsureDir(dataDir);
+  services.settings = std::make_unique<SettingsStore>(dataDir + "/settings.db");
+  if (!services.settings->ok())
+    std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
+  auto deviceServices = std::make_unique<DesktopDeviceServices>();
+  DesktopDeviceServices* desktopServices = deviceServices.get();
+  services.deviceServices = std::move(deviceServices);
+  services.assetsRoot = FindAssetsDir(cmd.assetsDir);
+  const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
+  // A screenshot repeats run to run; a normal run starts somewhere new (random gradient start, ...).
+  if (!screenshot) services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
+
+  Engine engine(std::move(services));
+  desktopServices->SetLog(&engine.log());
+  engine.analytics().SetFile(stateDir + "/analytics.jsonl");
+  engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
+  engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());
+  engine.device().systemLanguage = language ? *language : DesktopLocale::Detect();
+  engine.SetSceneList(scenes);
+  if (scenes.empty()) {
+    std::fprintf(stderr, "lull: the program has no scenes\n");
+    return 1;
+  }
+  int sceneIndex = sceneName.empty() ? 0 : engine.SceneIndex(sceneName);
+  if (sceneIndex < 0) {
+    std::fprintf(stderr, "lull: --scene: unknown scene '%s' (the scenes are: %s)\n", sceneName.c_str(),
+                 SceneNames(scenes).c_str());
+    return 2;
+  }
+
+  WindowOptions window;
+  window.width = cmd.windowWidth;
+  window.height = cmd.windowHeight;
+  window.fullscreen = cmd.fullscreen;
+  std::string error;
+  auto runner = DesktopRunner::Open(window, error);
+  if (!runner) {
+    std::fprintf(stderr, "lull: %s\n", error.c_str());
+    return 1;
+  }
+  if (!runner->Attach(engine, error)) {
+    std::fprintf(stderr, "lull: renderer: %s\n", error.c_str());
+    return 1;
+  }
+  engine.log().Write("Desktop window: " + std::to_string(engine.device().screenWidth) + "x" +
+                     std::to_string(engine.device().screenHeight) + " pixels, OpenGL " + runner->window().glVersion());
+  AudioMixer& mixer = engine.System<AudioMixer>();
+  mixer.SetMode(AudioMixer::Mode::Device);
+  mixer.Open();
+
+  Scene& scene = engine.BuildScene(sceneIndex);
+  if (scenario && scenario->contains("set")) {
+    try {
+      ScenarioPlayer::ApplySet(scene, (*scenario)["set"], "set");
+    } catch (const ScenarioError& e) {
+      std::fprintf(stderr, "lull: %s: %s\n", cmd.script.c_str(), e.what());
+      return 2;
+    }
+  }
+  engine.ActivateScene();
+
+  DesktopRunOptions run;
+  if (screenshot) {
+    run.fixedDelta = 1.f / 60;
+    run.screenshotPath = cmd.screenshot;
+    run.screenshotAfter = cmd.screenshotAfter;
+    run.logMemory = true;
+  }
+  run.player = player ? &*player : nullptr;
+  return runner->Run(engine, run);
+}
+
+}  // namespace lull

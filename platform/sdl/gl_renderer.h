@@ -1,0 +1,44 @@
+// The desktop renderer: after each engine frame it draws every active camera in depth order (into
+// its render texture's framebuffer, or the window), then the UI canvas and the overlay on top, and
+// publishes what it did (draw calls, texture uploads, ...) as RenderStats, both here and in the
+// engine's RendererRegistry. Needs the window's GL context current from creation to destruction.
+//
+// Public surface: GlRenderer (Create, Render, stats).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/render_stats.h"
+#include "platform/sdl/gpu_cache.h"
+#include "platform/sdl/scene_pass.h"
+#include "platform/sdl/ui_pass.h"
+
+namespace lull {
+
+class Camera;
+class Engine;
+
+class GlRenderer {
+ public:
+  // Null, with `error` saying why, when a built-in program does not build.
+  static std::unique_ptr<GlRenderer> Create(Engine& engine, std::string& error);
+
+  // Draws the engine's current state into the default framebuffer of screenW × screenH pixels.
+  void Render(Engine& engine, int screenW, int screenH);
+  // The figures of the last Render.
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  explicit GlRenderer(Engine& engine);
+
+  RenderStats stats_;
+  GpuCache cache_;
+  ScenePass scene_;
+  UiPass ui_;
+  GlVertexArray emptyVao_;
+  std::vector<Camera*> cameras_;
+};
+
+}  // namespace lull

@@ -1,0 +1,186 @@
+#include "platform/sdl/text_atlas.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/services/log.h"
+
+namespace lull {
+
+namespace {
+constexpr int kPad = 1;          // empty pixels around every line, so bilinear reads stay inside
+constexpr int kWidthStep = 32;   // slots are this much wider than the line, rounded, for reuse
+}  // namespace
+
+void TextAtlas::Create(Log& log, RenderStats& stats) {
+  log_ = &log;
+  stats_ = &stats;
+  texture_ = MakeGlTexture();
+  glBindTexture(GL_TEXTURE_2D, texture_.get());
+  pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  Reset();
+}
+
+void TextAtlas::BeginFrame(int frame) {
+  frame_ = frame;
+  reset_ = false;
+  resetThisFrame_ = false;
+}
+
+void TextAtlas::Reset() {
+  shelves_.clear();
+  nextShelfY_ = 0;
+  ++generation_;
+}
+
+bool TextAtlas::Allocate(int w, int h, Line& out) {
+  w += 2 * kPad;
+  h += 2 * kPad;
+  if (w > kSize || h > kSize) return false;
+  // The best-fitting shelf with room: as tall as the line, or a little taller.
+  Shelf* best = nullptr;
+  for (Shelf& s : shelves_)
+    if (s.height >= h && s.height <= h + h / 3 + 2 && s.x + w <= kSize && (!best || s.height < best->height)) best = &s;
+  if (!best) {
+    if (nextShelfY_ + h > kSize) return false;
+    shelves_.push_back({nextShelfY_, h, 0});
+    nextShelfY_ += h;
+    best = &shelves_.back();
+  }
+  out.x = best->x + kPad;
+  out.slotY = best->y + kPad;
+  out.slotWidth = w - 2 * kPad;
+  out.slotHeight = best->height - 2 * kPad;
+  best->x += w;
+  return true;
+}
+
+bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
+  TTF_Font* f = e.font->Handle(e.style, e.pixelSize);
+  if (!f) return false;
+  // A picture made in this atlas generation keeps its slots when the new lines fit in them.
+  bool reuse = e.generation == generation_;
+  std::vector<Line> old;
+  if (reuse) old.swap(e.lines);
+  e.lines.assign(lines.size(), Line{});
+  const SDL_Color white{255, 255, 255, 255};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TextLine& tl = lines[i];
+    Line& out = e.lines[i];
+    if (tl.length <= 0 || tl.begin < 0 || static_cast<size_t>(tl.begin + tl.length) > e.text.size()) continue;
+    scratch_.assign(e.text, static_cast<size_t>(tl.begin), static_cast<size_t>(tl.length));
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, scratch_.c_str(), white);
+    if (!s) continue;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+      SDL_FreeSurface(s);
+      continue;
+    }
+    int w = std::min(argb->w, kSize - 2 * kPad), h = std::min(argb->h, kSize - 2 * kPad);
+    Line* slot = nullptr;
+    for (Line& o : old)
+      if (o.slotWidth >= w && o.slotHeight >= h && o.slotWidth <= w + 4 * kWidthStep) {
+        slot = &o;
+        break;
+      }
+    bool placed = false;
+    if (slot) {
+      out = *slot;
+      slot->slotWidth = 0;  // taken
+      placed = true;
+    } else {
+      int want = std::min((w + kWidthStep - 1) / kWidthStep * kWidthStep, kSize - 2 * kPad);
+      placed = Allocate(want, h, out);
+    }
+    if (!placed) {
+      if (argb != s) SDL_FreeSurface(argb);
+      SDL_FreeSurface(s);
+      return false;
+    }
+    out.width = w;
+    out.height = h;
+    // Coverage is the alpha of the white picture; the slot's unused rest is cleared so a longer
+    // line drawn there before leaves nothing behind.
+    pixels_.assign(static_cast<size_t>(out.slotWidth) * static_cast<size_t>(out.slotHeight), 0);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = static_cast<const uint32_t*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch / 4);
+      // Surface rows run top-down; atlas rows bottom-up like every GL texture.
+      uint8_t* dst = &pixels_[static_cast<size_t>(out.slotHeight - 1 - y) * static_cast<size_t>(out.slotWidth)];
+      for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    if (argb != s) SDL_FreeSurface(argb);
+    SDL_FreeSurface(s);
+    // The line's picture sits at the top of its slot.
+    out.y = out.slotY + out.slotHeight - h;
+    glBindTexture(GL_TEXTURE_2D, texture_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, out.x, out.slotY, out.slotWidth, out.slotHeight, GL_RED, GL_UNSIGNED_BYTE,
+                    pixels_.data());
+    ++stats_->textureUploads;
+  }
+  e.generation = generation_;
+  return true;
+}
+
+const TextAtlas::Entry* TextAtlas::Prepare(const void* owner, uint32_t shapeVersion, const Font& font,
+                                           FontStyle style, int pixelSize, std::string_view text,
+                                           std::span<const TextLine> lines) {
+  Entry* e = nullptr;
+  for (auto& p : entries_)
+    if (p->owner == owner) {
+      e = p.get();
+      break;
+    }
+  if (e && e->generation == generation_ && e->shapeVersion == shapeVersion && e->font == &font &&
+      e->style == style && e->pixelSize == pixelSize && e->text == text && e->lines.size() == lines.size()) {
+    e->lastUsed = frame_;
+    return e;
+  }
+  if (!e) {
+    entries_.push_back(std::make_unique<Entry>());
+    e = entries_.back().get();
+    e->owner = owner;
+  }
+  e->shapeVersion = shapeVersion;
+  e->font = &font;
+  e->style = style;
+  e->pixelSize = pixelSize;
+  e->text.assign(text);
+  e->lastUsed = frame_;
+  if (Rasterise(*e, lines)) return e;
+  if (!font.Handle(style, pixelSize)) {
+    e->generation = -1;
+    return nullptr;
+  }
+  // Full: empty the atlas once per frame and try again; the caller prepares everything again.
+  if (!resetThisFrame_) {
+    resetThisFrame_ = true;
+    reset_ = true;
+    Reset();
+    e->lines.clear();
+    if (Rasterise(*e, lines)) return e;
+  }
+  if (!warnedFull_) {
+    warnedFull_ = true;
+    log_->Write("Text atlas full: some text is not drawn this frame");
+  }
+  e->generation = -1;
+  return nullptr;
+}
+
+void TextAtlas::EndFrame() {
+  std::erase_if(entries_, [&](const std::unique_ptr<Entry>& e) { return frame_ - e->lastUsed > kEvictAfterFrames; });
+}
+
+}  // namespace lull

@@ -1,0 +1,91 @@
+// Rasterised text kept on the GPU: every line of a text element is drawn once with SDL2_ttf
+// (white, blended) and its coverage stored in one shared single-channel atlas texture, so all the
+// text of a frame draws in the same batch as the UI's shapes. An entry stays until its text, font,
+// size or style changes (the element's shapeVersion, checked against the text itself so a new
+// element at a recycled address never shows an old one's picture); colour is applied when drawn.
+// A changed text reuses its old place when the new lines fit there. When the atlas fills up it
+// is emptied and the texts in use are drawn again (a frame with uploads, then steady again).
+//
+// Per frame: BeginFrame, Prepare for every text to draw (it may empty the atlas and say so through
+// wasReset(): quads built before that are stale, so prepare everything first), then EndFrame.
+//
+// Public surface: TextAtlas (kSize, Create, BeginFrame, Prepare, EndFrame, wasReset, texture,
+// entryCount), TextAtlas::Line, TextAtlas::Entry.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/render_stats.h"
+#include "platform/sdl/gl_handle.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
+
+namespace lull {
+
+class Log;
+
+class TextAtlas {
+ public:
+  static constexpr int kSize = 2048;          // pixels per side
+  static constexpr int kEvictAfterFrames = 600;  // an entry not drawn for this long is dropped
+
+  struct Line {
+    // The picture: x, y of its bottom-left pixel in the atlas (rows bottom-up), width 0 for an
+    // empty line.
+    int x = 0, y = 0, width = 0, height = 0;
+    int slotY = 0, slotWidth = 0, slotHeight = 0;  // the place reserved for it (room to grow)
+  };
+  struct Entry {
+    const void* owner = nullptr;  // the text element (or overlay label) this picture is of
+    uint32_t shapeVersion = 0;
+    const Font* font = nullptr;
+    FontStyle style = FontStyle::Normal;
+    int pixelSize = 0;
+    std::string text;
+    std::vector<Line> lines;
+    int lastUsed = 0;
+    int generation = -1;  // atlas generation the lines are valid in
+  };
+
+  void Create(Log& log, RenderStats& stats);
+  void BeginFrame(int frame);
+  // The picture of `text` broken into `lines` (byte ranges of `text`), rasterised now when new or
+  // changed. Null when the font cannot be opened or the lines do not fit even in an empty atlas.
+  const Entry* Prepare(const void* owner, uint32_t shapeVersion, const Font& font, FontStyle style, int pixelSize,
+                       std::string_view text, std::span<const TextLine> lines);
+  // Drops entries unused for kEvictAfterFrames.
+  void EndFrame();
+  // The atlas was emptied during this frame's preparations.
+  bool wasReset() const { return reset_; }
+
+  GLuint texture() const { return texture_.get(); }
+  int entryCount() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  struct Shelf {
+    int y, height, x;
+  };
+  bool Rasterise(Entry& e, std::span<const TextLine> lines);
+  bool Allocate(int w, int h, Line& out);
+  void Reset();
+
+  Log* log_ = nullptr;
+  RenderStats* stats_ = nullptr;
+  GlTexture texture_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<Shelf> shelves_;
+  int nextShelfY_ = 0;
+  int generation_ = 0;
+  int frame_ = 0;
+  bool reset_ = false;
+  bool resetThisFrame_ = false;
+  bool warnedFull_ = false;
+  std::string scratch_;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace lull
