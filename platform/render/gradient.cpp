@@ -1,7 +1,5 @@
 #include "platform/render/gradient.h"
 
-#include <algorithm>
-
 #include "platform/math/mathf.h"
 
 namespace lull {
@@ -35,8 +33,13 @@ template <class Key> void SortedCopy(std::span<const Key> in, std::span<Key> out
     out[i] = in[i];
     out[i].time = mathf::Clamp01(in[i].time);
   }
-  std::stable_sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()),
-                   [](const Key& a, const Key& b) { return a.time < b.time; });
+  // Insertion sort: stable, and at most eight keys (std::stable_sort would take a buffer).
+  for (size_t i = 1; i < in.size(); ++i) {
+    Key k = out[i];
+    size_t j = i;
+    for (; j > 0 && out[j - 1].time > k.time; --j) out[j] = out[j - 1];
+    out[j] = k;
+  }
 }
 
 struct Rgb {

@@ -1,9 +1,11 @@
 // A steady frame allocates nothing: material parameters set again, lines moved, particles
 // simulated and read and written through a caller's buffer. Allocations are counted by replacing
-// the global allocation functions for this test program (a weak definition, so another test file
-// doing the same cannot break the link; the tests check that counting works before relying on it).
+// the global allocation functions for this test program. The replacement is weak, so another test
+// file of the program that replaces them too cannot break the link; when that one is in charge
+// the count is unavailable here and the tests check only that no buffer moved.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -22,13 +24,30 @@ thread_local bool tCounting = false;
 thread_local long tAllocations = 0;
 }  // namespace
 
-__attribute__((weak)) void* operator new(std::size_t n) {
+// Every plain, array and nothrow form goes to malloc and free, so whichever form allocates, the
+// matching release is ours too (sanitizer builds check the pairing). The aligned forms stay the
+// library's, in pairs.
+namespace {
+void* Allocate(std::size_t n) noexcept {
   if (tCounting) ++tAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  return std::malloc(n ? n : 1);
+}
+void* AllocateOrThrow(std::size_t n) {
+  if (void* p = Allocate(n)) return p;
   throw std::bad_alloc();
 }
+}  // namespace
+
+__attribute__((weak)) void* operator new(std::size_t n) { return AllocateOrThrow(n); }
+__attribute__((weak)) void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
+__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
 __attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
 __attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace lull {
 namespace {
@@ -110,14 +129,27 @@ class Rope : public Component {
   }
 };
 
+// Where every parameter's storage lives: a reallocation of the array or of a name moves it.
+std::vector<const void*> Storage(const Material& m) {
+  std::vector<const void*> out{m.properties().data()};
+  for (const MaterialProperty& p : m.properties()) out.push_back(p.name.data());
+  return out;
+}
+
+void NoteIfUncounted(bool counted) {
+  if (!counted) std::printf("note: allocation count unavailable, buffer stability checked only\n");
+}
+
 TEST(SteadyFrameTest, SettingExistingMaterialParametersAllocatesNothing) {
-  if (!CountingWorks()) GTEST_SKIP() << "another replacement of operator new is in charge";
+  bool counted = CountingWorks();
+  NoteIfUncounted(counted);
   Shader shader("blob", "uniform float _Scale;", "uniform vec4 _Color; uniform sampler2D _MainTex;");
   Material m(&shader);
   RenderTexture rt(270, 480);
   // The first Set of names the shader does not declare may allocate; after that, nothing.
   m.SetColor("_Bottom", Color::black());
   m.SetVector("_Threshold", {});
+  std::vector<const void*> storage = Storage(m);
   long count;
   {
     AllocationCount c;
@@ -132,12 +164,17 @@ TEST(SteadyFrameTest, SettingExistingMaterialParametersAllocatesNothing) {
     }
     count = c.count();
   }
-  EXPECT_EQ(count, 0);
+  if (counted) {
+    EXPECT_EQ(count, 0);
+  }
+  EXPECT_EQ(Storage(m), storage);
+  EXPECT_EQ(m.properties().size(), 5u);
   EXPECT_EQ(m.GetFloat("_Scale"), 99.f);
 }
 
 TEST(SteadyFrameTest, FramesWithParticlesLinesAndMaterialsAllocateNothing) {
-  if (!CountingWorks()) GTEST_SKIP() << "another replacement of operator new is in charge";
+  bool counted = CountingWorks();
+  NoteIfUncounted(counted);
   Engine engine;
   engine.log().echoToStderr = false;
   Scene& s = engine.CreateEmptyScene();
@@ -161,13 +198,18 @@ TEST(SteadyFrameTest, FramesWithParticlesLinesAndMaterialsAllocateNothing) {
   engine.ActivateScene();
   for (int i = 0; i < 90; ++i) engine.Frame(1.f / 60);  // warm up: first sets, pools, systems
 
+  std::vector<const void*> storage = Storage(material);
   long count;
   {
     AllocationCount c;
     for (int i = 0; i < 240; ++i) engine.Frame(1.f / 60);
     count = c.count();
   }
-  EXPECT_EQ(count, 0);
+  if (counted) {
+    EXPECT_EQ(count, 0);
+  }
+  EXPECT_EQ(Storage(material), storage);
+  EXPECT_EQ(ps.capacity(), 300);
   EXPECT_EQ(ps.particleCount(), 300);
   EXPECT_GT(material.GetFloat("_Scale"), 5.f);
 }
