@@ -139,13 +139,7 @@ void LayoutGroup::ArrangeAxis(const Rect& rect, int axis) {
   }
 }
 
-void LayoutGroup::Arrange(const Rect& rect) {
-  // Widths first: a text's preferred height depends on the width it was given.
-  ArrangeAxis(rect, 0);
-  ArrangeAxis(rect, 1);
-}
-
-void LayoutGroup::ArrangeBelow(SceneObject& o, const Rect& rect) {
+void LayoutGroup::ArrangeBelow(SceneObject& o, const Rect& rect, int axis) {
   for (Transform* t : o.transform().children()) {
     SceneObject& ch = t->object();
     if (ch.isDestroyed() || !ch.activeSelf()) continue;
@@ -153,8 +147,8 @@ void LayoutGroup::ArrangeBelow(SceneObject& o, const Rect& rect) {
     if (!rt) continue;
     rt->Sync(rect);
     Rect r = rt->RectIn(rect);
-    if (LayoutGroup* g = ch.GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange(r);
-    ArrangeBelow(ch, r);
+    if (LayoutGroup* g = ch.GetComponent<LayoutGroup>(); g && g->enabled()) g->ArrangeAxis(r, axis);
+    ArrangeBelow(ch, r, axis);
   }
 }
 
@@ -163,8 +157,10 @@ void LayoutGroup::RebuildNow() {
   if (!rt) return;
   rt->SyncChain();
   Rect r = rt->rect();
-  Arrange(r);
-  ArrangeBelow(object(), r);
+  for (int axis = 0; axis < 2; ++axis) {
+    ArrangeAxis(r, axis);
+    ArrangeBelow(object(), r, axis);
+  }
 }
 
 void LayoutGroup::Inspect(Inspector& in) {

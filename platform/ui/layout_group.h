@@ -50,12 +50,13 @@ class LayoutGroup : public Component {
 
  private:
   friend class UiSystem;
-  // Places the children inside `rect` (this element's rect, local space).
-  void Arrange(const Rect& rect);
+  // Places the children along one axis inside `rect` (this element's rect, local space). A whole
+  // tree is laid out along x first and then along y, because a text's preferred height depends on
+  // the width its own group gives it.
   void ArrangeAxis(const Rect& rect, int axis);
   template <class F> void ForEachChild(F&& f) const;
   LayoutSizes ChildSizes(const RectTransform& child, int axis) const;
-  static void ArrangeBelow(SceneObject& o, const Rect& rect);
+  static void ArrangeBelow(SceneObject& o, const Rect& rect, int axis);
 
   bool vertical_;
 };

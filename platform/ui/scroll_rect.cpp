@@ -197,9 +197,9 @@ void ScrollRect::OnLateFrame() {
           v = 0;
         } else if (movementType == MovementType::Elastic && At(off, a) != 0) {
           float target = At(pos, a) + At(off, a);
+          // The spring keeps its own speed to the end (cutting small speeds would turn the last
+          // units into a slow creep); its last fraction of a unit is not worth frames of motion.
           float p = SmoothDamp(At(pos, a), target, v, elasticity, dt);
-          if (std::fabs(v) < 1) v = 0;
-          // The spring's last fraction of a unit is not worth frames of invisible motion.
           if (std::fabs(p - target) < kInRange) {
             p = target;
             v = 0;

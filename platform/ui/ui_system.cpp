@@ -82,26 +82,31 @@ void UiSystem::Walk(Pass pass) {
     c->UpdateTransform();
     Node root;
     root.scale = c->scaleFactor();
-    Visit(c->object(), root, pass, c);
+    // Widths everywhere first, then heights (see LayoutGroup), then hit testing or drawing.
+    Visit(c->object(), root, pass, c, 0);
+    Visit(c->object(), root, pass, c, 1);
+    if (pass != Pass::Layout) Visit(c->object(), root, pass, c, -1);
   }
 }
 
-void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root) {
+void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root, int axis) {
   if (o.isDestroyed() || !o.activeSelf()) return;
   Node n = parent;
   const Transform& t = o.transform();
   if (root) {
     n.rect = root->rect();
-    n.world = t.localToWorldMatrix();
+  } else if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+    rt->Sync(parent.rect);
+    n.rect = rt->RectIn(parent.rect);
   } else {
-    if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
-      rt->Sync(parent.rect);
-      n.rect = rt->RectIn(parent.rect);
-    } else {
-      n.rect = {};
-    }
-    n.world = parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
+    n.rect = {};
   }
+  if (axis >= 0) {
+    if (LayoutGroup* lg = o.GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->ArrangeAxis(n.rect, axis);
+    for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, axis);
+    return;
+  }
+  n.world = root ? t.localToWorldMatrix() : parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
     if (g->ignoreParentGroups) {
       n.alpha = g->alpha;
@@ -111,16 +116,13 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas
       n.blocks = n.blocks && g->blocksRaycasts;
     }
   }
-  if (LayoutGroup* lg = o.GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->Arrange(n.rect);
-  if (pass != Pass::Layout) {
-    for (auto& c : o.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !Live(*g)) continue;
-      if (pass == Pass::Hit) hits_.push_back({g, n.world, n.rect, n.blocks});
-      else Emit(*g, n);
-    }
+  for (auto& c : o.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !Live(*g)) continue;
+    if (pass == Pass::Hit) hits_.push_back({g, n.world, n.rect, n.blocks});
+    else Emit(*g, n);
   }
-  for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr);
+  for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, -1);
 }
 
 void UiSystem::Emit(Graphic& g, const Node& n) {

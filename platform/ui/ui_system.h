@@ -90,7 +90,8 @@ class UiSystem : public EngineSystem {
   };
 
   void Walk(Pass pass);
-  void Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root);
+  // `axis` >= 0: the layout walk along that axis; otherwise the hit or draw walk.
+  void Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root, int axis);
   void Emit(Graphic& g, const Node& n);
   void EmitCaret(const Node& textNode, const Color& color);
   Graphic* HitTest(Vec2 p) const;
