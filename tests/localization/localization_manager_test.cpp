@@ -252,12 +252,17 @@ TEST(LocalizationParse, EveryUnknownNodeAddsItsOwnMessageToOneReport) {
   EXPECT_EQ(h.events, 0);
 }
 
-TEST(LocalizationParse, AnyRootNameIsAccepted) {
-  Harness h;
-  h.assets.Write("english.xml", "<resources><string id=\"a\">A</string></resources>");
-  h.Load();
-  EXPECT_EQ(h.manager->GetString("a"), "A");
-  EXPECT_EQ(h.events, 1);
+TEST(LocalizationParse, AnyRootNameAndAByteOrderMarkAreAccepted) {
+  for (const char* file : {"<resources><string id=\"a\">A</string></resources>",
+                           "\xEF\xBB\xBF<?xml version=\"1.0\"?><strings><string id=\"a\">A</string></strings>"}) {
+    SCOPED_TRACE(file);
+    Harness h;
+    h.assets.Write("english.xml", file);
+    h.Load();
+    EXPECT_EQ(h.manager->GetString("a"), "A");
+    EXPECT_EQ(h.events, 1);
+    EXPECT_TRUE(h.reports().empty());
+  }
 }
 
 // --- refused documents -------------------------------------------------------------------------

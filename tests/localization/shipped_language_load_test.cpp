@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ShippedLanguageLoadEnglish, UnitsKeepTheirLeadingSpace) {
-  auto engine = MakeEngine(std::getenv("LULL_ASSETS_DIR") ? std::getenv("LULL_ASSETS_DIR") : "");
+  const char* assets = std::getenv("LULL_ASSETS_DIR");
+  ASSERT_NE(assets, nullptr) << "LULL_ASSETS_DIR is not set";
+  auto engine = MakeEngine(assets);
   auto& manager = engine->CreateEmptyScene().CreateObject("Localization").AddComponent<LocalizationManager>();
   engine->ActivateScene();
   engine->Frame(1.f / 60);
