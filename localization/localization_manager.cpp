@@ -151,8 +151,8 @@ void LocalizationManager::LoadAsync(std::string path) {
       return;
     }
     std::string message = "Couldn't open " + path;
+    // The crash reporter also writes the developer log.
     self->engine().crashReporter().NotifyError(message);
-    self->engine().log().Write(message);
   });
 }
 
@@ -263,8 +263,7 @@ void LocalizationManager::AddString(std::string id, std::string text) {
 void LocalizationManager::Clear() { strings = {}; }
 
 void LocalizationManager::OnDownloadError(std::string_view error, bool /*isError*/) {
-  engine().crashReporter().NotifyError(error);
-  engine().log().Write(error);
+  engine().crashReporter().NotifyError(error);  // also writes the developer log
 }
 
 // --- pictures ---------------------------------------------------------------------------------
