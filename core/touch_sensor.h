@@ -178,6 +178,8 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;
+  // The id returned as its own text when no string table exists.
+  mutable std::string localizedFallback_;
 };
 
 void to_json(nlohmann::json& j, const TouchSensor::Settings& s);

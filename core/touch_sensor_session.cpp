@@ -1,0 +1,243 @@
+// The session side of the touch sensor: the session clock and size, closing a session into the
+// stored statistics and the health store, the result and statistics texts, the duration checks and
+// the time and size formatters.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "core/particle_emission_base.h"
+#include "core/touch_sensor.h"
+#include "core/ui_flow_base.h"
+#include "health/health_kit_mindfulness.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/text.h"
+
+namespace lull {
+
+namespace {
+
+// Sessions of this many seconds or less are not stored.
+constexpr float kShortestStoredSession = 10;
+
+// The text element of child `i` of `o`, or null.
+Text* ChildText(SceneObject* o, int i) {
+  if (!o || o->transform().childCount() <= i) return nullptr;
+  return o->transform().GetChild(i)->object().GetComponent<Text>();
+}
+
+Text* OwnText(SceneObject* o) { return o ? o->GetComponent<Text>() : nullptr; }
+
+void AppendInt(std::string& out, int v) {
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%d", v);
+  if (n > 0) out.append(buf, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+// ---- stored statistics ----
+
+float TouchSensor::totalTime() const { return engine().settings().GetFloat(keyTotalTime, 0); }
+float TouchSensor::totalSize() const { return engine().settings().GetFloat(keyTotalSize, 0); }
+float TouchSensor::maxTime() const { return engine().settings().GetFloat(keyMaxTime, 0); }
+float TouchSensor::maxSize() const { return engine().settings().GetFloat(keyMaxSize, 0); }
+int TouchSensor::count() const { return engine().settings().GetInt(keyCount, 0); }
+
+// ---- the session ----
+
+void TouchSensor::UpdateSession() {
+  // Only a session whose last advancing frame was outside guided mode counts.
+  sessionStarted = !track;
+  preTime = sessionTime;
+  sessionTime += engine().time().deltaTime();
+  const ParticleEmissionBase* emission = ParticleEmissionBase::Instance();
+  if (emission) sessionSize = std::max(sessionSize, emission->size());
+}
+
+void TouchSensor::ResetSession() {
+  Engine& e = engine();
+  // Reports the timed event the soundscape started, with its elapsed time.
+  if (sessionTime > 0) e.analytics().SendEvent("session_start");
+
+  if (sessionStarted) {
+    if (sessionTime > kShortestStoredSession) {
+      // Each key is read just before it is written; the store commits every write at once.
+      SettingsStore& store = e.settings();
+      store.SetFloat(keyTotalTime, store.GetFloat(keyTotalTime, 0) + sessionTime);
+      store.SetFloat(keyTotalSize, store.GetFloat(keyTotalSize, 0) + sessionSize);
+      store.SetFloat(keyMaxTime, std::max(sessionTime, store.GetFloat(keyMaxTime, 0)));
+      store.SetFloat(keyMaxSize, std::max(sessionSize, store.GetFloat(keyMaxSize, 0)));
+      store.SetInt(keyCount, store.GetInt(keyCount, 0) + 1);
+
+      // The recorded interval ends now (wall clock, UTC) and is as long as the counted touching
+      // time, not the wall-clock time since the first touch.
+      if (HealthKitMindfulness* health = HealthKitMindfulness::Instance()) {
+        double end = e.time().utcNow();
+        health->WriteMindfulSession(end - static_cast<double>(sessionTime), end);
+      }
+
+      pauseTime = 0;
+
+      scratchA_.assign(Localized("id_time_stat"));
+      FloatToTime(sessionTime, scratchB_);
+      if (displaySizeStats) {
+        scratchA_ += "\n\nSize";
+        scratchB_ += "\n\n";
+        FloatToSize(sessionSize, scratchC_);
+        scratchB_ += scratchC_;
+      }
+      if (lastLabel) lastLabel->SetText(scratchA_);
+      if (lastText) lastText->SetText(scratchB_);
+      e.log().Write("Session Saved!");
+    } else {
+      pauseTime = statsTime;
+      if (lastText) lastText->SetText("");
+    }
+    if (lastGroup) lastGroup->alpha = 0;
+    updateInfo = true;
+  }
+
+  sessionStarted = false;
+  preTime = 0;
+  sessionTime = 0;
+  sessionSize = 0;
+
+  if (updateInfo) {
+    RebuildStatsTexts();
+    updateInfo = false;
+  }
+}
+
+void TouchSensor::RebuildStatsTexts() {
+  const float tTotal = totalTime(), sTotal = totalSize(), tMax = maxTime(), sMax = maxSize();
+  const int n = count();
+  std::string& values = scratchA_;
+  std::string& part = scratchB_;
+  if (displaySizeStats) {
+    values.clear();
+    AppendInt(values, n);
+    values += "\n\n";
+    FloatToTime(tTotal, part);
+    values += part;
+    values += "\n\n";
+    FloatToSize(sTotal, part);
+    values += part;
+    values += "\n\n";
+    FloatToTime(tMax, part);
+    values += part;
+    values += "\n\n";
+    FloatToSize(sMax, part);
+    values += part;
+    if (Text* t = OwnText(statsText)) t->SetText(values);
+
+    std::string& labels = scratchC_;
+    labels.assign(Localized("id_number_of_pauses"));
+    labels += "\n\n";
+    labels += Localized("id_total_time");
+    labels += "\n\nTotal size\n\n";
+    labels += Localized("id_longest_time");
+    labels += "\n\nLargest size";
+    if (Text* t = OwnText(statsLabel)) t->SetText(labels);
+    return;
+  }
+
+  static constexpr std::string_view kLabels[3] = {"id_number_of_pauses", "id_total_time", "id_longest_time"};
+  for (int i = 0; i < 3; ++i)
+    if (Text* t = ChildText(statsLabel, i)) t->SetText(Localized(kLabels[i]));
+  values.clear();
+  AppendInt(values, n);
+  if (Text* t = ChildText(statsText, 0)) t->SetText(values);
+  FloatToTime(tTotal, part);
+  if (Text* t = ChildText(statsText, 1)) t->SetText(part);
+  FloatToTime(tMax, part);
+  if (Text* t = ChildText(statsText, 2)) t->SetText(part);
+}
+
+void TouchSensor::ReturnToMenu() {
+  if (!(sessionTime > 0)) return;
+  ResetSession();
+  // Touching ends at once: the menu fades in without waiting for the lift timeout.
+  lastTouchTime = engine().time().time() - 1000;
+}
+
+bool TouchSensor::HasDurationEnded() const {
+  const UIFlowBase* flow = UIFlowBase::Instance();
+  return sessionStarted && flow && flow->useDuration && sessionTime >= flow->duration * 60;
+}
+
+bool TouchSensor::HasPassedDuration(float seconds, bool repeatEveryMinute) const {
+  if (!sessionStarted) return false;
+  if (preTime < seconds && seconds <= sessionTime) return true;
+  if (!repeatEveryMinute) return false;
+  if (sessionTime < seconds) return false;
+  // Remainders with the sign of the dividend: the minute wrapped in this frame when it shrank.
+  float a = std::fmod(sessionTime - seconds, 60.f);
+  float b = std::fmod(preTime - seconds, 60.f);
+  return b > a;
+}
+
+// ---- formatters ----
+
+std::string TouchSensor::FloatToTime(float f) {
+  std::string out;
+  FloatToTime(f, out);
+  return out;
+}
+
+void TouchSensor::FloatToTime(float f, std::string& out) {
+  // A span of 100 ns ticks, truncated toward zero; NaN reads as 0 and the span is bounded.
+  constexpr double kTicksPerSecond = 1e7;
+  constexpr double kMaxTicks = 9.2e18;
+  double ticksD = std::isnan(f) ? 0.0 : std::trunc(static_cast<double>(f) * kTicksPerSecond);
+  ticksD = std::clamp(ticksD, -kMaxTicks, kMaxTicks);
+  int64_t ticks = static_cast<int64_t>(ticksD);
+  // A negative span (not produced by a session) reads as its length with a minus sign.
+  const bool negative = ticks < 0;
+  if (negative) ticks = -ticks;
+  const int64_t totalSeconds = ticks / 10000000;
+  const int64_t hours = totalSeconds / 3600;
+  const int minutes = static_cast<int>((totalSeconds / 60) % 60);
+  const int secs = static_cast<int>(totalSeconds % 60);
+  char buf[48];
+  int n = std::snprintf(buf, sizeof buf, "%s%02lld:%02d:%02d", negative ? "-" : "", static_cast<long long>(hours),
+                        minutes, secs);
+  out.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+std::string TouchSensor::FloatToSize(float f) const {
+  std::string out;
+  FloatToSize(f, out);
+  return out;
+}
+
+void TouchSensor::FloatToSize(float f, std::string& out) const {
+  const Device& d = engine().device();
+  float mm = f;
+  // 20 size units span the screen width; without a density they are taken as millimetres.
+  if (d.dpi > 0) mm = ((f / 20) * static_cast<float>(d.screenWidth)) / d.dpi * 25.4f;
+  float value = mm;
+  const char* unit = "id_millimeters";
+  if (mm < 10) {
+  } else if (mm < 1000) {
+    value = mm / 10;
+    unit = "id_centimeters";
+  } else if (mm < 1000000) {
+    value = mm / 1000;
+    unit = "id_meters";
+  } else {
+    value = mm / 1000000;
+    unit = "id_kilometers";
+  }
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
+  out.assign(buf, n > 0 ? std::min(static_cast<size_t>(n), sizeof buf - 1) : 0);
+  // No separator: any space belongs to the language file's unit text.
+  out += Localized(unit);
+}
+
+}  // namespace lull
