@@ -175,7 +175,9 @@ void InputField::OnActivate() {
 }
 
 void InputField::OnDeactivate() {
-  DeactivateInputField();
+  // Switched off (or the scene is going away): the edit is dropped without running listeners,
+  // which may belong to components that are going away too.
+  focused_ = false;
   Selectable::OnDeactivate();
 }
 

@@ -1,9 +1,10 @@
 // A single-line text entry: pressing it focuses it; while focused it takes the typed text and the
 // editing keys (backspace, delete, left, right, home, end); return or a press elsewhere ends the
-// edit. Surface: textComponent, placeholder, characterLimit, caretWidth, onValueChanged,
-// onEndEdit, text()/SetText (fires when the text changes, from code as from typing),
-// SetTextWithoutNotify, caretPosition()/SetCaretPosition, isFocused, ActivateInputField,
-// DeactivateInputField, caretVisible, CaretLocalRect.
+// edit, and switching the field off drops the edit silently. Surface: textComponent, placeholder,
+// characterLimit, caretWidth, caretBlinkRate, onValueChanged, onEndEdit, text()/SetText (fires
+// when the text changes, from code as from typing), SetTextWithoutNotify,
+// caretPosition()/SetCaretPosition, isFocused, ActivateInputField, DeactivateInputField,
+// caretVisible, CaretLocalRect.
 #pragma once
 
 #include <string>

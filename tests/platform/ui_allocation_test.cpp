@@ -3,7 +3,6 @@
 // is up, through a replacement of the global allocation functions.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -22,6 +21,13 @@ thread_local bool gCounting = false;
 thread_local long gAllocations = 0;
 }  // namespace
 
+// Under AddressSanitizer the replacement would hide its new/delete mismatch checks from every test
+// in this program, so the sanitizer build leaves the allocation functions alone and skips the test.
+#if defined(__SANITIZE_ADDRESS__)
+#define LULL_COUNT_ALLOCATIONS 0
+#else
+#define LULL_COUNT_ALLOCATIONS 1
+
 // free() on memory from the replaced operator new is right here: it came from malloc.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -36,6 +42,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace lull::testing {
 namespace {
@@ -43,6 +50,7 @@ namespace {
 using AllocationTest = UiTest;
 
 TEST_F(AllocationTest, SteadyFramesWithPointerInputAndTheDrawListDoNotAllocate) {
+  if (!LULL_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
   {  // the counter sees allocations at all
     gCounting = true;
     std::vector<int> probe(64, 1);

@@ -122,6 +122,13 @@ TEST_F(InputFieldTest, ReturnOrAPressElsewhereEndsTheEdit) {
   Tap(Px({0, -400}));
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ends, (std::vector<std::string>{"a@b.cd", "a@b.cde"}));
+  // Hiding a focused field drops the edit without calling anyone back.
+  Focus();
+  Type("f");
+  field->object().SetActive(false);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ui().currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(ends.size(), 2u);
 }
 
 TEST_F(InputFieldTest, TextSetFromCodeNotifiesLikeTyping) {
