@@ -78,12 +78,10 @@ const TextLayout& Text::Layout(float wrapWidth) const {
 float Text::preferredWidth() const { return Layout(0).width; }
 
 float Text::preferredHeight() const {
+  // A rect without width (not laid out yet) measures the text unbroken.
   float w = 0;
-  if (wrapping_) {
-    if (const RectTransform* rt = rectTransform()) w = rt->rect().width;
-    // A rect with no room still breaks between every word rather than not at all.
-    if (w <= 0) w = 1e-3f;
-  }
+  if (wrapping_)
+    if (const RectTransform* rt = rectTransform()) w = std::max(0.f, rt->rect().width);
   return Layout(w).height;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -49,6 +50,9 @@ void Corners(const Matrix4x4& m, const Rect& r, Vec2 (&out)[4]) {
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   canvases_.reserve(8);
   hits_.reserve(256);
+  // Texts measure themselves during this system's own pass; the font library must not be created
+  // then, in the middle of the engine's walk over its facilities.
+  engine.System<FontLibrary>();
 }
 
 // --- canvases ---
