@@ -1,5 +1,6 @@
 #include "app/scenes/scene_list.h"
 
+#include "app/scenes/backend_test_scene.h"
 #include "app/scenes/sandbox_scene.h"
 
 namespace lull {
@@ -7,6 +8,7 @@ namespace lull {
 std::vector<SceneEntry> ProgramScenes() {
   return {
       {"sandbox", BuildSandboxScene},
+      {"backend_test", BuildBackendTestScene},
   };
 }
 

@@ -157,21 +157,30 @@ void main() {
 const char* BuiltinShaders::LineVertex() {
   return R"(#version 330 core
 in vec3 a_position;
+in vec2 a_uv;
 in vec4 a_color;
 uniform mat4 u_mvp;
+out vec2 v_uv;
 out vec4 v_color;
 void main() {
+  v_uv = a_uv;
   v_color = a_color;
   gl_Position = u_mvp * vec4(a_position, 1.0);
 }
 )";
 }
 
+// u runs 0..1 across the ribbon: its long edges fade over one pixel.
 const char* BuiltinShaders::LineFragment() {
   return R"(#version 330 core
+in vec2 v_uv;
 in vec4 v_color;
 out vec4 fragColor;
-void main() { fragColor = v_color; }
+void main() {
+  float edge = min(v_uv.x, 1.0 - v_uv.x);
+  float coverage = clamp(edge / max(fwidth(v_uv.x), 1e-4) + 0.5, 0.0, 1.0);
+  fragColor = vec4(v_color.rgb, v_color.a * coverage);
+}
 )";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_render_target.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lull {
@@ -47,6 +48,52 @@ bool GlRenderTarget::Create(int width, int height, bool hdr, int depthBits, std:
   width_ = width;
   height_ = height;
   return true;
+}
+
+bool GlRenderTarget::CreateMultisampled(int width, int height, int samples, std::string& error) {
+  fbo_.Reset();
+  color_.Reset();
+  depth_.Reset();
+  colorSamples_.Reset();
+  width_ = height_ = 0;
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::max(1, std::min(samples, static_cast<int>(maxSamples)));
+
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  GlRenderbuffer color = MakeGlRenderbuffer();
+  glBindRenderbuffer(GL_RENDERBUFFER, color.get());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  GlRenderbuffer depth = MakeGlRenderbuffer();
+  glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  GlFramebuffer fbo = MakeGlFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    char buf[112];
+    std::snprintf(buf, sizeof buf, "multisampled framebuffer %dx%d (%d samples) incomplete (status 0x%x)", width,
+                  height, samples, status);
+    error = buf;
+    return false;
+  }
+  fbo_ = std::move(fbo);
+  colorSamples_ = std::move(color);
+  depth_ = std::move(depth);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void GlRenderTarget::ResolveTo(GLuint dst) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, dst);
 }
 
 void GlRenderTarget::Bind() const {

@@ -1,8 +1,10 @@
 // An offscreen framebuffer: one colour texture (RGBA16F for high-dynamic-range targets, RGBA8
 // otherwise) and an optional depth renderbuffer, sized in pixels. The colour texture is sampled
-// linearly with clamped edges, so a material can read it as "_MainTex".
+// linearly with clamped edges, so a material can read it as "_MainTex". Or a multisampled one that
+// the screen's cameras draw into for smooth 3D edges, resolved into the window afterwards.
 //
-// Public surface: GlRenderTarget (Create, framebuffer, colorTexture, width, height, Bind, Abandon).
+// Public surface: GlRenderTarget (Create, CreateMultisampled, ResolveTo, framebuffer, colorTexture, width,
+// height, Bind, Abandon).
 #pragma once
 
 #include <string>
@@ -16,6 +18,11 @@ class GlRenderTarget {
   // (Re)makes the framebuffer; false, with `error` set and the target empty, when the driver
   // reports it incomplete. depthBits: 0, 16 or 24.
   bool Create(int width, int height, bool hdr, int depthBits, std::string& error);
+  // A multisampled target of RGBA8 colour and 24-bit depth renderbuffers (drawn into, then resolved
+  // with ResolveTo; it cannot be sampled). samples is clamped to what the driver offers.
+  bool CreateMultisampled(int width, int height, int samples, std::string& error);
+  // Copies (resolving the samples) the whole target into the framebuffer `dst` of the same size.
+  void ResolveTo(GLuint dst) const;
 
   GLuint framebuffer() const { return fbo_.get(); }
   GLuint colorTexture() const { return color_.get(); }
@@ -30,12 +37,14 @@ class GlRenderTarget {
     fbo_.Release();
     color_.Release();
     depth_.Release();
+    colorSamples_.Release();
   }
 
  private:
   GlFramebuffer fbo_;
   GlTexture color_;
   GlRenderbuffer depth_;
+  GlRenderbuffer colorSamples_;
   int width_ = 0, height_ = 0;
 };
 

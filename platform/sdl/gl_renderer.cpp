@@ -11,8 +11,9 @@ namespace lull {
 
 GlRenderer::GlRenderer(Engine& engine) : cache_(engine.log(), stats_) {}
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine, std::string& error, int samples) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(engine));
+  r->samples_ = samples > 1 ? samples : 0;
   if (!r->scene_.Create(error) || !r->ui_.Create(error, r->cache_)) return nullptr;
   r->emptyVao_ = MakeGlVertexArray();
   r->cameras_.reserve(16);
@@ -21,8 +22,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine, std::string& erro
 
 void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
   stats_.Reset(engine.time().frameCount());
+  if (samples_ && (screen_.width() != screenW || screen_.height() != screenH)) {
+    std::string error;
+    if (!screen_.CreateMultisampled(screenW, screenH, samples_, error)) {
+      engine.log().Write("Renderer: no multisampling (" + error + ")");
+      samples_ = 0;
+    }
+  }
+  const GLuint screenFbo = samples_ ? screen_.framebuffer() : 0;
   // Unused parts of the window (no camera clears them) show black rather than old frames.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
   glViewport(0, 0, screenW, screenH);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -38,7 +47,7 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
       if (!target) continue;
       target->Bind();
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
       glViewport(0, 0, screenW, screenH);
     }
     GLbitfield clear = 0;
@@ -57,6 +66,7 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
     ++stats_.cameras;
   }
 
+  if (samples_) screen_.ResolveTo(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenW, screenH);
   ui_.Render(engine, screenW, screenH, cache_);

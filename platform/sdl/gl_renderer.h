@@ -22,8 +22,10 @@ class Engine;
 
 class GlRenderer {
  public:
-  // Null, with `error` saying why, when a built-in program does not build.
-  static std::unique_ptr<GlRenderer> Create(Engine& engine, std::string& error);
+  // Null, with `error` saying why, when a built-in program does not build. Cameras that draw on
+  // the screen draw into a multisampled target of `samples` per pixel (smooth 3D edges), resolved
+  // into the window before the UI; 0 or 1 draws straight into the window.
+  static std::unique_ptr<GlRenderer> Create(Engine& engine, std::string& error, int samples = 4);
 
   // Draws the engine's current state into the default framebuffer of screenW × screenH pixels.
   void Render(Engine& engine, int screenW, int screenH);
@@ -38,6 +40,8 @@ class GlRenderer {
   ScenePass scene_;
   UiPass ui_;
   GlVertexArray emptyVao_;
+  GlRenderTarget screen_;  // multisampled stand-in for the window while cameras draw
+  int samples_ = 0;
   std::vector<Camera*> cameras_;
 };
 

@@ -21,6 +21,10 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;  // tests render into a window that never shows
   bool vsync = true;
+  // Samples per pixel of the window's own framebuffer; 0 or 1: none (the renderer smooths 3D
+  // edges in an offscreen multisampled target instead, which every driver honours). Falls back to
+  // none when the driver offers no multisampled visual.
+  int multisamples = 0;
 };
 
 class SdlWindow {
