@@ -69,7 +69,7 @@ void Engine::UnloadScene() {
   if (!scene_) return;
   // Hooks may destroy objects while the scene goes; everything is freed with it below.
   ++busy_;
-  for (auto& [type, sys] : systems_) sys->OnSceneUnload(*scene_);
+  ForEachSystem([&](EngineSystem& sys) { sys.OnSceneUnload(*scene_); });
   for (Component* c : live_) {
     if (c->activated_) {
       c->activated_ = false;
@@ -127,6 +127,11 @@ void Engine::StartComponents() {
   }
 }
 
+template <class F> void Engine::ForEachSystem(F&& f) {
+  // By index: a hook may create a facility (System<T>()), which appends to the list.
+  for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+}
+
 template <class F> void Engine::ForEachLive(F&& f) {
   // Components attached during the walk wait in pending_, so live_ does not change under it.
   for (size_t i = 0; i < live_.size(); ++i) {
@@ -149,7 +154,7 @@ void Engine::Frame(float unscaledDelta) {
   ++time_.frameCount_;
   FlushPending();
   StartComponents();
-  for (auto& [type, sys] : systems_) sys->OnFrameBegin();
+  ForEachSystem([&](EngineSystem& sys) { sys.OnFrameBegin(); });
 
   // 2. Fixed physics steps from the accumulator of scaled time, capped per frame.
   time_.physicsAccumulator_ += time_.deltaTime_;
@@ -163,7 +168,7 @@ void Engine::Frame(float unscaledDelta) {
     ++steps;
     time_.inPhysicsStep_ = true;
     ForEachLive([](Component& c) { c.OnPhysicsStep(); });
-    for (auto& [type, sys] : systems_) sys->OnPhysicsWorldStep(time_.fixedDeltaTime);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnPhysicsWorldStep(time_.fixedDeltaTime); });
     time_.inPhysicsStep_ = false;
   }
 
@@ -173,10 +178,10 @@ void Engine::Frame(float unscaledDelta) {
   // 4. Waiting routines resume.
   files_.ResumeRoutines();
   health_->ResumeRoutines();
-  for (auto& [type, sys] : systems_) sys->OnResumeRoutines();
+  ForEachSystem([&](EngineSystem& sys) { sys.OnResumeRoutines(); });
 
   // 5. Simulation after the frame hooks.
-  for (auto& [type, sys] : systems_) sys->OnSimulate(time_.deltaTime_);
+  ForEachSystem([&](EngineSystem& sys) { sys.OnSimulate(time_.deltaTime_); });
 
   // 6. Late-frame hooks.
   ForEachLive([](Component& c) { c.OnLateFrame(); });
@@ -185,7 +190,7 @@ void Engine::Frame(float unscaledDelta) {
   overlay_.Clear();
   ForEachLive([](Component& c) { c.OnOverlay(); });
 
-  for (auto& [type, sys] : systems_) sys->OnFrameEnd();
+  ForEachSystem([&](EngineSystem& sys) { sys.OnFrameEnd(); });
   inFrame_ = false;
   RemoveDoomed();
   if (pendingSceneLoad_ >= 0 && pendingSceneLoad_ < static_cast<int>(sceneList_.size())) {

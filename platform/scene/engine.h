@@ -121,6 +121,7 @@ class Engine {
   void RemoveDoomed();
   void RemoveDoomedBatch();
   template <class F> void ForEachLive(F&& f);
+  template <class F> void ForEachSystem(F&& f);
 
   Time time_;
   Input input_;
