@@ -1,8 +1,7 @@
 // A steady frame allocates nothing: material parameters set again, lines moved, particles
-// simulated and read and written through a caller's buffer. Allocations are counted by replacing
-// the global allocation functions for this test program. The replacement is weak, so another test
-// file of the program that replaces them too cannot break the link; when that one is in charge
-// the count is unavailable here and the tests check only that no buffer moved.
+// simulated and read and written through a caller's buffer. Allocations are counted by the test
+// helpers' counter; where it is unavailable (sanitizer builds) the tests check only that no buffer
+// moved.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,52 +16,15 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/shader.h"
 #include "platform/scene/engine.h"
+#include "tests/testing/allocation_counter.h"
 
-namespace {
-// Per thread, so library threads (audio, HTTP) do not disturb the count.
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-}  // namespace
-
-// Every plain, array and nothrow form goes to malloc and free, so whichever form allocates, the
-// matching release is ours too (sanitizer builds check the pairing). The aligned forms stay the
-// library's, in pairs.
-namespace {
-void* Allocate(std::size_t n) noexcept {
-  if (tCounting) ++tAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* AllocateOrThrow(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-__attribute__((weak)) void* operator new(std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace lull {
 namespace {
 
 void* volatile gSink = nullptr;
 
-class AllocationCount {
- public:
-  AllocationCount() {
-    tAllocations = 0;
-    tCounting = true;
-  }
-  ~AllocationCount() { tCounting = false; }
-  long count() const { return tAllocations; }
-};
+using AllocationCount = testing::AllocationScope;
 
 bool CountingWorks() {
   AllocationCount c;

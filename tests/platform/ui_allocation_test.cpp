@@ -1,6 +1,6 @@
 // A steady UI frame allocates nothing: the layout pass, hit testing, pointer dispatch to a scroll
 // view and a slider, and the draw list. Counts heap allocations made on this thread while a flag
-// is up, through a replacement of the global allocation functions.
+// is up (the shared counter of the test helpers).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,34 +15,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "tests/platform/ui_test_fixture.h"
+#include "tests/testing/allocation_counter.h"
 
-namespace {
-thread_local bool gCounting = false;
-thread_local long gAllocations = 0;
-}  // namespace
-
-// Under AddressSanitizer the replacement would hide its new/delete mismatch checks from every test
-// in this program, so the sanitizer build leaves the allocation functions alone and skips the test.
-#if defined(__SANITIZE_ADDRESS__)
-#define LULL_COUNT_ALLOCATIONS 0
-#else
-#define LULL_COUNT_ALLOCATIONS 1
-
-// free() on memory from the replaced operator new is right here: it came from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace lull::testing {
 namespace {
@@ -50,14 +24,13 @@ namespace {
 using AllocationTest = UiTest;
 
 TEST_F(AllocationTest, SteadyFramesWithPointerInputAndTheDrawListDoNotAllocate) {
-  if (!LULL_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  if (!AllocationScope::available()) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
   {  // the counter sees allocations at all
-    gCounting = true;
+    AllocationScope probeCount;
     std::vector<int> probe(64, 1);
     volatile int sink = probe[63];
     (void)sink;
-    gCounting = false;
-    ASSERT_GT(gAllocations, 0);
+    ASSERT_GT(probeCount.count(), 0);
   }
   SceneObject& view = Element("View");
   Rt(view).Stretch();
@@ -92,16 +65,18 @@ TEST_F(AllocationTest, SteadyFramesWithPointerInputAndTheDrawListDoNotAllocate) 
   };
   frames(10, {540, 900}, {540, 1300});
   frames(10, {400, Px({0, -400}).y}, {700, Px({0, -400}).y});
-  gCounting = true;
-  gAllocations = 0;
+  long allocations;
+  {
+    AllocationScope counted;
   frames(10, {540, 900}, {540, 1300});
   for (int i = 0; i < 30; ++i) {
     Mouse({540, 1300}, false);
     ui().BuildDrawList(items);
   }
   frames(10, {400, Px({0, -400}).y}, {700, Px({0, -400}).y});
-  gCounting = false;
-  EXPECT_EQ(gAllocations, 0);
+    allocations = counted.count();
+  }
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(items.size(), 24u);
 }
 
