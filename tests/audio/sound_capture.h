@@ -34,7 +34,6 @@ class SoundCapture {
     mixer_.SetMode(AudioMixer::Mode::Loopback);
     mixer_.SetSampleRate(kRate);
     mixer_.SetRenderSink([this](std::span<const float> s) {
-      left_.reserve(left_.size() + s.size() / 2);
       for (size_t i = 0; i + 1 < s.size(); i += 2) left_.push_back(s[i]);
       frameEnds_.push_back(left_.size());
     });
