@@ -34,6 +34,14 @@ constexpr float kReferenceHeight = 1136;  // reference units from the bottom to 
 // never grows it inside a frame.
 constexpr float kReservedRate = 240;
 
+// historyTime × rate samples, truncated. A steady 60 frames per second is measured as the mean of
+// 1 / (1/60 in single precision), 59.999996, which would truncate to one sample short of the span;
+// a relative slack of 1e-5 (far below any real change of rate) lets such a rate count as itself.
+int32_t WindowLength(float historyTime, float rate) {
+  float n = historyTime * rate;
+  return static_cast<int32_t>(n + std::fabs(n) * 1e-5f);
+}
+
 }  // namespace
 
 void to_json(nlohmann::json& j, const TouchSensor::Settings& s) {
@@ -150,7 +158,7 @@ void TouchSensor::OnFrame() {
   if (sampled && time.timeScale > 0.99f) {
     float distance = (preMouse - cur).magnitude();
     const FPSCounter* fps = FPSCounter::Instance();
-    speedHistory.count = static_cast<int32_t>(historyTime * (fps ? fps->fps() : 30.f));
+    speedHistory.count = WindowLength(historyTime, fps ? fps->fps() : 30.f);
     speedHistory.Add(distance);
   }
 
