@@ -1,0 +1,30 @@
+#include "effects/gradient_tint.h"
+
+#include "effects/blob_renderer.h"
+#include "platform/scene/inspector.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace lull {
+
+void GradientTint::OnActivate() {
+  text = GetComponent<Text>();
+  image = GetComponent<Image>();
+}
+
+void GradientTint::OnFrame() {
+  const BlobRenderer* blob = BlobRenderer::Instance();
+  if (!blob) return;
+  const Color c = blob->gradientColor() * kDarken;
+  // Opaque whatever the gradient's alpha.
+  const Color tint{c.r, c.g, c.b, 1};
+  if (text) text->SetColor(tint);
+  if (image) image->SetColor(tint);
+}
+
+void GradientTint::Inspect(Inspector& in) {
+  in.Field("text", text);
+  in.Field("image", image);
+}
+
+}  // namespace lull
