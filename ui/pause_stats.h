@@ -1,0 +1,48 @@
+// The pause statistics overlay: while the pause gesture is held (the touch sensor sets `show` every
+// such frame and stops the clock) it fades in on the UI canvas over the particle field, pulls the
+// main camera back until the whole grown field fits the view, stretches two lines out from it with
+// the field's size on screen, and counts the session's size and time up with an elastic overshoot.
+// Runs on unscaled time, since game time stands still while it shows.
+//
+// Public surface: fields zoomFactor, leftLine, rightLine, sizeText, timeText; show()/SetShow and
+// zoomed() (base); Instance(). The component's object is a UI element on the full-screen canvas
+// with a CanvasGroup; its local position is canvas units.
+#pragma once
+
+#include <string>
+
+#include "core/pause_stats_base.h"
+
+namespace lull {
+
+class CanvasGroup;
+class Image;
+class Text;
+
+class PauseStats : public PauseStatsBase {
+  LULL_COMPONENT(PauseStats)
+ public:
+  float zoomFactor = 1.5f;     // camera distance per size unit when fully zoomed out, world units
+  Image* leftLine = nullptr;   // extends to the left of the particle field
+  Image* rightLine = nullptr;  // extends to the right
+  Text* sizeText = nullptr;    // the session size
+  Text* timeText = nullptr;    // the session time
+
+  // The registered overlay (null before any activation, or when the registered base is another kind).
+  static PauseStats* Instance();
+
+  // Camera distance from the scene origin at rest, world units.
+  static constexpr float kRestDistance = 20;
+
+  void OnActivate() override;
+  void OnFrame() override;
+  void Inspect(Inspector& in) override;
+
+ private:
+  CanvasGroup* canvasGroup = nullptr;  // the overlay's own group
+  float distance_ = kRestDistance;     // the last viewing distance d, world units
+  float lineLength_ = 0;               // the last full line length L, canvas units
+  std::string scratch_;                // formatted figures, reused
+};
+
+}  // namespace lull

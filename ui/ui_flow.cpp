@@ -1,0 +1,386 @@
+#include "ui/ui_flow.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "core/particle_emission_base.h"
+#include "core/pause_stats_base.h"
+#include "core/touch_sensor.h"
+#include "effects/blob_renderer.h"
+#include "localization/localization_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/math/mathf.h"
+#include "platform/render/camera.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/inspector.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "util/tween_utils.h"
+
+namespace lull {
+
+namespace {
+
+constexpr float kReferenceHeight = 1136;  // reference units from the bottom to the top of the screen
+constexpr float kSessionStartHint = 10;   // seconds of a session during which the hint names its length
+constexpr size_t kScratch = 256;          // bytes reserved for the hint and the duration label
+
+// ITU-R BT.601 luma of a colour's red, green and blue.
+float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+}  // namespace
+
+UIFlow* UIFlow::Instance() { return dynamic_cast<UIFlow*>(UIFlowBase::Instance()); }
+
+// ---- handlers ----
+
+void UIFlow::OnDifficultyChange(float f) {
+  // NaN would be stored and spread to the speed band; it is taken as "no change".
+  if (std::isnan(f)) f = difficulty;
+  f = mathf::Clamp01(f);
+  if (f != difficulty) engine().settings().SetFloat(keyDifficulty, f);
+  difficulty = f;
+  TouchSensor* sensor = TouchSensor::Instance();
+  if (difficultyText && sensor) difficultyText->SetText(sensor->DifficultyName(f));
+  if (difficultySlider) difficultySlider->SetValue(f);
+  if (sensor) sensor->ApplyDifficulty(f);
+}
+
+void UIFlow::OnDurationChange(float f) {
+  if (std::isnan(f)) f = duration;
+  if (f != duration) engine().settings().SetFloat(keyDuration, f);
+  duration = f;
+  useDuration = f < kUnlimitedMinutes;
+  if (durationSlider) durationSlider->SetValue(f);
+
+  // Whole minutes, halves to even, at least two digits; then the minutes word.
+  if (useDuration) {
+    char number[48];
+    float whole = mathf::RoundToEven(duration);
+    if (whole == 0) whole = 0;  // no "-0"
+    std::snprintf(number, sizeof number, "%02.0f", static_cast<double>(whole));
+    durationLabel_.assign(number);
+  } else {
+    durationLabel_.assign("\u221E");
+  }
+  durationLabel_.append(" ");
+  durationLabel_.append(Localized("id_minutes"));
+  if (durationText) durationText->SetText(durationLabel_);
+  if (durationText2) durationText2->SetText(durationLabel_);
+}
+
+void UIFlow::OnInstructionsChange(bool b) {
+  if (b != enableInstructions) engine().settings().SetInt(keyInstructions, b ? 1 : 0);
+  enableInstructions = b;
+  if (showInstructions) showInstructions->SetIsOn(b);
+}
+
+void UIFlow::OnShowMenu() {
+  OnDifficultyChange(difficulty);
+  showMenu = true;
+  dragSwitch = false;
+}
+
+void UIFlow::OnShowStats() {
+  OnDifficultyChange(difficulty);
+  OnDurationChange(duration);
+  const bool wasMenu = showMenu;
+  showMenu = !showMenu;
+  if (wasMenu) {
+    engine().analytics().SendEvent("menu_open");
+    hasBeenDown = false;
+  }
+  dragSwitch = false;
+}
+
+void UIFlow::ClearStoredSettings() { engine().settings().DeleteAll(); }
+
+void UIFlow::OnLocalizationLoaded() {
+  OnDifficultyChange(difficulty);
+  OnDurationChange(duration);
+}
+
+// ---- lifecycle ----
+
+void UIFlow::OnActivate() {
+  UIFlowBase::OnActivate();
+  SettingsStore& store = engine().settings();
+  if (store.HasKey(keyDifficulty)) difficulty = store.GetFloat(keyDifficulty, difficulty);
+  if (store.HasKey(keyDuration)) duration = store.GetFloat(keyDuration, duration);
+  if (store.HasKey(keyInstructions)) enableInstructions = store.GetInt(keyInstructions, enableInstructions ? 1 : 0) > 0;
+
+  text = GetComponent<Text>();
+  if (text) {
+    baseColor = text->color();
+    text->SetColor(Color::clear());
+  }
+  if (aboutButton) {
+    aboutButton->SyncChain();
+    aboutPos = aboutButton->transform().localPosition;
+  }
+  if (durationOnInfo) colorOn = durationOnInfo->color();
+  colorOff = colorOn;
+  colorOff.a *= 0;
+
+  message_.reserve(kScratch);
+  durationLabel_.reserve(kScratch);
+
+  OnDifficultyChange(difficulty);
+  OnShowMenu();
+  OnDurationChange(duration);
+  OnInstructionsChange(enableInstructions);
+}
+
+void UIFlow::OnFrame() {
+  const float dt = engine().time().deltaTime();
+  Bell();
+  MenuFade(dt);
+
+  // 4. The scroll position, read once for the whole frame, and the content's height.
+  float p = 1, H = 0;
+  if (scrollRect) {
+    p = scrollRect->verticalNormalizedPosition();
+    if (scrollRect->content) H = scrollRect->content->rect().height;
+  }
+
+  BackKey();
+
+  // The statistics page rests where the content has moved up by |aboutPos.y| of its scroll range.
+  const float range = H - kReferenceHeight;
+  const float T = range > 0 ? 1 - std::fabs(aboutPos.y) / range : 0.f;
+  const bool pulledDown = PageLogic(p, T, engine().input().pointerHeld(), dt);
+  Arrow(p, T, pulledDown);
+  ZoomAndCamera(p, dt);
+  if (text) HintText(dt);
+  DurationInfo(dt);
+}
+
+// ---- the frame's steps ----
+
+void UIFlow::Bell() {
+  TouchSensor* sensor = TouchSensor::Instance();
+  if (useDuration && sensor && sensor->HasPassedDuration(duration * 60, true) && bellSource)
+    bellSource->PlayOneShot(bellSource->clip);
+}
+
+void UIFlow::MenuFade(float dt) {
+  TouchSensor* sensor = TouchSensor::Instance();
+  const bool touching = sensor && sensor->isTouching();
+  alpha = mathf::MoveTowards(alpha, touching ? 0.f : 1.f, dt);
+  if (alpha == 1 && audioSource && audioSource->isPlaying() && audioSource->volume == 0) audioSource->Stop();
+
+  if (introGroup) {
+    introGroup->alpha = TweenUtils::CubicEaseInOut(0, 1, alpha);
+    SceneObject& o = introGroup->object();
+    const bool visible = introGroup->alpha > 0;
+    if (o.activeSelf() != visible) o.SetActive(visible);
+  }
+}
+
+void UIFlow::BackKey() {
+  if (!engine().input().GetKeyDown(Key::Escape)) return;
+  TouchSensor* sensor = TouchSensor::Instance();
+  if (!showMenu) {
+    engine().log().Write("Show Menu");
+    showMenu = true;
+  } else if (sensor && sensor->isRunning()) {
+    engine().log().Write("Return to menu");
+    sensor->ReturnToMenu();
+    showMenu = true;
+  } else {
+    engine().log().Write("Quit");
+    engine().deviceServices().Quit();
+  }
+}
+
+bool UIFlow::PageLogic(float p, float T, bool pressed, float dt) {
+  if (pressed) {
+    // The scroll view follows the finger on its own.
+    dragSwitch = true;
+    if (p < 0.9f) hasBeenDown = true;
+    return false;
+  }
+  if (!scrollRect) {
+    dragSwitch = false;
+    return false;
+  }
+  if (showMenu) {
+    if (p < 0.9f && dragSwitch) {
+      showMenu = false;
+      hasBeenDown = false;
+    }
+    dragSwitch = false;
+    // Pulled toward the top even in the frame the page switched.
+    PullTo(p, 1, dt);
+    return false;
+  }
+  if (p > T) {
+    bool switched = false;
+    if (p > T + 0.1f && hasBeenDown && dragSwitch) {
+      showMenu = true;
+      switched = true;
+    }
+    if (p < T + 0.01f) hasBeenDown = true;
+    dragSwitch = false;
+    if (switched) return false;
+    PullTo(p, T, dt);
+    return true;
+  }
+  // Below the resting position the lower part of the statistics page scrolls freely.
+  dragSwitch = false;
+  return false;
+}
+
+void UIFlow::PullTo(float p, float target, float dt) {
+  // The pull owns the content's motion: a glide left over from the release would carry it on,
+  // past T into the freely scrolling part of the statistics page, where it would never settle.
+  scrollRect->StopMovement();
+  const float next = mathf::Lerp(p, target, 10 * dt);
+  // Written only when it moves, so content at rest is not nudged by the round trip through the
+  // normalized position.
+  if (next != p) scrollRect->SetVerticalNormalizedPosition(next);
+}
+
+void UIFlow::Arrow(float p, float T, bool pulledDown) {
+  float b = mathf::Clamp01((T + 0.1f - p) / 0.1f);
+  if (showMenu || pulledDown) b = mathf::Clamp01((1 - p) / 0.1f);
+  if (!aboutButton) return;
+  Transform& t = aboutButton->transform();
+  // +90° at b = 0 to −90° at b = 1 about the screen normal, through 0°.
+  t.localRotation = Quat::Euler(0, 0, 90 - 180 * b);
+  t.localPosition = {0, -1030 - 70 * b, 0};
+}
+
+void UIFlow::ZoomAndCamera(float p, float dt) {
+  if (showMenu) zoom = 2 * (1 - p);
+  else zoom = mathf::MoveTowards(zoom, 1, dt);
+  const float z1 = zoom - 1;
+  const float m = z1 * z1 * z1 + 1;
+
+  const PauseStatsBase* pause = PauseStatsBase::Instance();
+  Camera* cam = engine().mainCamera();
+  if (alpha > 0 && !(pause && pause->zoomed()) && cam)
+    cam->transform().localPosition = mathf::Lerp(cameraNormal, cameraClose + Vec3{0, -1, 0} * (2 * (1 - p)), m);
+  if (BlobRenderer* blob = BlobRenderer::Instance()) blob->blobScale = mathf::Lerp(cameraFocus, cameraBlur, m);
+}
+
+void UIFlow::HintText(float dt) {
+  TouchSensor* sensor = TouchSensor::Instance();
+  const ParticleEmissionBase* emission = ParticleEmissionBase::Instance();
+  const BlobRenderer* blob = BlobRenderer::Instance();
+
+  // 1. Dark text over a bright blob while the particle field is still small.
+  const float size = emission ? emission->size() : 0.f;
+  const bool bright = blob && Luminance(blob->gradientColor()) > 0.7f && size < 40;
+  baseColor = mathf::Lerp(baseColor, bright ? textDark : textBright, 2 * dt);
+
+  // 2. The pace hints.
+  message_.clear();
+  const bool touching = sensor && sensor->isTouching();
+  if (sensor && !sensor->isGood() && touching) message_.assign(Localized(sensor->isTooFast() ? fastText : slowText));
+
+  // 3. The first seconds of a session (or none at all) name the session length instead.
+  if (!sensor || sensor->currentTime() < kSessionStartHint) {
+    OnDurationChange(duration);
+    if (useDuration) {
+      std::string_view label = durationText ? std::string_view(durationText->text()) : std::string_view(durationLabel_);
+      message_.clear();
+      for (char c : duraText) {
+        if (c == '#') message_.append(label);
+        else message_.push_back(c);
+      }
+    } else {
+      message_.assign(duraText2);
+    }
+  }
+
+  // 4. New content only while the menu is fully hidden; otherwise the last message fades out.
+  float target = 0;
+  if (!message_.empty() && alpha == 0) {
+    text->SetText(message_);
+    target = 1 - alpha;
+  }
+
+  // 5.
+  fade = mathf::MoveTowards(fade, target, fadeTime > 0 ? dt / fadeTime : 1.f);
+
+  // 6. One report per full showing, while the speed is outside the band at that moment.
+  if (fade == 1 && sensor && sensor->isTooFast()) ReportDistraction("to_fast");
+  else if (fade == 1 && sensor && sensor->isTooSlow()) ReportDistraction("stopped");
+  else if (fade != 1) sendStats = true;
+
+  // 7.
+  Color c = baseColor;
+  c.a = TweenUtils::CubicEaseInOut(0, baseColor.a, fade);
+  text->SetColor(c);
+}
+
+void UIFlow::ReportDistraction(std::string_view type) {
+  if (sendStats) engine().analytics().SendEvent("distraction", {{"type", type}});
+  sendStats = false;
+}
+
+void UIFlow::DurationInfo(float dt) {
+  if (durationOnInfo) durationOnInfo->SetColor(mathf::Lerp(durationOnInfo->color(), useDuration ? colorOn : colorOff, 5 * dt));
+  if (durationOffInfo)
+    durationOffInfo->SetColor(mathf::Lerp(durationOffInfo->color(), useDuration ? colorOff : colorOn, 5 * dt));
+}
+
+std::string_view UIFlow::Localized(std::string_view id) const {
+  if (LocalizationManager* loc = LocalizationManager::Instance()) return loc->GetString(id);
+  return id;
+}
+
+// ---- inspection ----
+
+void UIFlow::Inspect(Inspector& in) {
+  UIFlowBase::Inspect(in);
+  in.Field("introGroup", introGroup);
+  in.Field("aboutButton", aboutButton);
+  in.Field("difficulty", difficulty);
+  in.Field("difficultySlider", difficultySlider);
+  in.Field("difficultyText", difficultyText);
+  in.Field("durationSlider", durationSlider);
+  in.Field("durationText", durationText);
+  in.Field("durationText2", durationText2);
+  in.Field("durationOnInfo", durationOnInfo);
+  in.Field("durationOffInfo", durationOffInfo);
+  in.Field("showInstructions", showInstructions);
+  in.Field("audioSource", audioSource);
+  in.Field("bellSource", bellSource);
+  in.Field("duraText", duraText);
+  in.Field("duraText2", duraText2);
+  in.Field("fastText", fastText);
+  in.Field("slowText", slowText);
+  in.Field("textBright", textBright);
+  in.Field("textDark", textDark);
+  in.Field("fadeTime", fadeTime);
+  in.Field("cameraNormal", cameraNormal);
+  in.Field("cameraFocus", cameraFocus);
+  in.Field("cameraClose", cameraClose);
+  in.Field("cameraBlur", cameraBlur);
+
+  in.Property("textColor", textColor());
+  in.Property("fade", fade);
+  in.Property("zoom", zoom);
+  in.Property("hasBeenDown", hasBeenDown);
+  in.Property("dragSwitch", dragSwitch);
+  in.Property("hint", text ? text->text() : std::string());
+
+  in.Handler("OnDifficultyChange", [this](const nlohmann::json& a) { OnDifficultyChange(a.at(0).get<float>()); });
+  in.Handler("OnDurationChange", [this](const nlohmann::json& a) { OnDurationChange(a.at(0).get<float>()); });
+  in.Handler("OnInstructionsChange", [this](const nlohmann::json& a) { OnInstructionsChange(a.at(0).get<bool>()); });
+  in.Handler("OnShowMenu", [this](const nlohmann::json&) { OnShowMenu(); });
+  in.Handler("OnShowStats", [this](const nlohmann::json&) { OnShowStats(); });
+  in.Handler("ClearStoredSettings", [this](const nlohmann::json&) { ClearStoredSettings(); });
+  in.Handler("OnLocalizationLoaded", [this](const nlohmann::json&) { OnLocalizationLoaded(); });
+}
+
+}  // namespace lull

@@ -1,0 +1,128 @@
+// The screen flow: one vertical scroll view with the menu page on top (where the exercise takes
+// place, under the menu overlay that fades out while the user touches) and the statistics page
+// below it. Owns the settings (difficulty, session length, guided instructions) and their stored
+// preferences, and every frame rings the bell, fades the menu, handles the back key, keeps the
+// scroll view on its current page, turns the arrow, moves the camera, sets the blob scale and shows
+// the hint text.
+//
+// Public surface (scene singleton, registered at activation):
+//   Fields: introGroup, scrollRect (base), aboutButton, difficulty, difficultySlider, difficultyText,
+//     duration, useDuration, enableInstructions (base), durationSlider, durationText, durationText2,
+//     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
+//     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
+//     cameraClose, cameraBlur.
+//   Properties: menuAlpha, showingMenu, showingStats (base), textColor.
+//   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
+//     ClearStoredSettings, OnLocalizationLoaded.
+//   Class-level: Instance().
+//
+// Units: positions of UI elements are canvas units; scroll positions are normalized (1 = content at
+// its top, the menu page); times are seconds of game time, so the flow stands still while the pause
+// overlay has stopped the clock.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/ui_flow_base.h"
+#include "platform/math/math_types.h"
+
+namespace lull {
+
+class AudioSource;
+class CanvasGroup;
+class RectTransform;
+class Slider;
+class Text;
+class Toggle;
+
+class UIFlow : public UIFlowBase {
+  LULL_COMPONENT(UIFlow)
+ public:
+  // Settings-store keys of the preferences.
+  static constexpr std::string_view keyDifficulty = "difficulty";      // float, 0..1
+  static constexpr std::string_view keyDuration = "duration";          // float, minutes
+  static constexpr std::string_view keyInstructions = "instructions";  // integer, 1 on / 0 off
+  // A duration at or above this many minutes means an unlimited session.
+  static constexpr float kUnlimitedMinutes = 31;
+
+  // ---- scene references and tuning values ----
+  CanvasGroup* introGroup = nullptr;        // the menu overlay, faded with the menu fade
+  RectTransform* aboutButton = nullptr;     // the arrow between the pages
+  float difficulty = 0.5f;                  // 0..1
+  Slider* difficultySlider = nullptr;
+  Text* difficultyText = nullptr;           // the difficulty's name
+  Slider* durationSlider = nullptr;
+  Text* durationText = nullptr;             // "10 minutes"; "∞ minutes" when unlimited
+  Text* durationText2 = nullptr;            // a second display of the same text
+  Text* durationOnInfo = nullptr;           // explanation shown while a session length applies
+  Text* durationOffInfo = nullptr;          // explanation shown while the length is unlimited
+  Toggle* showInstructions = nullptr;
+  AudioSource* audioSource = nullptr;       // ambient sound stopped once the menu is up and it is silent
+  AudioSource* bellSource = nullptr;        // rung when the session length passes (its clip, one shot)
+  std::string duraText = "This pause is # long";  // every '#' becomes the duration text
+  std::string duraText2 = "\u221E pause";         // the hint of an unlimited session
+  std::string fastText = "id_fast";         // string id of the too-fast hint
+  std::string slowText = "id_slow";         // string id of the too-slow hint
+  Color textBright{1, 1, 1, 1};             // hint colour over dark backgrounds
+  Color textDark{0.5f, 0.5f, 0.5f, 1};      // hint colour over bright backgrounds
+  float fadeTime = 1;                       // seconds for the hint to fade fully in or out
+  Vec3 cameraNormal{0, 0, -20};             // main camera's local position on the menu page
+  float cameraFocus = 40;                   // blob scale on the menu page
+  Vec3 cameraClose{0, 0, -7};               // main camera's local position on the statistics page
+  float cameraBlur = 2;                     // blob scale on the statistics page
+
+  // The registered flow (null before any activation, or when the registered base is another kind).
+  static UIFlow* Instance();
+
+  // The current hint colour (the instruction text uses it too).
+  Color textColor() const { return baseColor; }
+
+  // ---- handlers ----
+  void OnDifficultyChange(float f);
+  void OnDurationChange(float f);
+  void OnInstructionsChange(bool b);
+  void OnShowMenu();
+  void OnShowStats();
+  // Deletes every key of the settings store; the fields keep their values.
+  void ClearStoredSettings();
+  void OnLocalizationLoaded();
+
+  void OnActivate() override;
+  void OnFrame() override;
+  void Inspect(Inspector& in) override;
+
+ private:
+  void Bell();
+  void MenuFade(float dt);
+  void BackKey();
+  // Returns whether a pull toward a resting position below p was applied (the statistics page
+  // springing back down to T).
+  bool PageLogic(float p, float T, bool pressed, float dt);
+  // Moves the scroll position from p toward `target` by the frame's share of the spring.
+  void PullTo(float p, float target, float dt);
+  void Arrow(float p, float T, bool pulledDown);
+  void ZoomAndCamera(float p, float dt);
+  void HintText(float dt);
+  void DurationInfo(float dt);
+  void ReportDistraction(std::string_view type);
+  // The text of a string id, or the id itself without a string table.
+  std::string_view Localized(std::string_view id) const;
+
+  Text* text = nullptr;       // the hint text on this object; optional
+  Color baseColor{};          // current hint colour
+  float fade = 0;             // hint visibility 0..1
+  float zoom = 0;             // page-change progress driving the camera and the blob scale
+  Vec3 aboutPos{};            // aboutButton's local position at activation, canvas units
+  bool sendStats = true;      // the next full showing of the hint may report a distraction
+  Color colorOn{};            // durationOnInfo's colour at activation
+  Color colorOff{};           // colorOn, transparent
+  bool hasBeenDown = false;   // the content has gone low enough to allow the drag back to the menu
+  bool dragSwitch = false;    // the pointer has been held since the last release was judged
+
+  // Scratch reused every frame (sized at activation): the hint message and the duration label.
+  std::string message_;
+  std::string durationLabel_;
+};
+
+}  // namespace lull
