@@ -7,6 +7,9 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/text.h"
+
+#include <cstdio>
 
 namespace lull {
 
@@ -33,6 +36,13 @@ void BackendTestRig::OnActivate() { EnsureResources(); }
 
 void BackendTestRig::OnLateFrame() {
   EnsureResources();
+  int seconds = static_cast<int>(engine().time().unscaledTime());
+  if (clock && seconds != shownSeconds_) {
+    shownSeconds_ = seconds;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Running %d s", seconds);
+    clock->SetText(buf);
+  }
   if (!material_) return;
   material_->SetColor("_Color", bodyColor);
   material_->SetColor("_Bottom", rimColor);

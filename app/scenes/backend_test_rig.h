@@ -1,8 +1,9 @@
 // The backend test scene's stand-in for the blob renderer: owns a quarter-screen HDR render
 // texture that its camera renders the particles into, and a material of the "test_blob" shader that
 // shows it on a full-screen raw image. Remakes the texture when the screen size changes.
-// Surface: targetImage, bodyColor, rimColor, bodyThreshold, rimThreshold, scale (fields),
-// texture(), material().
+// Also writes the whole seconds of unscaled time into a clock text, so long runs keep re-rasterising
+// one changing text. Surface: targetImage, clock, bodyColor, rimColor, bodyThreshold, rimThreshold,
+// scale (fields), texture(), material().
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@ namespace lull {
 class Camera;
 class Material;
 class RawImage;
+class Text;
 class RenderTexture;
 
 class BackendTestRig : public Component {
@@ -24,6 +26,7 @@ class BackendTestRig : public Component {
   ~BackendTestRig() override;
 
   RawImage* targetImage = nullptr;      // shows the texture through the material; not owned
+  Text* clock = nullptr;                // "Running 12 s", once per second; not owned, may be null
   Color bodyColor{0.92f, 0.30f, 0.62f, 1};
   Color rimColor{0.35f, 0.80f, 0.95f, 1};
   float bodyThreshold = 1.2f;  // density (summed splat alpha) where the body starts
@@ -44,6 +47,7 @@ class BackendTestRig : public Component {
   Camera* camera_ = nullptr;
   std::unique_ptr<RenderTexture> texture_;
   std::unique_ptr<Material> material_;
+  int shownSeconds_ = -1;
 };
 
 }  // namespace lull

@@ -111,6 +111,10 @@ void BuildBackendTestScene(Scene& scene) {
   Label(scene, "Latin", canvasObj, L::kLatin, "Breathe slowly, relax", nullptr);
   Label(scene, "Cyrillic", canvasObj, L::kCyrillic, "Дышите медленно", nullptr);
   Label(scene, "CJK", canvasObj, L::kCjk, "慢慢呼吸，放松", &fonts.alternate());
+  Text& clock = Label(scene, "Clock", canvasObj, L::kClock, "", nullptr);
+  clock.SetFontSize(26);
+  clock.SetColor({0.7f, 0.75f, 0.85f, 1});
+  rig.clock = &clock;
 
   Shape(scene, "Rounded", canvasObj, L::kRoundedRect, L::kRoundedRectSize, ImageShape::RoundedRect, L::kRed)
       .cornerRadius = L::kCornerRadius;

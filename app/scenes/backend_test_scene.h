@@ -21,6 +21,7 @@ struct BackendTestLayout {
   static constexpr float kRingThickness = 16;
   static constexpr Vec2 kArrow{0, -380}, kArrowSize{70, 90};
   static constexpr Vec2 kFullBar{-150, -470}, kHalfBar{150, -470}, kBarSize{260, 60};
+  static constexpr Vec2 kClock{0, 525};
   static constexpr Vec2 kLatin{0, 470}, kCyrillic{0, 410}, kCjk{0, 350}, kTextSize{600, 56};
   static constexpr Color kRed{0.9f, 0.15f, 0.2f, 1}, kGreen{0.2f, 0.8f, 0.35f, 1}, kBlue{0.25f, 0.45f, 1, 1};
   // World units: the blob camera looks at the particles from far off the main camera's view.

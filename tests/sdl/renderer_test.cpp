@@ -1,0 +1,232 @@
+// The desktop renderer on the real GL pipeline (Mesa under Xvfb in CI): the backend_test scene in a
+// hidden window, its pixels read back and compared with what the scene puts where. A broken stage
+// (particles into the render texture, the material on the raw image, shapes, text, group opacity,
+// the 3D view's handedness) shows as a wrong colour at a known place. Without any display the
+// tests skip; under xvfb-run they run.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/scenes/backend_test_rig.h"
+#include "app/scenes/backend_test_scene.h"
+#include "app/scenes/scene_list.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/renderer_registry.h"
+#include "platform/scene/engine.h"
+#include "platform/sdl/desktop_runner.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+// Mesa, X11 and fontconfig keep caches for the life of the process; they are not this code's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGLdispatch\nleak:_dri.so\nleak:libLLVM\n"
+         "leak:libgallium\nleak:libSDL2\nleak:libfontconfig\nleak:libdbus\nleak:libglapi\n";
+}
+
+namespace lull {
+namespace {
+
+using L = BackendTestLayout;
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 360, kHeight = 640;
+  static constexpr float kDt = 1.f / 60;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      GTEST_SKIP() << "no display to open a window on (run the tests under xvfb-run)";
+    EngineServices services;
+    const char* assets = std::getenv("LULL_ASSETS_DIR");
+    services.assetsRoot = assets ? assets : "assets";
+    engine = std::make_unique<Engine>(std::move(services));
+    engine->log().echoToStderr = false;
+    WindowOptions w;
+    w.width = kWidth;
+    w.height = kHeight;
+    w.hidden = true;
+    w.vsync = false;
+    std::string error;
+    runner = DesktopRunner::Open(w, error);
+    ASSERT_TRUE(runner) << error;
+    ASSERT_TRUE(runner->Attach(*engine, error)) << error;
+    engine->SetSceneList(ProgramScenes());
+    int index = engine->SceneIndex("backend_test");
+    ASSERT_GE(index, 0);
+    engine->LoadSceneNow(index);
+  }
+  void TearDown() override {
+    runner.reset();  // the context goes before the scene's textures, as in the program
+    engine.reset();
+  }
+
+  // n frames; the last one is drawn but not swapped, so its pixels can be read.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) runner->Swap();
+      runner->Step(*engine, kDt);
+    }
+  }
+  void Capture() { shot.Capture(engine->device().screenWidth, engine->device().screenHeight); }
+  // A screen point (pixels, origin bottom-left) of the last capture.
+  Color At(Vec2 p) const { return shot.Pixel(static_cast<int>(p.x), shot.height() - 1 - static_cast<int>(p.y)); }
+  Vec2 Ui(Vec2 canvasUnits) const { return canvas()->CanvasToScreen(canvasUnits); }
+  Canvas* canvas() const { return engine->scene()->FindComponent<Canvas>(); }
+  Camera& MainCamera() const { return *engine->mainCamera(); }
+  const RenderStats& stats() const { return runner->renderer().stats(); }
+
+  static ::testing::AssertionResult Near(Color got, Color want, float tol = 0.05f) {
+    float d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+    if (d <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+  }
+
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<DesktopRunner> runner;
+  Screenshot shot;
+};
+
+TEST_F(RendererTest, BackendSceneShowsEveryStageWhereTheSceneputsIt) {
+  Frames(60);
+  Capture();
+  ASSERT_EQ(shot.width(), kWidth);
+  ASSERT_EQ(shot.height(), kHeight);
+  const BackendTestRig* rig = engine->scene()->FindComponent<BackendTestRig>();
+  ASSERT_NE(rig, nullptr);
+
+  // Particles splatted into the render texture, thresholded by the test material on the raw image.
+  EXPECT_TRUE(Near(At({kWidth / 2.f, kHeight / 2.f}), rig->bodyColor)) << "blob body at the screen centre";
+  EXPECT_TRUE(Near(At({4, kHeight / 2.f}), L::kBackground)) << "no blob at the left edge";
+
+  // Shapes: filled where they are, background where the shape's outline cuts its rect.
+  EXPECT_TRUE(Near(At(Ui(L::kRoundedRect)), L::kRed)) << "rounded rect";
+  Vec2 corner = L::kRoundedRect + (L::kRoundedRectSize * 0.5f - Vec2{L::kCornerRadius, L::kCornerRadius} * 0.2f);
+  EXPECT_TRUE(Near(At(Ui(corner)), L::kBackground)) << "rounded-off corner";
+  EXPECT_TRUE(Near(At(Ui(L::kCircle)), L::kGreen)) << "circle";
+  EXPECT_TRUE(Near(At(Ui(L::kCircle + L::kCircleSize * 0.45f)), L::kBackground)) << "circle's bounding-box corner";
+  EXPECT_TRUE(Near(At(Ui(L::kRing)), L::kBackground)) << "ring's hole";
+  Vec2 onRing = L::kRing + Vec2{L::kRingSize.x * 0.5f - L::kRingThickness * 0.5f, 0};
+  EXPECT_TRUE(Near(At(Ui(onRing)), L::kBlue)) << "ring";
+
+  // Smooth edges: across the circle's right edge the green rises through in-between values.
+  Vec2 edge = Ui(L::kCircle + Vec2{L::kCircleSize.x * 0.5f, 0});
+  int between = 0;
+  for (int dx = -3; dx <= 3; ++dx) {
+    float g = At({edge.x + static_cast<float>(dx), edge.y}).g;
+    between += g > L::kBackground.g + 0.08f && g < L::kGreen.g - 0.08f ? 1 : 0;
+  }
+  EXPECT_GE(between, 1) << "a hard edge: no pixel between background and green";
+
+  // The group at half opacity blends its white bar halfway into the background.
+  EXPECT_TRUE(Near(At(Ui(L::kFullBar)), {1, 1, 1, 1})) << "full bar";
+  Color half{0.5f + 0.5f * L::kBackground.r, 0.5f + 0.5f * L::kBackground.g, 0.5f + 0.5f * L::kBackground.b, 1};
+  EXPECT_TRUE(Near(At(Ui(L::kHalfBar)), half, 0.03f)) << "half-opacity group";
+
+  // Text: each line's rect has glyph ink (near-white pixels) and background between the glyphs.
+  for (Vec2 line : {L::kLatin, L::kCyrillic, L::kCjk}) {
+    Vec2 lo = Ui(line - L::kTextSize * 0.5f), hi = Ui(line + L::kTextSize * 0.5f);
+    int ink = 0, clear = 0;
+    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+        Color c = At({static_cast<float>(x), static_cast<float>(y)});
+        ink += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f ? 1 : 0;
+        clear += Near(c, L::kBackground, 0.02f) ? 1 : 0;
+      }
+    EXPECT_GT(ink, 60) << "text at canvas y " << line.y;
+    EXPECT_GT(clear, ink) << "text at canvas y " << line.y;
+  }
+
+  // The 3D view is left-handed, looking along +z: +x is right, +y is up on the screen.
+  Vec3 sphere = MainCamera().WorldToScreenPoint(L::kSphere);
+  ASSERT_GT(sphere.x, kWidth / 2.f);
+  ASSERT_GT(sphere.y, kHeight / 2.f);
+  Color lit = At(sphere.xy());
+  EXPECT_FALSE(Near(lit, L::kBackground, 0.1f)) << "sphere";
+  EXPECT_GT(lit.r, lit.b) << "the sphere is orange";
+  EXPECT_TRUE(Near(At({kWidth - sphere.x, sphere.y}), L::kBackground)) << "nothing at the sphere's mirror image";
+  Vec3 rope = MainCamera().WorldToScreenPoint((L::kLineFrom + L::kLineTo) * 0.5f);
+  Color ropeColor = At(rope.xy());
+  EXPECT_GT(ropeColor.g, 0.6f) << "line";
+  EXPECT_TRUE(Near(At({rope.x, rope.y - 12}), L::kBackground)) << "the line is thin";
+}
+
+TEST_F(RendererTest, SteadyFramesUploadNothingAndDrawCallsStayBounded) {
+  BackendTestRig* rig = engine->scene()->FindComponent<BackendTestRig>();
+  Text* clock = rig->clock;
+  rig->clock = nullptr;  // no text changes unless this test makes them
+  Frames(10);
+  EXPECT_EQ(stats().textureUploads, 0);
+  EXPECT_EQ(stats().cameras, 2);
+  EXPECT_GT(stats().particles, 0);
+  const int calls = stats().drawCalls;
+  EXPECT_GT(calls, 0);
+  EXPECT_LE(calls, 8);
+  EXPECT_EQ(engine->System<RendererRegistry>().stats().drawCalls, calls) << "published to the engine";
+
+  // Forty more shapes and texts land in the batch that is already there: no new draw calls.
+  SceneObject* canvasObj = engine->scene()->Find("Canvas");
+  ASSERT_NE(canvasObj, nullptr);
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& o = engine->scene()->CreateObject("Extra", canvasObj);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.sizeDelta = {40, 30};
+    rt.SetAnchoredPosition({-280.f + static_cast<float>(i % 10) * 60, -120.f - static_cast<float>(i / 10) * 40});
+    if (i % 2) {
+      o.AddComponent<Image>().shape = ImageShape::Circle;
+    } else {
+      auto& t = o.AddComponent<Text>();
+      t.SetText(std::to_string(i));
+      t.SetFontSize(20);
+    }
+  }
+  Frames(1);
+  EXPECT_GT(stats().textureUploads, 0) << "the new texts were rasterised";
+  Frames(1);
+  EXPECT_EQ(stats().textureUploads, 0);
+  EXPECT_EQ(stats().drawCalls, calls);
+
+  // A changed text is drawn again once; the frame after is steady again.
+  clock->SetText("Changed");
+  Frames(1);
+  EXPECT_EQ(stats().textureUploads, 1);
+  EXPECT_EQ(stats().drawCalls, calls);
+  Frames(1);
+  EXPECT_EQ(stats().textureUploads, 0);
+}
+
+TEST_F(RendererTest, AResizedWindowRemakesTheRenderTextureAndKeepsTheBlobCentred) {
+  Frames(30);
+  const RenderTexture* before = engine->scene()->FindComponent<BackendTestRig>()->texture();
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->width(), kWidth / 4);
+  SDL_SetWindowSize(runner->window().handle(), 480, 640);
+  // The size change reaches the drawable within a few frames under any window manager; the frame
+  // that sees it makes the new texture and its framebuffer.
+  bool remade = false;
+  for (int i = 0; i < 20 && !remade; ++i) {
+    Frames(1);
+    remade = stats().renderTargetsCreated > 0;
+  }
+  ASSERT_EQ(engine->device().screenWidth, 480);
+  EXPECT_TRUE(remade);
+  const BackendTestRig* rig = engine->scene()->FindComponent<BackendTestRig>();
+  EXPECT_EQ(rig->texture()->width(), 120);
+  Frames(1);
+  EXPECT_EQ(stats().renderTargetsCreated, 0);
+  Capture();
+  EXPECT_EQ(shot.width(), 480);
+  EXPECT_TRUE(Near(At({240, 320}), rig->bodyColor));
+}
+
+}  // namespace
+}  // namespace lull
