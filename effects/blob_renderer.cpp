@@ -170,7 +170,7 @@ void BlobRenderer::Inspect(Inspector& in) {
   in.Property("texture", texture_ ? nlohmann::json::array({texture_->width(), texture_->height()}) : nlohmann::json());
   in.Property("material", material_ ? nlohmann::json(material_->name) : nlohmann::json());
   in.Field("gradIndex", gradIndex);
-  in.Property("gradientColors", static_cast<int>(gradientColors_.size()));
+  in.Property("gradientColors", gradientColors_);
   in.Property("gradientColor", gradientColor());
   in.Handler("CreateResources", [this](const nlohmann::json&) { CreateResources(); });
   in.Handler("SampleGradient", [this](const nlohmann::json&) { SampleGradient(); });
