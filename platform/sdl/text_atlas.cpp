@@ -11,6 +11,13 @@ namespace lull {
 namespace {
 constexpr int kPad = 1;          // empty pixels around every line, so bilinear reads stay inside
 constexpr int kWidthStep = 32;   // slots are this much wider than the line, rounded, for reuse
+bool SameBreaks(const TextAtlas::Entry& e, std::span<const TextLine> lines) {
+  if (e.lines.size() != lines.size()) return false;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (e.lines[i].begin != lines[i].begin || e.lines[i].length != lines[i].length) return false;
+  return true;
+}
+
 }  // namespace
 
 void TextAtlas::Create(Log& log, RenderStats& stats) {
@@ -76,6 +83,8 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const TextLine& tl = lines[i];
     Line& out = e.lines[i];
+    out.begin = tl.begin;
+    out.length = tl.length;
     if (tl.length <= 0 || tl.begin < 0 || static_cast<size_t>(tl.begin + tl.length) > e.text.size()) continue;
     scratch_.assign(e.text, static_cast<size_t>(tl.begin), static_cast<size_t>(tl.length));
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, scratch_.c_str(), white);
@@ -108,6 +117,8 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
     }
     out.width = w;
     out.height = h;
+    out.begin = tl.begin;
+    out.length = tl.length;
     // Coverage is the alpha of the white picture; the slot's unused rest is cleared so a longer
     // line drawn there before leaves nothing behind.
     pixels_.assign(static_cast<size_t>(out.slotWidth) * static_cast<size_t>(out.slotHeight), 0);
@@ -143,7 +154,7 @@ const TextAtlas::Entry* TextAtlas::Prepare(const void* owner, uint32_t shapeVers
       break;
     }
   if (e && e->generation == generation_ && e->shapeVersion == shapeVersion && e->font == &font &&
-      e->style == style && e->pixelSize == pixelSize && e->text == text && e->lines.size() == lines.size()) {
+      e->style == style && e->pixelSize == pixelSize && e->text == text && SameBreaks(*e, lines)) {
     e->lastUsed = frame_;
     return e;
   }

@@ -38,6 +38,7 @@ class TextAtlas {
     // empty line.
     int x = 0, y = 0, width = 0, height = 0;
     int slotY = 0, slotWidth = 0, slotHeight = 0;  // the place reserved for it (room to grow)
+    int begin = 0, length = 0;  // the line's bytes in the text: a new wrap width moves them
   };
   struct Entry {
     const void* owner = nullptr;  // the text element (or overlay label) this picture is of

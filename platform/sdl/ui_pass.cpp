@@ -148,6 +148,8 @@ void UiPass::EmitRawImage(const UiDrawItem& it, GpuCache& cache) {
   const float lx[4] = {-hx, -hx, hx, hx}, ly[4] = {-hy, hy, hy, -hy};
   GLuint tex = it.texture ? cache.TextureName(*it.texture) : 0;
   const Material* m = it.material && it.material->shader() && cache.Program(*it.material->shader()) ? it.material : nullptr;
+  // A material whose shader is missing or broken still shows its picture, plainly.
+  if (it.material && !m && !tex) tex = cache.Sample(it.material->GetTexture("_MainTex"), 0);
   float kind = static_cast<float>(UiShapeKind::Rect) + (tex ? kUiTexturedFlag : 0.f);
   UiVertex* q = stream_.Add();
   for (int i = 0; i < 4; ++i) Vertex(q[i], it.corners[i], us[i], vs[i], it.color, lx[i], ly[i], hx, hy, 0, 0, kind);

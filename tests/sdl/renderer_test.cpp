@@ -37,6 +37,16 @@ namespace {
 
 using L = BackendTestLayout;
 
+// Draws one overlay label, as the frame-rate readout does.
+class OverlayProbe : public Component {
+  LULL_COMPONENT(OverlayProbe)
+ public:
+  void OnOverlay() override {
+    engine().overlay().color = {1, 1, 1, 1};
+    engine().overlay().DrawLabel({10, 300, 220, 30}, "Overlay 60 FPS");
+  }
+};
+
 class RendererTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 360, kHeight = 640;
@@ -201,6 +211,37 @@ TEST_F(RendererTest, SteadyFramesUploadNothingAndDrawCallsStayBounded) {
   EXPECT_EQ(stats().textureUploads, 1);
   EXPECT_EQ(stats().drawCalls, calls);
   Frames(1);
+  EXPECT_EQ(stats().textureUploads, 0);
+
+  // A narrower rect breaks the wrapping text into more lines: drawn again with the new breaks.
+  SceneObject* latin = engine->scene()->Find("Canvas/Latin");
+  ASSERT_NE(latin, nullptr);
+  latin->GetComponent<RectTransform>()->sizeDelta = {200, 120};
+  Frames(1);
+  EXPECT_GE(latin->GetComponent<Text>()->Layout(200).lines.size(), 2u);
+  EXPECT_GE(stats().textureUploads, 2);
+  Frames(1);
+  EXPECT_EQ(stats().textureUploads, 0);
+}
+
+TEST_F(RendererTest, OverlayLabelsAreDrawnOnTop) {
+  // Overlay rects are top-left based: this one spans rows 300..330 from the top.
+  auto ink = [&] {
+    int n = 0;
+    for (int y = 300; y < 330; ++y)
+      for (int x = 10; x < 230; ++x) {
+        Color c = shot.Pixel(x, y);
+        n += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f ? 1 : 0;
+      }
+    return n;
+  };
+  Frames(3);
+  Capture();
+  int before = ink();
+  engine->scene()->CreateObject("Probe").AddComponent<OverlayProbe>();
+  Frames(3);
+  Capture();
+  EXPECT_GT(ink(), before + 40);
   EXPECT_EQ(stats().textureUploads, 0);
 }
 
