@@ -12,12 +12,14 @@
 
 namespace lull::testing {
 
-// The screen flow's shared members, driven directly: the menu shown at full fade or hidden.
+// The screen flow's shared members, driven directly: the menu page is current, its overlay shown
+// at full fade or faded out (the user exercises).
 class MenuFlow : public UIFlowBase {
   LULL_COMPONENT(UIFlow)
  public:
+  MenuFlow() { Show(false); }
   void Show(bool on) {
-    showMenu = on;
+    showMenu = true;
     alpha = on ? 1.f : 0.f;
   }
 };
