@@ -6,7 +6,10 @@
 #include "platform/render/shader_library.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 #include <cstdio>
@@ -42,6 +45,13 @@ void BackendTestRig::OnLateFrame() {
     char buf[32];
     std::snprintf(buf, sizeof buf, "Running %d s", seconds);
     clock->SetText(buf);
+  }
+  if (pointerMarker) {
+    const Input& in = engine().input();
+    pointerMarker->SetEnabled(in.pointerHeld());
+    RectTransform* rt = pointerMarker->rectTransform();
+    Canvas* c = pointerMarker->canvas();
+    if (rt && c && in.pointerHeld()) rt->SetAnchoredPosition(c->ScreenToCanvas(in.pointerPosition().xy()));
   }
   if (!material_) return;
   material_->SetColor("_Color", bodyColor);

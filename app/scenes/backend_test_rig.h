@@ -2,7 +2,8 @@
 // texture that its camera renders the particles into, and a material of the "test_blob" shader that
 // shows it on a full-screen raw image. Remakes the texture when the screen size changes.
 // Also writes the whole seconds of unscaled time into a clock text, so long runs keep re-rasterising
-// one changing text. Surface: targetImage, clock, bodyColor, rimColor, bodyThreshold, rimThreshold,
+// one changing text, and moves a marker to the pointer while it is held (scripted input shows).
+// Surface: targetImage, clock, pointerMarker, bodyColor, rimColor, bodyThreshold, rimThreshold,
 // scale (fields), texture(), material().
 #pragma once
 
@@ -17,6 +18,7 @@ class Camera;
 class Material;
 class RawImage;
 class Text;
+class Image;
 class RenderTexture;
 
 class BackendTestRig : public Component {
@@ -27,6 +29,7 @@ class BackendTestRig : public Component {
 
   RawImage* targetImage = nullptr;      // shows the texture through the material; not owned
   Text* clock = nullptr;                // "Running 12 s", once per second; not owned, may be null
+  Image* pointerMarker = nullptr;       // shown at the held pointer; not owned, may be null
   Color bodyColor{0.92f, 0.30f, 0.62f, 1};
   Color rimColor{0.35f, 0.80f, 0.95f, 1};
   float bodyThreshold = 1.2f;  // density (summed splat alpha) where the body starts

@@ -88,14 +88,14 @@ void BuildBackendTestScene(Scene& scene) {
   particles.layer = L::kBlobLayer;
   particles.transform().localPosition = L::kParticles;
   auto& ps = particles.AddComponent<ParticleSystem>();
-  ps.main.maxParticles = 500;
-  ps.main.startLifetime = 8;
+  ps.main.maxParticles = 300;
+  ps.main.startLifetime = 6;
   ps.main.startSpeed = 0.12f;
-  ps.main.startSize = 1.4f;
-  ps.main.startColor = {1, 1, 1, 0.6f};
+  ps.main.startSize = 1.3f;
+  ps.main.startColor = {1, 1, 1, 0.45f};
   ps.main.simulationSpace = ParticleSimulationSpace::World;
-  ps.shape.radius = 1.6f;
-  ps.emission.rateOverTime = 240;
+  ps.shape.radius = 1.3f;
+  ps.emission.rateOverTime = 150;
 
   SceneObject& canvasObj = scene.CreateObject("Canvas");
   canvasObj.AddComponent<RectTransform>();
@@ -129,6 +129,11 @@ void BuildBackendTestScene(Scene& scene) {
   halfBar.AddComponent<RectTransform>().Stretch();
   auto& bar = halfBar.AddComponent<Image>();
   bar.raycastTarget = false;
+
+  Image& marker = Shape(scene, "Pointer", canvasObj, {0, 0}, {70, 70}, ImageShape::Ring, {1, 0.9f, 0.3f, 0.9f});
+  marker.thickness = 8;
+  marker.SetEnabled(false);
+  rig.pointerMarker = &marker;
 }
 
 }  // namespace lull

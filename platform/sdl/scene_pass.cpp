@@ -27,9 +27,10 @@ void SetBlend(BlendMode mode) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
     case BlendMode::Additive:
-      // Colour and alpha both accumulate: a shader reading any channel of the target sees density.
+      // Colour adds rgb × alpha, the alpha channel adds alpha itself: it sums the coverage of
+      // everything splatted, the density a blob shader thresholds.
       glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_SRC_ALPHA, GL_ONE);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
       break;
   }
 }

@@ -224,6 +224,30 @@ TEST_F(RendererTest, SteadyFramesUploadNothingAndDrawCallsStayBounded) {
   EXPECT_EQ(stats().textureUploads, 0);
 }
 
+TEST_F(RendererTest, TheLoopEndsOnQuitFromTheServicesOrTheWindow) {
+  EXPECT_TRUE(runner->Step(*engine, kDt));
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  EXPECT_FALSE(runner->Step(*engine, kDt)) << "the window's close";
+
+  // A fresh runner on the same engine: the device services ask to quit.
+  runner.reset();
+  WindowOptions w;
+  w.width = kWidth;
+  w.height = kHeight;
+  w.hidden = true;
+  std::string error;
+  runner = DesktopRunner::Open(w, error);
+  ASSERT_TRUE(runner) << error;
+  ASSERT_TRUE(runner->Attach(*engine, error)) << error;
+  engine->deviceServices().Quit();
+  DesktopRunOptions run;
+  run.fixedDelta = kDt;
+  EXPECT_EQ(runner->Run(*engine, run), 0);
+  EXPECT_EQ(runner->frames(), 1);
+}
+
 TEST_F(RendererTest, OverlayLabelsAreDrawnOnTop) {
   // Overlay rects are top-left based: this one spans rows 300..330 from the top.
   auto ink = [&] {
