@@ -2,6 +2,7 @@
 
 #include "app/scenes/backend_test_scene.h"
 #include "app/scenes/sandbox_scene.h"
+#include "app/scenes/session_test_scene.h"
 
 namespace lull {
 
@@ -9,6 +10,7 @@ std::vector<SceneEntry> ProgramScenes() {
   return {
       {"sandbox", BuildSandboxScene},
       {"backend_test", BuildBackendTestScene},
+      {"session_test", BuildSessionTestScene},
   };
 }
 
