@@ -1,0 +1,408 @@
+// The screen flow's frame: the menu fade with its timings, the two pages with drags, springs and
+// the back key, the arrow, the camera and blob scale, the bell, the hint text with its colour and
+// its distraction reports, the duration explanations and the ambient sound's stop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/touch_sensor.h"
+#include "effects/blob_renderer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "tests/ui/flow_fixture.h"
+#include "ui/pause_stats.h"
+#include "ui/ui_flow.h"
+#include "util/tween_utils.h"
+
+namespace lull::testing {
+namespace {
+
+constexpr float kGoodStep = 5;   // pixels a frame: about 3 reference units, inside the band 1..10
+constexpr float kFastStep = 50;  // about 30 reference units a frame: too fast
+const char* const kPauseHint = "This pause is 10 minutes long";
+const char* const kFastHint = "A little slower";     // "id_fast" in the shipped English file
+const char* const kSlowHint = "Keep moving, gently"; // "id_slow"
+
+// The rotation about z of a transform, degrees in (−180, 180].
+float ZDegrees(const Transform& t) {
+  const Quat& q = t.localRotation;
+  return std::atan2(2 * (q.w * q.z + q.x * q.y), 1 - 2 * (q.y * q.y + q.z * q.z)) * 57.29578f;
+}
+
+// Presses on the menu page and drags the content up until the scroll position is at most `target`.
+void DragUpTo(FlowFixture& f, float target) {
+  Vec2 at{540, 700};
+  f.Mouse(at, true);
+  for (int i = 0; i < 400 && f.p() > target; ++i) {
+    at.y += 2;
+    f.Mouse(at, true);
+  }
+}
+
+// Drags the content down (toward the menu page) until the scroll position is at least `target`.
+void DragDownTo(FlowFixture& f, float target) {
+  Vec2 at{540, 1500};
+  f.Mouse(at, true);
+  for (int i = 0; i < 600 && f.p() < target; ++i) {
+    at.y -= 2;
+    f.Mouse(at, true);
+  }
+}
+
+// ---- the menu fade ----
+
+TEST(UIFlowLoop, MenuFadesOutInOneSecondOfTouchAndBackAfterTheLiftTimeout) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  UIFlow& flow = *f.s.flow;
+  ASSERT_FLOAT_EQ(flow.menuAlpha(), 1);
+  EXPECT_FLOAT_EQ(f.s.intro->alpha, 1);
+
+  f.Stroke(15, kGoodStep);
+  EXPECT_NEAR(flow.menuAlpha(), 0.75f, 0.02f);
+  EXPECT_NEAR(f.s.intro->alpha, TweenUtils::CubicEaseInOut(0, 1, flow.menuAlpha()), 1e-6f);
+  EXPECT_GT(f.s.intro->alpha, flow.menuAlpha()) << "the ease-in-out lags behind above the middle";
+  f.Stroke(15, kGoodStep);
+  EXPECT_NEAR(flow.menuAlpha(), 0.5f, 0.02f);
+  // One frame of slack for the sum of sixtieths.
+  f.Stroke(31, kGoodStep);
+  EXPECT_FLOAT_EQ(flow.menuAlpha(), 0);
+  EXPECT_FALSE(f.s.intro->object().activeSelf()) << "the overlay is switched off once invisible";
+  EXPECT_FALSE(flow.showingMenu());
+
+  // Lifted: nothing changes for the lift timeout (1 s), then one second back to 1.
+  f.Release(55);
+  EXPECT_FLOAT_EQ(flow.menuAlpha(), 0);
+  f.Release(35);
+  EXPECT_GT(flow.menuAlpha(), 0.35f);
+  EXPECT_LT(flow.menuAlpha(), 0.65f);
+  EXPECT_TRUE(f.s.intro->object().activeSelf());
+  f.Release(35);
+  EXPECT_FLOAT_EQ(flow.menuAlpha(), 1);
+  EXPECT_TRUE(flow.showingMenu());
+}
+
+// ---- pages ----
+
+struct DragCase {
+  const char* what;
+  float releaseAt;  // scroll position at the release
+  bool toStats;
+};
+
+class PageDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(PageDrag, AShortDragSpringsBackAndALongOneSwitchesAndSettles) {
+  const DragCase& c = GetParam();
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  DragUpTo(f, c.releaseAt);
+  ASSERT_NEAR(f.p(), c.releaseAt, 0.01f);
+  f.Release(150);
+  UIFlow& flow = *f.s.flow;
+  if (c.toStats) {
+    EXPECT_TRUE(flow.showingStats());
+    EXPECT_NEAR(f.p(), kStatsRest, 1e-3f);
+  } else {
+    EXPECT_FALSE(flow.showingStats());
+    EXPECT_NEAR(f.p(), 1, 1e-3f);
+  }
+  EXPECT_EQ(f.Count("menu_open"), 0) << "only the button reports the statistics page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageDrag,
+                         ::testing::Values(DragCase{"p_0_92_springs_back", 0.92f, false},
+                                           DragCase{"p_0_85_switches", 0.85f, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(UIFlowLoop, StatisticsPageReturnsToTheMenuOnlyOnADragWellAboveItsRest) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  UIFlow& flow = *f.s.flow;
+  flow.OnShowStats();
+  f.Frames(150);
+  ASSERT_NEAR(f.p(), kStatsRest, 1e-3f);
+
+  // Released 0.07 above the rest: springs back down.
+  DragDownTo(f, kStatsRest + 0.07f);
+  f.Release(150);
+  EXPECT_TRUE(flow.showingStats());
+  EXPECT_NEAR(f.p(), kStatsRest, 1e-3f);
+
+  // Released 0.15 above it: the menu page.
+  DragDownTo(f, kStatsRest + 0.15f);
+  f.Release(150);
+  EXPECT_FALSE(flow.showingStats());
+  EXPECT_NEAR(f.p(), 1, 1e-3f);
+}
+
+TEST(UIFlowLoop, ArrowTurnsAndMovesWithThePage) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  const Transform& arrow = f.s.about->transform();
+  // Menu page at its top: pointing up (+90°) at its resting place.
+  EXPECT_NEAR(ZDegrees(arrow), 90, 0.01f);
+  EXPECT_NEAR(arrow.localPosition.y, -1030, 0.01f);
+
+  // Dragged a twentieth of the range: half turned.
+  DragUpTo(f, 0.95f);
+  f.Frame();
+  const float b = (1 - f.p()) / 0.1f;
+  EXPECT_NEAR(ZDegrees(arrow), 90 - 180 * b, 1.5f);
+  EXPECT_NEAR(arrow.localPosition.y, -1030 - 70 * b, 1);
+
+  // On the statistics page, resting: turned all the way and moved down 70 units.
+  f.s.flow->OnShowStats();
+  f.Release(150);
+  EXPECT_NEAR(ZDegrees(arrow), -90, 0.01f);
+  EXPECT_NEAR(arrow.localPosition.y, -1100, 0.01f);
+}
+
+TEST(UIFlowLoop, CameraAndBlobScaleFollowThePage) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  UIFlow& flow = *f.s.flow;
+  Transform& cam = f.s.camera->transform();
+  EXPECT_NEAR(cam.localPosition.z, -20, 1e-4f);
+  EXPECT_NEAR(cam.localPosition.y, 0, 1e-4f);
+  EXPECT_FLOAT_EQ(f.s.blob->blobScale, 40);
+
+  flow.OnShowStats();
+  f.Frames(150);
+  // zoom has reached 1: the close position, lowered by twice the distance scrolled.
+  EXPECT_NEAR(cam.localPosition.z, -7, 1e-3f);
+  EXPECT_NEAR(cam.localPosition.y, -2 * (1 - f.p()), 1e-3f);
+  EXPECT_NEAR(f.s.blob->blobScale, 2, 1e-3f);
+
+  flow.OnShowMenu();
+  f.Frames(150);
+  EXPECT_NEAR(cam.localPosition.z, -20, 1e-3f);
+  EXPECT_NEAR(f.s.blob->blobScale, 40, 1e-3f);
+}
+
+TEST(UIFlowLoop, WhileThePauseOverlayZoomsTheCameraIsLeftToItButTheBlobScaleIsNot) {
+  FlowFixture f({.realEmission = false});
+  f.s.sensor->displayTwoFingerPause = true;
+  f.s.sensor->touchLiftTimeout = 0.1f;
+  f.Start();
+  f.s.sizeEmission->SetSize(40);
+  f.Frames(60);
+  f.Stroke(75, kGoodStep);
+  ASSERT_FLOAT_EQ(f.s.flow->menuAlpha(), 0);
+  f.HoldSpace(true);
+  f.Stroke(90, kGoodStep);
+  ASSERT_TRUE(f.s.pause->zoomed());
+  ASSERT_NEAR(f.s.camera->transform().position().z, -60, 0.01f);
+
+  // Released: the menu comes back after the short lift timeout while the zoom is still undoing.
+  f.HoldSpace(false);
+  f.s.flow->cameraFocus = 33;
+  f.Release(30);
+  ASSERT_GT(f.s.flow->menuAlpha(), 0);
+  ASSERT_TRUE(f.s.pause->zoomed());
+  EXPECT_LT(f.s.camera->transform().position().z, -20.5f) << "the overlay's distance, not the menu's";
+  EXPECT_FLOAT_EQ(f.s.blob->blobScale, 33);
+  f.Release(90);
+  EXPECT_FALSE(f.s.pause->zoomed());
+  EXPECT_NEAR(f.s.camera->transform().position().z, -20, 1e-3f);
+}
+
+// ---- the back key ----
+
+TEST(UIFlowLoop, BackKeyOnTheStatisticsPageShowsTheMenu) {
+  FlowFixture f;
+  f.Start();
+  f.s.flow->OnShowStats();
+  f.Frames(30);
+  f.Back();
+  EXPECT_TRUE(f.engine->log().Contains("Show Menu"));
+  EXPECT_FALSE(f.engine->deviceServices().quitRequested);
+  f.Frames(150);
+  EXPECT_FALSE(f.s.flow->showingStats());
+}
+
+TEST(UIFlowLoop, BackKeyDuringASessionReturnsToTheMenuAndClosesIt) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  f.Stroke(120, kGoodStep);
+  f.Release(10);
+  ASSERT_TRUE(f.s.sensor->isRunning());
+  ASSERT_TRUE(f.s.sensor->isTouching());
+  f.Back();
+  EXPECT_TRUE(f.engine->log().Contains("Return to menu"));
+  EXPECT_FALSE(f.s.sensor->isRunning());
+  EXPECT_FALSE(f.s.sensor->isTouching()) << "no waiting for the lift timeout";
+  EXPECT_GT(f.s.flow->menuAlpha(), 0) << "the menu starts fading in at once";
+  EXPECT_FALSE(f.engine->deviceServices().quitRequested);
+}
+
+TEST(UIFlowLoop, BackKeyOnTheMenuWithoutASessionQuits) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  f.Back();
+  EXPECT_TRUE(f.engine->log().Contains("Quit"));
+  EXPECT_TRUE(f.engine->deviceServices().quitRequested);
+}
+
+// ---- the bell ----
+
+TEST(UIFlowLoop, BellRingsAtTheSessionLengthAndEveryFurtherMinute) {
+  FlowFixture f;
+  f.Start();
+  const float dt = 0.1f;
+  std::vector<float> rings;
+  bool was = false;
+  for (int i = 0; i < 7400; ++i) {
+    f.Stroke(1, kGoodStep, dt);
+    bool now = f.s.bell->isPlaying();
+    if (now && !was) rings.push_back(f.s.sensor->currentTime());
+    was = now;
+  }
+  ASSERT_EQ(rings.size(), 3u);
+  EXPECT_NEAR(rings[0], 600, dt);
+  EXPECT_NEAR(rings[1], 660, dt);
+  EXPECT_NEAR(rings[2], 720, dt);
+}
+
+TEST(UIFlowLoop, NoBellForAnUnlimitedSession) {
+  FlowFixture f;
+  f.Start();
+  f.s.flow->OnDurationChange(31);
+  bool rang = false;
+  for (int i = 0; i < 1300; ++i) {
+    f.Stroke(1, kGoodStep, 0.1f);
+    rang = rang || f.s.bell->isPlaying();
+  }
+  EXPECT_GT(f.s.sensor->currentTime(), 125);
+  EXPECT_FALSE(rang);
+}
+
+// ---- the hint ----
+
+TEST(UIFlowLoop, PauseLengthHintForTenSecondsThenThePaceHintWithOneReportPerShowing) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  UIFlow& flow = *f.s.flow;
+  EXPECT_EQ(f.s.hint->text(), "") << "nothing shows while the menu is up";
+
+  // Too fast from the start: the first ten seconds still name the session length.
+  f.Stroke(300, kFastStep);
+  ASSERT_TRUE(f.s.sensor->isTooFast());
+  EXPECT_EQ(f.s.hint->text(), kPauseHint);
+  EXPECT_FLOAT_EQ(f.s.hint->color().a, 1);
+  // Fully shown while too fast: one report.
+  EXPECT_EQ(f.Distractions("to_fast"), 1);
+
+  f.Stroke(360, kFastStep);
+  EXPECT_GT(f.s.sensor->currentTime(), 10);
+  EXPECT_EQ(f.s.hint->text(), kFastHint);
+  EXPECT_FLOAT_EQ(flow.menuAlpha(), 0);
+  EXPECT_EQ(f.Distractions("to_fast"), 1) << "still the same full showing";
+
+  // A good pace: the hint fades out with its last text.
+  f.Stroke(45, kGoodStep);
+  EXPECT_EQ(f.s.hint->text(), kFastHint);
+  EXPECT_LT(f.s.hint->color().a, 1);
+  f.Stroke(60, kGoodStep);
+  EXPECT_FLOAT_EQ(f.s.hint->color().a, 0);
+  EXPECT_EQ(f.Distractions("to_fast"), 1);
+
+  // Too fast again: a new full showing, a second report.
+  f.Stroke(120, kFastStep);
+  EXPECT_EQ(f.s.hint->text(), kFastHint);
+  EXPECT_EQ(f.Distractions("to_fast"), 2);
+
+  // Holding still: the slow hint, replacing the fast one at once, and no report until it has
+  // faded at least partly.
+  f.Stroke(120, 0);
+  EXPECT_EQ(f.s.hint->text(), kSlowHint);
+  EXPECT_EQ(f.Distractions("stopped"), 0);
+  EXPECT_EQ(f.Distractions("to_fast"), 2);
+}
+
+TEST(UIFlowLoop, UnlimitedSessionHint) {
+  FlowFixture f;
+  f.Start();
+  f.s.flow->OnDurationChange(31);
+  f.Frames(60);
+  f.Stroke(150, kGoodStep);
+  EXPECT_EQ(f.s.hint->text(), "\xE2\x88\x9E pause");
+}
+
+struct ColourCase {
+  const char* what;
+  bool darkBlob;
+  float size;
+  bool wantDark;
+};
+
+class HintColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(HintColour, DarkOverABrightBlobWhileTheFieldIsSmall) {
+  const ColourCase& c = GetParam();
+  FlowFixture f({.realEmission = false});
+  if (c.darkBlob) {
+    f.s.blob->gradient = Gradient({{Color{0.1f, 0.1f, 0.3f, 1}, 0}, {Color{0.1f, 0.1f, 0.3f, 1}, 1}}, {{1, 0}, {1, 1}});
+  }
+  f.Start();
+  f.s.sizeEmission->SetSize(c.size);
+  f.Frames(240);
+  const Color want = c.wantDark ? f.s.flow->textDark : f.s.flow->textBright;
+  const Color got = f.s.flow->textColor();
+  EXPECT_NEAR(got.r, want.r, 1e-3f);
+  EXPECT_NEAR(got.g, want.g, 1e-3f);
+  EXPECT_NEAR(got.b, want.b, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HintColour,
+                         ::testing::Values(ColourCase{"bright_blob_small_field", false, 10, true},
+                                           ColourCase{"bright_blob_field_of_40", false, 40, false},
+                                           ColourCase{"dark_blob_small_field", true, 10, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// ---- the duration explanations and the ambient sound ----
+
+TEST(UIFlowLoop, DurationExplanationsCrossFadeWithTheSetting) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  EXPECT_FLOAT_EQ(f.s.durationOnInfo->color().a, 1);
+  EXPECT_LT(f.s.durationOffInfo->color().a, 0.01f);
+  f.s.flow->OnDurationChange(31);
+  f.Frames(12);
+  EXPECT_LT(f.s.durationOnInfo->color().a, 0.5f) << "most of the way within a fifth of a second";
+  EXPECT_GT(f.s.durationOffInfo->color().a, 0.5f);
+  f.Frames(60);
+  EXPECT_LT(f.s.durationOnInfo->color().a, 0.01f);
+  EXPECT_GT(f.s.durationOffInfo->color().a, 0.99f);
+}
+
+TEST(UIFlowLoop, SilentAmbientSoundStopsOnceTheMenuIsFullyShown) {
+  for (float volume : {0.f, 0.5f}) {
+    SCOPED_TRACE(volume);
+    FlowFixture f;
+    f.s.ambient->volume = volume;
+    f.Start();
+    f.s.ambient->Play();
+    f.Frames(30);
+    EXPECT_TRUE(f.s.ambient->isPlaying()) << "the menu is still fading in";
+    f.Frames(60);
+    EXPECT_EQ(f.s.ambient->isPlaying(), volume > 0);
+  }
+}
+
+}  // namespace
+}  // namespace lull::testing
