@@ -150,6 +150,7 @@ class SensorRig {
     }
     // A touch session runs with the menu hidden unless a test shows it.
     flow->Set(0, true);
+    fingers_.reserve(Input::kMaxTouches);
   }
 
   // Activates the scene and runs frames until the string table has arrived.
