@@ -39,7 +39,8 @@ void ParticleGravity::OnLateFrame() {
     // A particle exactly at the centre has no direction to be pulled in.
     if (d2 > 0) {
       const float g = mathf::Clamp(gravityFactor / d2, 0.f, gravityFactor);
-      p.velocity += space.ToSimulationVector(u / std::sqrt(d2) * factor * g * dt);
+      // Direction u ÷ |u| folded into one factor: one division per particle instead of three.
+      p.velocity += space.ToSimulationVector(u * (factor * g * dt / std::sqrt(d2)));
     }
     p.velocity -= p.velocity * (damp * dt);
   }
