@@ -127,14 +127,15 @@ FlowScene BuildFlowScene(Scene& scene, const FlowSceneOptions& opt) {
   f.content->anchorMin = {0, 1};
   f.content->anchorMax = {1, 1};
   f.content->pivot = {0.5f, 1};
-  // Catches presses anywhere on both pages, so the scroll view can be dragged.
-  content.AddComponent<Image>().SetColor(Color::clear());
   f.scroll->content = f.content;
 
   SceneObject& intro = Element(scene, "Intro", content, {0, 1136}, {0, -568});
   intro.GetComponent<RectTransform>()->anchorMin = {0, 1};
   intro.GetComponent<RectTransform>()->anchorMax = {1, 1};
   f.intro = &intro.AddComponent<CanvasGroup>();
+  // While the menu shows, a press anywhere on its page can drag the scroll view; once the overlay
+  // has faded out (and is switched off) the exercise area catches nothing and never scrolls.
+  intro.AddComponent<Image>().SetColor(Color::clear());
   Text& title = Label(scene, "Title 1", intro, {0, 300}, "lull");
   auto& parallax = title.object().AddComponent<ScrollOffset>();
   parallax.offsetFactor = {0, 200, 0};
@@ -151,6 +152,7 @@ FlowScene BuildFlowScene(Scene& scene, const FlowSceneOptions& opt) {
   SceneObject& page = Element(scene, "StatsPage", content, {0, 1136}, {0, -1136 - 568});
   page.GetComponent<RectTransform>()->anchorMin = {0, 1};
   page.GetComponent<RectTransform>()->anchorMax = {1, 1};
+  page.AddComponent<Image>().SetColor(Color::clear());
   SceneObject& statsLabel = Element(scene, "StatsLabel", page, {300, 300}, {-150, 300});
   SceneObject& statsText = Element(scene, "StatsText", page, {300, 300}, {150, 300});
   for (SceneObject* o : {&statsLabel, &statsText})
