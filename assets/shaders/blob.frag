@@ -11,7 +11,7 @@
 // _Color     the colour at the top of the screen, _Bottom the colour at the bottom.
 //
 // Body: filled with the vertical blend of the two colours. Edge: the rim between the edge and the
-// body thresholds, a lighter, translucent halo around each body.
+// body thresholds, a lighter, translucent halo around each body that fades outward.
 //
 // The density is read with a cubic B-spline filter built from four bilinear taps, so the contour
 // of the quarter-resolution field is smooth (curvature-continuous) on the full-resolution screen,
@@ -28,7 +28,7 @@ uniform vec4 _Threshold;
 uniform float _Scale;
 out vec4 fragColor;
 
-const float kRimAlpha = 0.55;    // opacity of the edge halo outside the body
+const float kRimAlpha = 0.6;     // opacity of the edge halo where it meets the body
 const float kRimLighten = 0.3;   // the halo's colour: this far from the body colour toward white
 
 // Cubic B-spline sample of the texture from four bilinear reads.
@@ -71,8 +71,14 @@ vec2 Hash2(vec2 pixel) {
 
 void main() {
   float b = max(SampleSmooth(_MainTex, v_uv).a, 0.0);
-  float body = Ramp(b * _Scale + _Threshold.x);
-  float edge = Ramp(b * _Scale + _Threshold.y);
+  float tBody = b * _Scale + _Threshold.x;
+  float tEdge = b * _Scale + _Threshold.y;
+  float body = Ramp(tBody);
+  float edge = Ramp(tEdge);
+  // Across the rim, 0 at the edge threshold to 1 at the body threshold (tEdge - tBody is the
+  // constant _Threshold.y - _Threshold.x): the halo thickens toward the body.
+  float across = clamp(tEdge / max(_Threshold.y - _Threshold.x, 1e-4), 0.0, 1.0);
+  float halo = kRimAlpha * mix(0.45, 1.0, smoothstep(0.0, 1.0, across));
 
   // Top colour at the top of the screen, eased into the bottom colour toward the bottom.
   float y = clamp(v_uv.y, 0.0, 1.0);
@@ -81,7 +87,7 @@ void main() {
   vec3 rim = mix(base.rgb, vec3(1.0), kRimLighten);
 
   vec3 rgb = mix(rim, base.rgb, body);
-  float a = max(edge, body) * mix(kRimAlpha, 1.0, body) * base.a;
+  float a = max(edge, body) * mix(halo, 1.0, body) * base.a;
 
   vec4 c = vec4(rgb, a) * v_color;
   vec2 n = Hash2(gl_FragCoord.xy);
