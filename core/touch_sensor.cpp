@@ -62,9 +62,20 @@ void from_json(const nlohmann::json& j, TouchSensor::Settings& s) {
 
 // ---- lifecycle ----
 
+TouchSensor::TouchSensor() : alive_(std::make_shared<TouchSensor*>(this)) {}
+
+TouchSensor::~TouchSensor() { *alive_ = nullptr; }
+
 void TouchSensor::OnActivate() {
   Register(this);
   Engine& e = engine();
+  if (LocalizationManager* loc = LocalizationManager::Instance(); loc && loc != subscribedTo_) {
+    subscribedTo_ = loc;
+    std::weak_ptr<TouchSensor*> alive = alive_;
+    loc->onLoadComplete.AddListener([alive] {
+      if (auto self = alive.lock(); self && *self) (*self)->updateInfo = true;
+    });
+  }
   // historyTime × 60, truncated: the window before the first frame-rate measurement.
   speedHistory = FloatHistory(static_cast<int32_t>(historyTime * 60));
   speedHistory.history.reserve(static_cast<size_t>(std::max(0.f, historyTime * kReservedRate)) + 1);
@@ -87,7 +98,10 @@ void TouchSensor::OnActivate() {
   for (std::string* s : {&scratchA_, &scratchB_, &scratchC_}) s->reserve(256);
 }
 
-void TouchSensor::OnTeardown() { Unregister(this); }
+void TouchSensor::OnTeardown() {
+  Unregister(this);
+  *alive_ = nullptr;
+}
 
 void TouchSensor::OnFrame() {
   Engine& e = engine();

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,8 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   void FloatToSize(float f, std::string& out) const;
 
   void Inspect(Inspector& in) override;
+  TouchSensor();
+  ~TouchSensor() override;
   void OnActivate() override;
   void OnFrame() override;
   void OnTeardown() override;
@@ -180,6 +183,11 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   std::string scratchA_, scratchB_, scratchC_;
   // The id returned as its own text when no string table exists.
   mutable std::string localizedFallback_;
+  // A new string table marks the statistics texts for rebuilding: their labels are localized, and
+  // the first build usually runs before the language file has arrived. The listener checks the
+  // token, so it does nothing once this sensor is gone; it is added once per manager.
+  std::shared_ptr<TouchSensor*> alive_;
+  const void* subscribedTo_ = nullptr;
 };
 
 void to_json(nlohmann::json& j, const TouchSensor::Settings& s);

@@ -217,6 +217,18 @@ TEST(TouchSession, StoredStatisticsShowWhenTheMenuFirstAppearsAndAreNotRebuiltEv
   EXPECT_EQ(rig.engine->analytics().events().size(), 0u);
 }
 
+TEST(TouchSession, StatisticsLabelsFollowTheStringTableThatArrivesAfterTheFirstBuild) {
+  SensorRig rig;
+  rig.engine->ActivateScene();
+  rig.flow->Set(1, true);  // the menu is shown from the first frame
+  rig.Frame();
+  Text& label = rig.RowText(rig.sensor->statsLabel, 0);
+  ASSERT_EQ(label.text(), "id_number_of_pauses") << "built before the language file has been read";
+  for (int i = 0; i < 4; ++i) rig.Frame();
+  EXPECT_EQ(label.text(), "Pauses");
+  EXPECT_EQ(rig.RowText(rig.sensor->statsLabel, 2).text(), "Longest pause");
+}
+
 TEST(TouchSession, ReturnToMenuWithoutASessionDoesNothing) {
   SensorRig rig;
   rig.Start();
