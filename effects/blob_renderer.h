@@ -49,8 +49,10 @@ class BlobRenderer : public Component, public Singleton<BlobRenderer> {
   float gradientSpeed = 0;            // gradient positions per second of game time while nobody touches
   float gradientSpread = 0;           // gradient distance from the top colour to the bottom one, 0..1
   // Thresholds on the accumulated splat density the shader reads (the alpha of the render texture:
-  // each particle adds (1 − r²)² × its alpha², so one lone opaque particle peaks at 1). The body
+  // each particle adds (1 − r²)² × its alpha, so one lone opaque particle peaks at 1). The body
   // fills where the density passes blobThreshold; the edge is the rim between edgeThreshold and it.
+  // A lone opaque particle shows a body out to 0.47 of its radius and a halo out to 0.64; two
+  // neighbours melt into one body once their summed falloff between them passes 0.6.
   float edgeThreshold = 0.35f;
   float blobThreshold = 0.6f;
   // Steepness of both ramps: a density step of 1 ÷ blobScale goes from outside to fully inside.

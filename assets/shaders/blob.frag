@@ -2,7 +2,7 @@
 // Soft blobs from the particle density the blob camera accumulated into its render texture.
 //
 // _MainTex   RGBA16F render texture, cleared to transparent black; every particle is splatted
-//            additively, adding (1 - r^2)^2 x alpha^2 to the alpha channel (r: distance from the
+//            additively, adding (1 - r^2)^2 x alpha to the alpha channel (r: distance from the
 //            particle centre in radii). The alpha channel is the density b: one lone opaque
 //            particle peaks at 1, overlapping particles add up.
 // _Threshold (-blobThreshold x s, -edgeThreshold x s, 0, 0) and _Scale = s, so that
