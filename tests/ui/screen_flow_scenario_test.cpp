@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,8 +23,10 @@ namespace {
 using nlohmann::json;
 
 std::string ReadScenario() {
+  // The source tree: named by the environment, else the folder around the shipped assets.
   const char* src = std::getenv("LULL_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : ".") + "/tests/scenarios/screen_flow.json");
+  const std::filesystem::path root = src ? std::filesystem::path(src) : std::filesystem::path(AssetsDir()).parent_path();
+  std::ifstream in(root / "tests/scenarios/screen_flow.json");
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
