@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_paths.h"
+#include "app/scenes/app_options.h"
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scenario_player.h"
@@ -105,6 +106,7 @@ int DesktopMain(const CommandLine& cmd) {
   if (!screenshot) services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
 
   Engine engine(std::move(services));
+  engine.System<AppOptions>().newsletterUrl = cmd.newsletterUrl;
   desktopServices->SetLog(&engine.log());
   engine.analytics().SetFile(stateDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");

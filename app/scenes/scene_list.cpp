@@ -1,6 +1,7 @@
 #include "app/scenes/scene_list.h"
 
 #include "app/scenes/backend_test_scene.h"
+#include "app/scenes/exercise_scene.h"
 #include "app/scenes/sandbox_scene.h"
 #include "app/scenes/session_test_scene.h"
 
@@ -8,6 +9,7 @@ namespace lull {
 
 std::vector<SceneEntry> ProgramScenes() {
   return {
+      {"exercise", BuildExerciseScene},
       {"sandbox", BuildSandboxScene},
       {"backend_test", BuildBackendTestScene},
       {"session_test", BuildSessionTestScene},

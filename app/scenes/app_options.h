@@ -1,0 +1,23 @@
+// Settings the program's command line hands to its scenes (the desktop entry point fills them before
+// a scene is built); the simulator and the tests leave the defaults.
+// Surface: AppOptions (newsletterUrl); reach it with engine.System<AppOptions>().
+#pragma once
+
+#include <string>
+
+#include "platform/scene/engine_system.h"
+
+namespace lull {
+
+class Engine;
+
+class AppOptions : public EngineSystem {
+ public:
+  explicit AppOptions(Engine&) {}
+
+  // The web form the newsletter sign-up posts to (--newsletter-url). Empty: no form is configured,
+  // and a sign-up fails at once without a request.
+  std::string newsletterUrl;
+};
+
+}  // namespace lull

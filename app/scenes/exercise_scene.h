@@ -1,0 +1,96 @@
+// "exercise": the main experience, build index 0. The user rests a finger on the menu page and
+// moves it slowly; the particle field grows inside the blob while the pace is good, the menu fades
+// away, guided instructions lead on, and lifting the finger brings the menu back and closes the
+// session. A second page below the menu holds the statistics, the newsletter form and the links.
+//
+// Public surface: BuildExerciseScene(scene); ExerciseTuning (the tuning values the scene sets, in
+// the units the components read); ExercisePaths (object paths the tests and scenarios address);
+// ManualUrl(assetsRoot) (the file:// address of the installed user guide).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/math/math_types.h"
+
+namespace lull {
+
+class Scene;
+
+struct ExerciseTuning {
+  // Culling layer of the particles: only the particle camera draws it, into the blob texture.
+  static constexpr int kParticleLayer = 8;
+
+  // Difficulty presets, reference units per frame (1136 units = the screen height). A relaxed slow
+  // stroke of 0.15 screen heights per second is 2.8 units per frame at 60 fps and lies inside every
+  // band; the guide dot (below) moves at 1.1 to 2.4 units per frame and does too, so following it
+  // is always a good pace.
+  struct Preset {
+    const char* name;
+    float minSpeed, maxSpeed, hardSpeedLimit;
+  };
+  static constexpr std::array<Preset, 3> kPresets{{
+      {"id_difficulty_easy", 0.5f, 9.0f, 1.3f},
+      {"id_difficulty_medium", 0.8f, 6.5f, 1.2f},
+      {"id_difficulty_hard", 1.0f, 4.5f, 1.1f},
+  }};
+
+  // Progress emitter, size units (= world units of particle size; the view is 23 units high at
+  // the resting camera distance of 20). At a good pace the size climbs 0.3 units per second: the
+  // field is four times its resting size after ten seconds and spans a phone's width after forty.
+  static constexpr float kStartSize = 1;
+  static constexpr float kSmoothIn = 0.3f;      // size units per second while the pace is good
+  static constexpr float kSmoothOut = 0.25f;    // while it is not
+  static constexpr float kSmoothOutFast = 20;   // while the menu comes back
+
+  // Guide dot: figure-eight 4 × kMotionRadius wide and 2 × kMotionRadius high (canvas units),
+  // centred at kGuideCentre; at 0.45-0.5 radians per second it moves 1.1-2.4 units per frame.
+  static constexpr float kMotionRadius = 100;
+  static constexpr Vec2 kGuideCentre{0, -80};
+  // Ring around the dot: the finger counts as following inside 100 canvas units (the sensor's rule).
+  static constexpr float kCircleDiameter = 200;
+
+  // World position the field rests at (touch plane z = 0): in the empty middle of the menu page.
+  static constexpr Vec3 kRestingField{0, 3.6f, 0};
+
+  // Camera depth (world z; the touch plane is z = 0): 20 units away at rest, creeping toward 16
+  // while a finger is down.
+  static constexpr float kZoomNear = -16, kZoomFar = -20;
+
+  // The arrow between the pages rests this far below the top of the scroll content (canvas units);
+  // the statistics page rests with the content moved up by the same distance.
+  static constexpr float kArrowY = -1030;
+  // Parallax of the menu title, canvas units per unit of scroll position.
+  static constexpr float kTitleParallax = 150;
+};
+
+// Paths of the objects the tests, scenarios and inspector views address.
+struct ExercisePaths {
+  static constexpr const char* kCanvas = "Canvas";
+  static constexpr const char* kScrollView = "Canvas/Scroll View";
+  static constexpr const char* kContent = "Canvas/Scroll View/Content";
+  static constexpr const char* kIntroGroup = "Canvas/Scroll View/Content/Menu Page/Intro Group";
+  static constexpr const char* kTitle = "Canvas/Scroll View/Content/Menu Page/Intro Group/Title 1";
+  static constexpr const char* kSettings = "Canvas/Scroll View/Content/Menu Page/Intro Group/Settings";
+  static constexpr const char* kArrow = "Canvas/Scroll View/Content/Menu Page/Intro Group/Arrow";
+  static constexpr const char* kStatsPage = "Canvas/Scroll View/Content/Stats Page";
+  static constexpr const char* kTouchSensor = "Canvas/Touch Sensor";
+  static constexpr const char* kHint = "Canvas/Hint";
+  static constexpr const char* kInstruction = "Canvas/Instruction";
+  static constexpr const char* kDot = "Canvas/Guide/Dot";
+  static constexpr const char* kPauseStats = "Canvas/Pause Stats";
+  static constexpr const char* kEmitter = "Progress Emitter";
+  static constexpr const char* kMainCamera = "Main Camera";
+  static constexpr const char* kParticleCamera = "Main Camera/Particle Camera";
+  static constexpr const char* kAmbient = "Sound/Ambient";
+  static constexpr const char* kServices = "Services";
+};
+
+void BuildExerciseScene(Scene& scene);
+
+// The file:// address of README.md next to the shipped folder: <prefix>/share/doc/lull/README.md
+// when installed (assets in <prefix>/share/lull/assets), the source README.md in the build tree
+// (where the assets folder is the source one). Empty when neither exists.
+std::string ManualUrl(const std::string& assetsRoot);
+
+}  // namespace lull

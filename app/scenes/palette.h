@@ -1,0 +1,53 @@
+// The visual design of lull's screens in one place: the night-blue ground, the warm keys of the blob
+// gradient, text colours, type sizes and spacing. Lengths and type sizes are canvas units (the
+// canvas is 1136 units high on every screen); colours are linear RGBA 0..1.
+// Surface: namespace lull::palette (colours, kType*, kMargin, kRowGap, blob gradient keys).
+#pragma once
+
+#include "platform/math/math_types.h"
+
+namespace lull::palette {
+
+// --- Ground -----------------------------------------------------------------------------------
+// The main camera clears to this; everything else is drawn over it.
+inline constexpr Color kNight{0.030f, 0.043f, 0.105f, 1};
+// Cards and panels: a lighter night blue, translucent so the blob glows through.
+inline constexpr Color kCard{0.075f, 0.095f, 0.205f, 0.78f};
+// The soft darkening behind the menu texts (top and bottom of the menu page).
+inline constexpr Color kShade{0.020f, 0.028f, 0.075f, 0.55f};
+// Hairlines and slider tracks.
+inline constexpr Color kLine{0.36f, 0.40f, 0.62f, 0.55f};
+
+// --- Text -------------------------------------------------------------------------------------
+inline constexpr Color kMoon{0.965f, 0.945f, 0.915f, 1};   // primary text: warm white
+inline constexpr Color kMist{0.690f, 0.720f, 0.860f, 1};   // secondary text
+inline constexpr Color kDim{0.520f, 0.550f, 0.700f, 1};    // captions, small print
+// Hint text over a bright blob (UIFlow's textDark): a deep plum that reads on peach and rose.
+inline constexpr Color kInk{0.180f, 0.135f, 0.270f, 1};
+
+// --- Warm accents (also the blob gradient keys) ----------------------------------------------
+// Each key stays below a luminance of 0.7 (BT.601): the hint keeps its bright colour (the screen
+// flow turns it dark only over brighter blobs), which reads on the night-blue ground where it is
+// drawn, and the white instruction texts keep some contrast once the field has grown under them.
+inline constexpr Color kPeach{0.930f, 0.560f, 0.460f, 1};
+inline constexpr Color kRose{0.840f, 0.400f, 0.560f, 1};
+inline constexpr Color kLavender{0.560f, 0.480f, 0.860f, 1};
+inline constexpr Color kApricot{0.920f, 0.600f, 0.380f, 1};
+// Slider fill, toggle check, buttons.
+inline constexpr Color kAccent = kRose;
+inline constexpr Color kButton{0.300f, 0.260f, 0.520f, 0.85f};
+
+// --- Type sizes (em size, canvas units) -------------------------------------------------------
+inline constexpr int kTypeTitle = 52;     // the page titles
+inline constexpr int kTypeHeading = 34;   // section headings, the hint while exercising
+inline constexpr int kTypeBody = 27;      // settings rows, statistics
+inline constexpr int kTypeSmall = 22;     // explanations, small print
+inline constexpr int kTypeValue = 40;     // the last result, overlay figures
+inline constexpr int kTypeGuide = 32;     // guided instructions
+
+// --- Spacing (canvas units) -------------------------------------------------------------------
+inline constexpr float kMargin = 36;      // left and right edge of every column
+inline constexpr float kCardPadding = 24; // inside a card
+inline constexpr float kRowGap = 14;      // between stacked rows
+
+}  // namespace lull::palette
