@@ -1,13 +1,9 @@
 // A running frame of the visual effects allocates nothing: the progress emission and the gravity
 // over 2,000 live particles, the blob renderer pushing its parameters, the pointer-following
-// visuals and the tint, all through real frames. Allocations are counted by replacing the global
-// allocation functions for this test program; counting is off unless a test here turns it on, so
-// the other tests of the program are not affected. The replacement is weak: if another file of
-// the program replaces the functions too, that one is in charge and the count is unavailable here.
+// visuals and the tint, all through real frames. Allocations are counted by the shared test
+// counter (a replacement of the global allocation functions that counts only while a scope is
+// open); under AddressSanitizer it is unavailable and the tests skip.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "core/touch_tester.h"
 #include "effects/blob_renderer.h"
@@ -25,59 +21,13 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-
-namespace {
-// Per thread, so library threads (audio, HTTP) do not disturb the count.
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-
-void* Allocate(std::size_t n) noexcept {
-  if (tCounting) ++tAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* AllocateOrThrow(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every plain, array and nothrow form goes to malloc and free, so whichever form allocates, the
-// matching release is ours too. The aligned forms stay the library's, in pairs.
-__attribute__((weak)) void* operator new(std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/testing/allocation_counter.h"
 
 namespace lull {
 namespace {
 
+using testing::AllocationScope;
 using testing::EffectsRig;
-
-void* volatile gSink = nullptr;
-
-class AllocationCount {
- public:
-  AllocationCount() {
-    tAllocations = 0;
-    tCounting = true;
-  }
-  ~AllocationCount() { tCounting = false; }
-  long count() const { return tAllocations; }
-};
-
-bool CountingWorks() {
-  AllocationCount c;
-  void* p = ::operator new(64);
-  gSink = p;
-  ::operator delete(p);
-  return c.count() == 1;
-}
 
 // The progress emitter with gravity at 2,000 live particles, and everything else of the effects.
 struct SteadyRig : EffectsRig {
@@ -126,7 +76,7 @@ struct SteadyRig : EffectsRig {
 };
 
 TEST(EffectsSteadyFrameTest, RunningFramesAllocateNothing) {
-  if (!CountingWorks()) GTEST_SKIP() << "another replacement of operator new is in charge";
+  if (!AllocationScope::available()) GTEST_SKIP() << "allocations are not counted in this build";
   SteadyRig rig;
   // Warm up: the speed window fills and every lazily made resource exists.
   rig.Move(EffectsRig::kGoodPace, 40);
@@ -148,23 +98,24 @@ TEST(EffectsSteadyFrameTest, RunningFramesAllocateNothing) {
       {"lifted: shrinking, gradient cycling", 0, 90, true},
   };
   for (const Phase& p : phases) {
-    AllocationCount c;
-    if (!p.counted) tCounting = false;
+    if (!p.counted) {
+      rig.Lift(p.frames);
+      continue;
+    }
+    AllocationScope c;
     if (p.pace > 0) rig.Move(p.pace, p.frames);
     else rig.Lift(p.frames);
-    if (p.counted) {
-      EXPECT_EQ(c.count(), 0) << p.what;
-    }
+    EXPECT_EQ(c.count(), 0) << p.what;
   }
   EXPECT_FALSE(rig.sensor->isTouching());
   EXPECT_EQ(rig.emitter->particleCount(), 2000) << "no particle lost on the way";
 }
 
 TEST(EffectsSteadyFrameTest, EmissionAndGravityHooksAllocateNothing) {
-  if (!CountingWorks()) GTEST_SKIP() << "another replacement of operator new is in charge";
+  if (!AllocationScope::available()) GTEST_SKIP() << "allocations are not counted in this build";
   SteadyRig rig;
   rig.Move(EffectsRig::kGoodPace, 40);
-  AllocationCount c;
+  AllocationScope c;
   for (int i = 0; i < 100; ++i) {
     rig.emission->OnFrame();
     rig.gravity->OnLateFrame();
