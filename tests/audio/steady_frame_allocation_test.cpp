@@ -1,8 +1,10 @@
 // A steady frame of the soundscape and the pace testers allocates nothing: the fades, the pitch,
 // the depth volume, the testers' judgement, colour, marker, hint and the tilt readout rewritten
-// every frame. Allocations on this thread are counted by replacing the global allocation functions
-// for this test program (library threads, such as OpenAL's mixer, are not counted).
+// every frame. Allocations on this thread are counted by the test helpers' shared counter (library
+// threads, such as OpenAL's mixer, are not counted).
 #include <gtest/gtest.h>
+
+#include "tests/testing/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>
@@ -23,31 +25,6 @@
 #include "platform/ui/text.h"
 #include "sound_capture.h"
 
-namespace {
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-
-// Every plain, array and nothrow form goes to malloc and free, so the matching release is ours too.
-void* Allocate(std::size_t n) noexcept {
-  if (tCounting) ++tAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* AllocateOrThrow(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-__attribute__((weak)) void* operator new(std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace lull {
 namespace {
@@ -58,14 +35,7 @@ class StandInPauseStats final : public PauseStatsBase {
   LULL_COMPONENT(PauseStats)
 };
 
-struct Counting {
-  Counting() {
-    tAllocations = 0;
-    tCounting = true;
-  }
-  ~Counting() { tCounting = false; }
-  long count() const { return tAllocations; }
-};
+using Counting = ::lull::testing::AllocationScope;
 
 bool CountingWorks() {
   Counting c;

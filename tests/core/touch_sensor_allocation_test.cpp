@@ -1,41 +1,16 @@
 // A running frame of the touch sensor allocates nothing: touching with a moving finger through a
 // change of the measured frame rate, the pause gesture, and the menu resting with the session
-// closed and the statistics texts built. Allocations are counted by replacing the global allocation
-// functions for this test program; counting is off unless a test here turns it on. The replacement
-// is weak: if another file of the program replaces the functions too, that one is in charge and
-// the test reports that it cannot count.
+// closed and the statistics texts built. Allocations are counted by the test helpers' shared
+// counter; where it cannot count (sanitizer builds) the test says so.
 #include <gtest/gtest.h>
+
+#include "tests/testing/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>
 
 #include "tests/core/touch_sensor_rig.h"
 
-namespace {
-// Per thread, so library threads do not disturb the count.
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-
-void* Allocate(std::size_t n) noexcept {
-  if (tCounting) ++tAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* AllocateOrThrow(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-__attribute__((weak)) void* operator new(std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
-__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace lull {
 namespace {
@@ -44,15 +19,7 @@ using testing::SensorRig;
 
 void* volatile gSink = nullptr;
 
-class AllocationCount {
- public:
-  AllocationCount() {
-    tAllocations = 0;
-    tCounting = true;
-  }
-  ~AllocationCount() { tCounting = false; }
-  long count() const { return tAllocations; }
-};
+using AllocationCount = ::lull::testing::AllocationScope;
 
 bool CountingWorks() {
   AllocationCount c;
