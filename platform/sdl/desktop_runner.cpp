@@ -100,6 +100,9 @@ int DesktopRunner::Run(Engine& engine, const DesktopRunOptions& opt) {
         std::fprintf(stderr, "lull: screenshot: %s\n", error.c_str());
         return 1;
       }
+      if (opt.logMemory)
+        std::fprintf(stderr, "lull: resident memory at the end (%.0f s): %ld kB\n", static_cast<double>(elapsed),
+                     ProcessMemory::ResidentKiB());
       const RenderStats& s = renderer_->stats();
       std::fprintf(stderr,
                    "lull: wrote %s (%dx%d, frame %d; %d draw calls, %d texture uploads, %d cameras, %d particles)\n",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -60,19 +61,27 @@ class RendererTest : public ::testing::Test {
     services.assetsRoot = assets ? assets : "assets";
     engine = std::make_unique<Engine>(std::move(services));
     engine->log().echoToStderr = false;
+    ASSERT_NO_FATAL_FAILURE(OpenRunner());
+    engine->SetSceneList(ProgramScenes());
+    int index = engine->SceneIndex("backend_test");
+    ASSERT_GE(index, 0);
+    engine->LoadSceneNow(index);
+  }
+  // A hidden window of kWidth × kHeight with its renderer, attached to the engine.
+  void OpenRunner() {
     WindowOptions w;
     w.width = kWidth;
     w.height = kHeight;
     w.hidden = true;
     w.vsync = false;
     std::string error;
+    // The GL driver keeps per-process allocations it never frees, in a module it unloads before the
+    // leak check could name it; what the window and renderer set-up allocates is not checked.
+    __lsan_disable();
     runner = DesktopRunner::Open(w, error);
-    ASSERT_TRUE(runner) << error;
-    ASSERT_TRUE(runner->Attach(*engine, error)) << error;
-    engine->SetSceneList(ProgramScenes());
-    int index = engine->SceneIndex("backend_test");
-    ASSERT_GE(index, 0);
-    engine->LoadSceneNow(index);
+    bool attached = runner && runner->Attach(*engine, error);
+    __lsan_enable();
+    ASSERT_TRUE(attached) << error;
   }
   void TearDown() override {
     runner.reset();  // the context goes before the scene's textures, as in the program
@@ -233,14 +242,7 @@ TEST_F(RendererTest, TheLoopEndsOnQuitFromTheServicesOrTheWindow) {
 
   // A fresh runner on the same engine: the device services ask to quit.
   runner.reset();
-  WindowOptions w;
-  w.width = kWidth;
-  w.height = kHeight;
-  w.hidden = true;
-  std::string error;
-  runner = DesktopRunner::Open(w, error);
-  ASSERT_TRUE(runner) << error;
-  ASSERT_TRUE(runner->Attach(*engine, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenRunner());
   engine->deviceServices().Quit();
   DesktopRunOptions run;
   run.fixedDelta = kDt;
