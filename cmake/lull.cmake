@@ -24,8 +24,9 @@ function(lull_test folder)
     return()
   endif()
   set(name lull_${folder}_tests)
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/testing/env/test_environment.cpp)
+  target_compile_definitions(${name} PRIVATE LULL_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lull_testing GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LULL_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets;LULL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LULL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # LULL_SOURCE_DIR and LULL_ASSETS_DIR come from test_environment.cpp unless the caller sets them.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
