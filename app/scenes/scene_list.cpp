@@ -2,6 +2,8 @@
 
 #include "app/scenes/backend_test_scene.h"
 #include "app/scenes/exercise_scene.h"
+#include "app/scenes/float_scene.h"
+#include "app/scenes/rhythm_scene.h"
 #include "app/scenes/sandbox_scene.h"
 #include "app/scenes/session_test_scene.h"
 
@@ -10,6 +12,8 @@ namespace lull {
 std::vector<SceneEntry> ProgramScenes() {
   return {
       {"exercise", BuildExerciseScene},
+      {"float", BuildFloatScene},
+      {"rhythm", BuildRhythmScene},
       {"sandbox", BuildSandboxScene},
       {"backend_test", BuildBackendTestScene},
       {"session_test", BuildSessionTestScene},

@@ -1,0 +1,49 @@
+#include "app/scenes/float_rhythm_ui.h"
+
+#include <utility>
+
+#include "app/scenes/ui_builder.h"
+#include "app/string_ids.h"
+#include "localization/localization_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font_library.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace lull::floatrhythm {
+
+SceneObject& AddCanvas(Scene& scene) {
+  SceneObject& o = scene.CreateObject("Canvas");
+  o.AddComponent<RectTransform>();
+  o.AddComponent<Canvas>();
+  return o;
+}
+
+LocalizationManager& AddLocalization(Scene& scene) {
+  return scene.CreateObject("Services").AddComponent<LocalizationManager>();
+}
+
+void FollowAlternateFont(LocalizationManager& localization, std::vector<Text*> texts) {
+  // The font library outlives every scene of its engine; the texts live as long as the manager
+  // whose event holds them (they are destroyed with the same scene).
+  const Font* alternate = &localization.engine().System<FontLibrary>().alternate();
+  localization.onLoadComplete.AddListener([&localization, alternate, texts = std::move(texts)] {
+    const Font* font = localization.GetBool(ids::kUseAlternateFont) ? alternate : nullptr;
+    for (Text* t : texts) t->SetFont(font);
+  });
+}
+
+Button& BottomButton(UiBuilder& ui, const char* name, SceneObject& parent, const char* key, float bottom, Vec2 size) {
+  Button& b = ui.MakeButton(name, parent, key, 0, size.y, 0, 0);
+  RectTransform& rt = UiBuilder::Rt(b.object());
+  rt.anchorMin = rt.anchorMax = {0.5f, 0};
+  rt.pivot = {0.5f, 0};
+  rt.sizeDelta = size;
+  rt.SetAnchoredPosition({0, bottom});
+  return b;
+}
+
+}  // namespace lull::floatrhythm
