@@ -20,6 +20,7 @@
 #include "effects/touch_zoom.h"
 #include "health/health_kit_mindfulness.h"
 #include "localization/fit_width.h"
+#include "localization/localization_layout.h"
 #include "localization/localization_manager.h"
 #include "localization/set_height.h"
 #include "localization/ui_localizer.h"
@@ -66,6 +67,8 @@ using B = UiBuilder;
 constexpr float kScreen = Canvas::kReferenceHeight;
 // Height of the scroll content before the first language load measures the statistics page.
 constexpr float kInitialContentHeight = kScreen + 1560;
+// Room for the statistics page's column, more than its elements take in any language.
+constexpr float kStatsColumnHeight = 3000;
 
 // What the builders hand each other for the cross references.
 struct Refs {
@@ -263,18 +266,18 @@ void BuildServices(Scene& scene, Refs& r) {
 Text& CaptionValueRow(B& b, SceneObject& card, const char* name, const char* captionKey, float top,
                       std::initializer_list<const char*> valueKeys) {
   SceneObject& row = b.Node(name, card);
-  B::TopBand(row, top, 44, pal::kCardPadding, pal::kCardPadding);
+  B::TopBand(row, top, 40, pal::kCardPadding, pal::kCardPadding);
   auto& h = row.AddComponent<HorizontalLayoutGroup>();
   h.spacing = 16;
   h.childForceExpandWidth = false;
   h.childControlHeight = true;
 
   SceneObject& caption = b.Node("Caption", row);
-  b.Localize(b.AddText(caption, pal::kTypeBody, pal::kMoon, TextAnchor::MiddleLeft, true), captionKey);
+  b.Localize(b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, true), captionKey);
   caption.AddComponent<LayoutElement>().flexibleWidth = 1;
 
   SceneObject& value = b.Node("Value", row);
-  Text& v = b.AddText(value, pal::kTypeBody, pal::kPeach, TextAnchor::MiddleRight, true);
+  Text& v = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, true);
   v.SetWrapping(false);
   value.AddComponent<LayoutElement>();
   auto& fit = value.AddComponent<FitWidth>();
@@ -292,19 +295,19 @@ Text& ColumnText(B& b, const char* name, SceneObject& parent, const char* key, f
 
 void BuildSettingsCard(B& b, SceneObject& intro, Refs& r) {
   SceneObject& card = b.Node("Settings", intro);
-  B::TopBand(card, -520, 400, pal::kMargin, pal::kMargin);
+  B::TopBand(card, -528, 368, pal::kCardMargin, pal::kCardMargin);
   Image& bg = B::AddImage(card, ImageShape::RoundedRect, pal::kCard, true);
   bg.cornerRadius = 28;
 
   const float pad = pal::kCardPadding;
-  r.difficultyName = &CaptionValueRow(b, card, "Difficulty", ids::kDifficulty, -20,
+  r.difficultyName = &CaptionValueRow(b, card, "Difficulty", ids::kDifficulty, -18,
                                       {ids::kDifficultyEasy, ids::kDifficultyMedium, ids::kDifficultyHard});
   SceneObject* fill = nullptr;
-  r.difficultySlider = &b.MakeSlider("Difficulty Slider", card, -66, 48, pad, pad, &fill);
+  r.difficultySlider = &b.MakeSlider("Difficulty Slider", card, -60, 44, pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
 
-  r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, -128, {"30 id_minutes", "\u221E id_minutes"});
-  r.durationSlider = &b.MakeSlider("Duration Slider", card, -174, 48, pad, pad, &fill);
+  r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, -114, {"30 id_minutes", "\u221E id_minutes"});
+  r.durationSlider = &b.MakeSlider("Duration Slider", card, -156, 44, pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
   r.durationSlider->minValue = 1;
   r.durationSlider->maxValue = UIFlow::kUnlimitedMinutes;  // the last step means no limit
@@ -313,22 +316,22 @@ void BuildSettingsCard(B& b, SceneObject& intro, Refs& r) {
   r.durationPop->startScale = 0.85f;
 
   // The two explanations share one place; the screen flow cross-fades them with the setting.
-  r.durationOnInfo = &ColumnText(b, "Duration On Info", card, ids::kDurationOnInfo, -228, 64, pal::kTypeSmall,
+  r.durationOnInfo = &ColumnText(b, "Duration On Info", card, ids::kDurationOnInfo, -204, 66, pal::kTypeSmall,
                                  pal::kMist, TextAnchor::MiddleCenter, true, pad);
-  r.durationOffInfo = &ColumnText(b, "Duration Off Info", card, ids::kDurationOffInfo, -228, 64, pal::kTypeSmall,
+  r.durationOffInfo = &ColumnText(b, "Duration Off Info", card, ids::kDurationOffInfo, -204, 66, pal::kTypeSmall,
                                   pal::kMist, TextAnchor::MiddleCenter, true, pad);
 
   SceneObject& rule = b.Node("Rule", card);
-  B::TopBand(rule, -302, 2, pad, pad);
+  B::TopBand(rule, -276, 2, pad, pad);
   B::AddImage(rule, ImageShape::Rect, pal::kLine, false);
   rule.AddComponent<HideIfNegativeSize>();
 
   constexpr float kToggle = 64;
-  Text& label = ColumnText(b, "Instructions Label", card, ids::kInstructions, -314, kToggle, pal::kTypeBody,
+  Text& label = ColumnText(b, "Instructions Label", card, ids::kInstructions, -286, kToggle, pal::kTypeRow,
                            pal::kMoon, TextAnchor::MiddleLeft, true, pad);
-  B::TopBand(label.object(), -314, kToggle, pad, pad + kToggle + 12);
+  B::TopBand(label.object(), -286, kToggle, pad, pad + kToggle + 12);
   SceneObject* check = nullptr;
-  r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, -314, kToggle, pad - 10, &check);
+  r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, -286, kToggle, pad - 10, &check);
   r.checkPop = &check->AddComponent<ScaleAnimation>();
   r.checkPop->startScale = 0.6f;
 }
@@ -337,7 +340,7 @@ void BuildLastResult(B& b, SceneObject& intro, Refs& r) {
   // Fades in for a few seconds after a stored session, over the empty middle of the page; it never
   // catches the pointer, so a press on it starts the next session.
   SceneObject& group = b.Node("Last Result", intro);
-  B::TopBand(group, -262, 104, pal::kMargin, pal::kMargin);
+  B::TopBand(group, -296, 100, pal::kMargin, pal::kMargin);
   r.lastGroup = &group.AddComponent<CanvasGroup>();
   r.lastGroup->alpha = 0;
   r.lastGroup->blocksRaycasts = false;
@@ -350,7 +353,7 @@ void BuildLastResult(B& b, SceneObject& intro, Refs& r) {
     rt.anchorMin = {left ? 0.f : 0.5f, 1};
     rt.anchorMax = {left ? 0.5f : 1.f, 1};
     rt.pivot = {0.5f, 1};
-    rt.SetOffsets({left ? 0.f : 10.f, -96}, {left ? -10.f : 0.f, -38});
+    rt.SetOffsets({left ? 0.f : 10.f, -98}, {left ? -10.f : 0.f, -36});
     return b.AddText(o, left ? pal::kTypeBody : pal::kTypeValue, left ? pal::kMist : pal::kMoon,
                      left ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft);
   };
@@ -378,25 +381,25 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
 
   // The title floats: ScrollOffset adds kTitleParallax × the scroll position to the place it has at
   // the first scroll report (position 1, at rest), so it is built that far below its place.
-  Text& title = ColumnText(b, "Title 1", intro, ids::kExerciseTitle, -84 - T::kTitleParallax, 78, pal::kTypeTitle,
+  Text& title = ColumnText(b, "Title 1", intro, ids::kExerciseTitle, -52 - T::kTitleParallax, 120, pal::kTypeTitle,
                            pal::kMoon, TextAnchor::MiddleCenter, true);
   r.titleParallax = &title.object().AddComponent<ScrollOffset>();
   r.titleParallax->offsetFactor = {0, T::kTitleParallax, 0};
 
-  ColumnText(b, "How To", intro, ids::kExerciseHowTo, -168, 80, pal::kTypeBody, pal::kMist, TextAnchor::UpperCenter,
+  ColumnText(b, "How To", intro, ids::kExerciseHowTo, -176, 112, pal::kTypeBody, pal::kMist, TextAnchor::UpperCenter,
              true);
   BuildLastResult(b, intro, r);
 
   // The invitation pulses (UIIntstructions drives its alpha) over the empty middle, where a press
   // begins the session; under it the chosen length.
-  r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, -404, 56, 30, pal::kMoon, TextAnchor::MiddleCenter, false);
-  Text& small = b.Label("Duration Small", intro, -458, 36, pal::kTypeSmall, pal::kDim, TextAnchor::MiddleCenter);
-  B::TopBand(small.object(), -458, 36, pal::kMargin, pal::kMargin);
+  r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, -400, 84, 30, pal::kMoon, TextAnchor::MiddleCenter, false);
+  Text& small = b.Label("Duration Small", intro, -486, 32, pal::kTypeSmall, pal::kDim, TextAnchor::MiddleCenter);
+  B::TopBand(small.object(), -486, 32, pal::kMargin, pal::kMargin);
   r.durationSmall = &small;
 
   BuildSettingsCard(b, intro, r);
 
-  ColumnText(b, "Stats Caption", intro, ids::kShowStats, -934, 34, pal::kTypeSmall, pal::kMist,
+  ColumnText(b, "Stats Caption", intro, ids::kShowStats, -912, 34, pal::kTypeSmall, pal::kMist,
              TextAnchor::MiddleCenter, true);
   SceneObject& arrow = b.Node("Arrow", intro);
   RectTransform& art = B::Rt(arrow);
@@ -424,7 +427,7 @@ Text& StatsText(B& b, const char* name, SceneObject& page, const char* key, int 
 }
 
 void BuildStatsTable(B& b, SceneObject& page, Refs& r) {
-  constexpr float kRow = 60, kPad = 20;
+  constexpr float kRow = 64, kPad = 18;
   SceneObject& card = b.Node("Table", page);
   FixedHeight(card, 3 * kRow + 2 * kPad);
   Image& bg = B::AddImage(card, ImageShape::RoundedRect, pal::kCard, true);
@@ -445,7 +448,7 @@ void BuildStatsTable(B& b, SceneObject& page, Refs& r) {
     }
     return &col;
   };
-  r.statsLabel = column("Labels", 0, 0.6f, TextAnchor::MiddleLeft, pal::kTypeSmall + 2, pal::kMist);
+  r.statsLabel = column("Labels", 0, 0.6f, TextAnchor::MiddleLeft, pal::kTypeSmall, pal::kMist);
   r.statsText = column("Values", 0.6f, 1, TextAnchor::MiddleRight, pal::kTypeBody, pal::kMoon);
 }
 
@@ -456,20 +459,22 @@ Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) 
 }
 
 void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
+  // The page's ground, from the page's top to the content's bottom (which SetHeight moves): it
+  // catches the pointer everywhere, so a drag anywhere on the page moves the pages.
+  SceneObject& ground = b.Node("Stats Ground", content);
+  B::Rt(ground).Stretch({0, 0}, {0, -kScreen});
+  Image& g = B::AddImage(ground, ImageShape::RoundedRect, Color{pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.72f}, true);
+  g.cornerRadius = 40;
+
+  // The column is taller than anything it holds, so the layout never squeezes a text; the content
+  // ends below its last element (SetHeight).
   SceneObject& page = b.Node("Stats Page", content);
-  B::Rt(page).Stretch({0, 0}, {0, -kScreen});
+  B::TopBand(page, -kScreen, kStatsColumnHeight);
   auto& col = page.AddComponent<VerticalLayoutGroup>();
   col.padding = {pal::kMargin, pal::kMargin, 64, 40};
   col.spacing = 18;
   col.childAlignment = TextAnchor::UpperCenter;
   col.childForceExpandHeight = false;
-
-  // The page's ground: catches the pointer everywhere, so a drag anywhere on it moves the pages.
-  SceneObject& ground = b.Node("Ground", page);
-  B::Fill(ground);
-  ground.AddComponent<LayoutElement>().ignoreLayout = true;
-  Image& g = B::AddImage(ground, ImageShape::RoundedRect, Color{pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.72f}, true);
-  g.cornerRadius = 40;
 
   StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
   BuildStatsTable(b, page, r);
@@ -716,11 +721,16 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   LocalizationManager* loc = r.localization;
   const Font* alternate = &scene.engine().System<FontLibrary>().alternate();
   std::vector<Text*> texts = b.texts();
-  loc->onLoadComplete.AddListener([&flow, loc, alternate, texts] {
+  loc->onLoadComplete.AddListener([&scene, &flow, loc, alternate, texts] {
     flow.duraText = loc->GetString(ids::kDurationHint);
     flow.duraText2 = loc->GetString(ids::kDurationHintUnlimited);
-    if (loc->GetBool(ids::kUseAlternateFont))
+    if (loc->GetBool(ids::kUseAlternateFont)) {
       for (Text* t : texts) t->SetFont(alternate);
+      // The layouts measured the texts in the main font a moment ago: measure again.
+      std::vector<LocalizationLayout*> layouts;
+      scene.FindComponents(layouts, true);
+      for (LocalizationLayout* l : layouts) l->DoLayout();
+    }
     flow.OnLocalizationLoaded();
   });
 }

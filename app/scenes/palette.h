@@ -14,7 +14,7 @@ inline constexpr Color kNight{0.030f, 0.043f, 0.105f, 1};
 // Cards and panels: a lighter night blue, translucent so the blob glows through.
 inline constexpr Color kCard{0.075f, 0.095f, 0.205f, 0.78f};
 // The soft darkening behind the menu texts (top and bottom of the menu page).
-inline constexpr Color kShade{0.020f, 0.028f, 0.075f, 0.55f};
+inline constexpr Color kShade{0.020f, 0.028f, 0.075f, 0.3f};
 // Hairlines and slider tracks.
 inline constexpr Color kLine{0.36f, 0.40f, 0.62f, 0.55f};
 
@@ -38,16 +38,18 @@ inline constexpr Color kAccent = kRose;
 inline constexpr Color kButton{0.300f, 0.260f, 0.520f, 0.85f};
 
 // --- Type sizes (em size, canvas units) -------------------------------------------------------
-inline constexpr int kTypeTitle = 52;     // the page titles
+inline constexpr int kTypeTitle = 44;     // the page titles (two lines fit where one does not)
 inline constexpr int kTypeHeading = 34;   // section headings, the hint while exercising
-inline constexpr int kTypeBody = 27;      // settings rows, statistics
+inline constexpr int kTypeBody = 27;      // running text, buttons, statistics
+inline constexpr int kTypeRow = 24;       // captions and values in the settings card
 inline constexpr int kTypeSmall = 22;     // explanations, small print
 inline constexpr int kTypeValue = 40;     // the last result, overlay figures
 inline constexpr int kTypeGuide = 32;     // guided instructions
 
 // --- Spacing (canvas units) -------------------------------------------------------------------
 inline constexpr float kMargin = 36;      // left and right edge of every column
-inline constexpr float kCardPadding = 24; // inside a card
+inline constexpr float kCardMargin = 24;  // left and right edge of the settings card
+inline constexpr float kCardPadding = 20; // inside a card
 inline constexpr float kRowGap = 14;      // between stacked rows
 
 }  // namespace lull::palette

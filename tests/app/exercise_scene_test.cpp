@@ -1,0 +1,507 @@
+// The "exercise" scene as a whole: the road of one session through the simulator (events, log lines
+// and stored statistics in their order), presses and drags on the menu page, following the guide
+// dot, the pause gesture, every scene reference set, and every text fitting its place in every
+// language from 4:3 to 9:21.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes/exercise_scene.h"
+#include "app/scenes/scene_list.h"
+#include "app/string_ids.h"
+#include "core/touch_sensor.h"
+#include "effects/particle_emission.h"
+#include "localization/localization_manager.h"
+#include "platform/headless/scenario_runner.h"
+#include "platform/headless/scripted_input.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/font_library.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "ui/pause_stats.h"
+#include "ui/ui_flow.h"
+
+namespace lull {
+namespace {
+
+using nlohmann::json;
+using P = ExercisePaths;
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+json Scenario(const std::string& name) {
+  std::ifstream f(Env("LULL_SOURCE_DIR", ".") + "/tests/scenarios/" + name + ".json");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return json::parse(ss.str());
+}
+
+json Simulate(const json& scenario) {
+  ScenarioOptions opt;
+  opt.scenes = ProgramScenes();
+  opt.assetsRoot = Env("LULL_ASSETS_DIR", "assets");
+  opt.screenCenterOf = [](SceneObject& o) -> std::optional<Vec2> { return UiSystem::ScreenCenterOf(o); };
+  ScenarioResult r = RunScenario(scenario.dump(), opt);
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.report;
+}
+
+// ---- a live exercise scene driven frame by frame ----------------------------------------------
+
+struct Screen {
+  const char* name;
+  int width, height;
+};
+// Portrait phones from 3:4 to 9:21, and a 4:3 landscape tablet.
+const Screen kScreens[] = {{"9:16", 1080, 1920}, {"3:4", 1536, 2048}, {"9:21", 1080, 2520}, {"4:3", 2048, 1536}};
+
+class Exercise {
+ public:
+  explicit Exercise(Screen screen = kScreens[0], SystemLanguage language = SystemLanguage::English,
+                    std::function<void(Engine&)> seed = {})
+      : engine_(Services()) {
+    engine_.log().echoToStderr = false;
+    engine_.device().screenWidth = screen.width;
+    engine_.device().screenHeight = screen.height;
+    engine_.device().systemLanguage = language;
+    if (seed) seed(engine_);
+    engine_.SetSceneList(ProgramScenes());
+    engine_.LoadSceneNow(engine_.SceneIndex("exercise"));
+  }
+
+  Engine& engine() { return engine_; }
+  Scene& scene() { return *engine_.scene(); }
+  SceneObject& Object(const char* path) {
+    SceneObject* o = scene().Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  template <class C> C& Get(const char* path) {
+    C* c = Object(path).GetComponent<C>();
+    EXPECT_NE(c, nullptr) << path;
+    return *c;
+  }
+  TouchSensor& sensor() { return Get<TouchSensor>(P::kTouchSensor); }
+  UIFlow& flow() { return Get<UIFlow>(P::kHint); }
+  ScrollRect& scroll() { return Get<ScrollRect>(P::kScrollView); }
+  float page() { return scroll().verticalNormalizedPosition(); }
+  float size() { return Get<ParticleEmission>(P::kEmitter).size(); }
+
+  // Canvas units from the top of the screen to screen pixels (origin bottom-left).
+  Vec2 FromTop(float canvasUnitsDown) {
+    const float scale = static_cast<float>(engine_.device().screenHeight) / 1136.f;
+    return {engine_.device().screenWidth * 0.5f, engine_.device().screenHeight - canvasUnitsDown * scale};
+  }
+
+  // Runs frames at 60 per second; `each` sees every frame before it runs.
+  void Run(float seconds, const std::function<void(int)>& each = {}) {
+    const int n = static_cast<int>(std::lround(seconds * 60));
+    for (int i = 0; i < n; ++i) {
+      if (each) each(i);
+      finger.Apply(engine_.input());
+      engine_.Frame(1.f / 60);
+    }
+  }
+  // Moves the pressed finger in a straight line at a constant speed.
+  void Move(Vec2 to, float seconds, const std::function<void(int)>& each = {}) {
+    const Vec2 from = finger.position();
+    const int n = static_cast<int>(std::lround(seconds * 60));
+    Run(seconds, [&](int i) {
+      finger.MoveTo(from + (to - from) * (static_cast<float>(i + 1) / static_cast<float>(n)));
+      if (each) each(i);
+    });
+  }
+  // Slow strokes up and down around a point: 0.15 screen heights per second (2.8 reference units
+  // per frame at 60 fps), the relaxed pace every difficulty accepts.
+  // Each leg runs from the finger's place to the far end of a stroke 0.3 screen heights long.
+  void Strokes(Vec2 around, float seconds) {
+    const float h = static_cast<float>(engine_.device().screenHeight);
+    const Vec2 top{around.x, around.y + 0.15f * h}, bottom{around.x, around.y - 0.15f * h};
+    for (float done = 0; done < seconds;) {
+      const Vec2 to = finger.position().y > around.y ? bottom : top;
+      const float leg = std::fabs(to.y - finger.position().y) / (0.15f * h);
+      Move(to, leg);
+      done += leg;
+    }
+  }
+
+  ScriptedInput finger;
+
+ private:
+  static EngineServices Services() {
+    EngineServices s;
+    s.assetsRoot = Env("LULL_ASSETS_DIR", "assets");
+    return s;
+  }
+  Engine engine_;
+};
+
+// The empty middle of the menu page, between the how-to line and the settings card (canvas units
+// below the top of the screen): nothing there catches the pointer.
+constexpr float kEmptyMenuSpot = 330;
+
+// ---- the road of one session -------------------------------------------------------------------
+
+int IndexOf(const json& list, const std::function<bool(const json&)>& match) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (match(list[i])) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(ExerciseScene, OneSessionRunsTheRoadOfTheOverviewAndIsStored) {
+  json r = Simulate(Scenario("exercise_session"));
+  const json& log = r.at("log");
+  const json& events = r.at("analytics");
+  auto line = [&](const std::string& l) { return IndexOf(log, [&](const json& x) { return x.at("line") == l; }); };
+  auto lineTime = [&](const std::string& l) { return log.at(static_cast<size_t>(line(l))).at("time").get<double>(); };
+
+  // Activation: the sensor's reference screen (1080 x 1920 pixels).
+  ASSERT_GE(line("Reference screen size: (639.0, 1136.0)"), 0);
+  EXPECT_EQ(lineTime("Reference screen size: (639.0, 1136.0)"), 0);
+
+  // The menu is shown; a press on its empty middle starts the session and the menu fades out.
+  const json& menu = r.at("snapshots").at("menu");
+  EXPECT_EQ(menu.at(P::kHint).at("UIFlow").at("menuAlpha"), 1);
+  EXPECT_FALSE(menu.at(P::kTouchSensor).at("TouchSensor").at("isTouching"));
+  const json& pressed = r.at("snapshots").at("pressed");
+  EXPECT_TRUE(pressed.at(P::kTouchSensor).at("TouchSensor").at("isTouching"));
+  EXPECT_LT(pressed.at(P::kHint).at("UIFlow").at("menuAlpha").get<double>(), 1);
+
+  // For the first ten seconds the hint names the session length, from the language file.
+  const json& early = r.at("snapshots").at("early");
+  EXPECT_EQ(early.at(P::kHint).at("UIFlow").at("menuAlpha"), 0);
+  EXPECT_EQ(early.at(P::kHint).at("Text").at("text"), "This pause is 10 minutes long");
+
+  // A relaxed slow stroke keeps the pace good, and the field grows visibly within ten seconds.
+  const json& ten = r.at("snapshots").at("ten_seconds");
+  EXPECT_TRUE(ten.at(P::kTouchSensor).at("TouchSensor").at("isGood"));
+  EXPECT_GT(ten.at(P::kEmitter).at("ParticleEmission").at("size").get<double>(), 3.0) << "at least three times the resting size";
+  EXPECT_EQ(IndexOf(events, [](const json& e) { return e.at("event") == "distraction" && e.at("props").at("type") != "lifted_finger"; }),
+            -1)
+      << "no pace hint was ever reported";
+
+  // The lift: after the lift timeout one "distraction", then the menu fades back in and the close
+  // sends the timed "session_start", stores the session, exports it and logs in this order.
+  const int lifted = IndexOf(events, [](const json& e) {
+    return e.at("event") == "distraction" && e.at("props").value("type", "") == "lifted_finger";
+  });
+  const int started = IndexOf(events, [](const json& e) { return e.at("event") == "session_start"; });
+  ASSERT_GE(lifted, 0);
+  ASSERT_GE(started, 0);
+  EXPECT_EQ(events.size(), 2u) << events.dump();
+  EXPECT_LT(lifted, started);
+  const double liftTime = events.at(static_cast<size_t>(lifted)).at("time").get<double>();
+  const double closeTime = events.at(static_cast<size_t>(started)).at("time").get<double>();
+  EXPECT_NEAR(closeTime - liftTime, 1.0, 0.05) << "the menu takes one second to fade back in";
+  ASSERT_FALSE(events.at(static_cast<size_t>(started)).at("elapsed").is_null()) << "timed from the ambient sound's start";
+  EXPECT_GT(events.at(static_cast<size_t>(started)).at("elapsed").get<double>(), 10);
+
+  ASSERT_GE(line("Session Saved!"), 0);
+  ASSERT_GE(line("Data Written!"), 0);
+  EXPECT_LT(line("Session Saved!"), line("Data Written!"));
+  EXPECT_NEAR(lineTime("Session Saved!"), closeTime, 1e-4);
+
+  // Stored statistics: one session of the touching time (plus the lift timeout it kept counting).
+  const json& store = r.at("store");
+  EXPECT_EQ(store.at("count"), json::array({"int", 1}));
+  const double stored = store.at("totalTime").at(1).get<double>();
+  EXPECT_EQ(store.at("maxTime").at(1).get<double>(), stored);
+  EXPECT_NEAR(stored, 16.1, 0.2);
+  EXPECT_GT(store.at("maxSize").at(1).get<double>(), 4);
+  EXPECT_EQ(store.at("maxSize"), store.at("totalSize"));
+
+  // The mindful session spans the stored time, ending at the close.
+  ASSERT_EQ(r.at("health_writes").size(), 1u);
+  EXPECT_EQ(r.at("health_writes").at(0).at("end"), "2026-03-01T07:30:18Z");
+  EXPECT_EQ(r.at("health_writes").at(0).at("start"), "2026-03-01T07:30:02Z");
+
+  // Back on the menu the result shows, and the statistics page lists the stored figures.
+  const json& after = r.at("snapshots").at("menu_again");
+  EXPECT_EQ(after.at(P::kHint).at("UIFlow").at("menuAlpha"), 1);
+  EXPECT_EQ(after.at(std::string(P::kIntroGroup) + "/Last Result/Value").at("Text").at("text"), "00:00:16");
+  EXPECT_EQ(after.at(std::string(P::kIntroGroup) + "/Last Result/Label").at("Text").at("text"), "Time");
+  EXPECT_GT(after.at(std::string(P::kIntroGroup) + "/Last Result").at("CanvasGroup").at("alpha").get<double>(), 0.9);
+  EXPECT_EQ(after.at(std::string(P::kStatsPage) + "/Table/Values/Count").at("Text").at("text"), "1");
+  EXPECT_EQ(after.at(std::string(P::kStatsPage) + "/Table/Labels/Count").at("Text").at("text"), "Pauses");
+  EXPECT_EQ(after.at(std::string(P::kStatsPage) + "/Table/Values/Longest").at("Text").at("text"), "00:00:16");
+  EXPECT_TRUE(r.at("crash_reports").empty()) << r.at("crash_reports").dump();
+}
+
+// ---- presses and drags on the menu page ------------------------------------------------------
+
+TEST(ExerciseScene, APressOnTheEmptyMenuStartsTheExerciseAndNeverMovesThePages) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    Exercise ex(screen);
+    ex.Run(1.5);
+    ASSERT_EQ(ex.flow().menuAlpha(), 1);
+    const Vec2 spot = ex.FromTop(kEmptyMenuSpot);
+    EXPECT_EQ(ex.engine().System<UiSystem>().Raycast(spot), nullptr) << "the exercise area catches no raycasts";
+
+    ex.finger.Press(spot);
+    bool moved = false;
+    // A slow stroke, the way a session begins.
+    ex.Move(spot + Vec2{0, -0.1f * static_cast<float>(screen.height)}, 1.5f,
+            [&](int) { moved = moved || ex.page() != 1.f || ex.scroll().isDragging(); });
+    EXPECT_FALSE(moved) << "the pages stayed where they were";
+    EXPECT_TRUE(ex.sensor().isTouching());
+    EXPECT_TRUE(ex.sensor().isRunning());
+    EXPECT_EQ(ex.flow().menuAlpha(), 0) << "the menu has faded out";
+    EXPECT_FALSE(ex.Object(P::kIntroGroup).activeSelf()) << "the faded overlay is inactive";
+    EXPECT_FALSE(ex.flow().showingStats());
+  }
+}
+
+TEST(ExerciseScene, ADragThatStartsOnTheMenuContentMovesThePages) {
+  struct Case {
+    const char* what;
+    std::function<Vec2(Exercise&)> start;
+  };
+  auto centreOf = [](const char* path) {
+    return [path](Exercise& ex) { return UiSystem::ScreenCenterOf(ex.Object(path)); };
+  };
+  const Case cases[] = {
+      {"the title", centreOf(P::kTitle)},
+      {"the how-to line", centreOf("Canvas/Scroll View/Content/Menu Page/Intro Group/How To")},
+      {"the arrow", centreOf(P::kArrow)},
+      // A point of the settings card between its rows, on no control.
+      {"the settings card", [](Exercise& ex) {
+         Rect card = ex.Get<RectTransform>(P::kSettings).screenRect();
+         return Vec2{card.x + card.width * 0.5f, card.y + card.height - 12 * card.height / 400};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exercise ex;
+    ex.Run(1.5);
+    const Vec2 start = c.start(ex);
+    ASSERT_NE(ex.engine().System<UiSystem>().Raycast(start), nullptr) << "the menu's content catches the pointer";
+    ex.finger.Press(start);
+    float lowest = 1;
+    ex.Run(1.f / 60);  // the press lands where it began
+    ex.Move(start + Vec2{0, 0.5f * 1920}, 0.5f, [&](int) { lowest = std::min(lowest, ex.page()); });
+    EXPECT_LT(lowest, 0.9f) << "the content followed the finger up";
+    ex.finger.Release();
+    ex.Run(1.5);
+    EXPECT_TRUE(ex.flow().showingStats()) << "the release switched to the statistics page";
+    EXPECT_LT(ex.page(), 0.5f);
+  }
+}
+
+TEST(ExerciseScene, TheArrowButtonSwitchesToTheStatisticsPageAndBack) {
+  Exercise ex;
+  ex.Run(1.5);
+  const Vec2 arrow = UiSystem::ScreenCenterOf(ex.Object(P::kArrow));
+  ex.finger.Press(arrow);
+  ex.Run(0.1);
+  ex.finger.Release();
+  ex.Run(2);
+  EXPECT_TRUE(ex.flow().showingStats());
+  EXPECT_EQ(ex.engine().analytics().Count("menu_open"), 1);
+  // The arrow has moved with the page to the top of the screen; a tap there leads back.
+  const Vec2 back = UiSystem::ScreenCenterOf(ex.Object(P::kArrow));
+  EXPECT_GT(back.y, 0.9f * 1920);
+  ex.finger.Press(back);
+  ex.Run(0.1);
+  ex.finger.Release();
+  ex.Run(2);
+  EXPECT_FALSE(ex.flow().showingStats());
+  EXPECT_NEAR(ex.page(), 1, 1e-3);
+}
+
+// ---- the guided step and the pause gesture -----------------------------------------------------
+
+TEST(ExerciseScene, FollowingTheGuideDotIsAGoodPaceAndLeadsPastTheGuidedStep) {
+  Exercise ex;  // guided instructions on, as on a first start
+  ex.Run(1.5);
+  const Vec2 spot = ex.FromTop(kEmptyMenuSpot);
+  ex.finger.Press(spot);
+  // Strokes until the guide takes over.
+  for (int i = 0; i < 40 && !ex.sensor().isInstruction(); ++i) ex.Strokes(ex.FromTop(560), 1);
+  ASSERT_TRUE(ex.sensor().isInstruction()) << "the guided step began at size " << ex.size();
+  const float atStart = ex.size();
+
+  // The finger follows the dot; the sensor measures the dot, which moves at a good pace.
+  SceneObject& dot = ex.Object(P::kDot);
+  int frames = 0, good = 0;
+  for (; frames < 60 * 40 && ex.sensor().isInstruction(); ++frames) {
+    ex.finger.MoveTo(UiSystem::ScreenCenterOf(dot));
+    ex.Run(1.f / 60);
+    good += ex.sensor().isGood() ? 1 : 0;
+  }
+  EXPECT_FALSE(ex.sensor().isInstruction()) << "the guide let go once the field had grown past its step";
+  EXPECT_GT(ex.size(), atStart + 2.5f);
+  EXPECT_GT(good, frames * 9 / 10) << "the dot's pace stays in the band";
+  EXPECT_EQ(ex.engine().analytics().Count("guide_circle_gone"), 1);
+
+  // Free again, the session ends outside guided mode and is stored.
+  ex.Strokes(ex.FromTop(560), 4);
+  ex.finger.Release();
+  ex.Run(3.5);
+  EXPECT_EQ(ex.engine().settings().GetInt("count", 0), 1);
+  EXPECT_TRUE(ex.engine().log().Contains("Session Saved!"));
+}
+
+TEST(ExerciseScene, TwoFingersPauseEverythingAndShowTheSessionSoFar) {
+  json r = Simulate(Scenario("exercise_pause"));
+  const json& held = r.at("snapshots").at("paused");
+  EXPECT_EQ(held.at(P::kPauseStats).at("CanvasGroup").at("alpha"), 1);
+  const json& sensor = held.at(P::kTouchSensor).at("TouchSensor");
+  const double sessionTime = sensor.at("currentTime").get<double>();
+  // The time text counts up to 1023/1024 of the session time (elastic ease), here 00:00:0x.
+  EXPECT_EQ(held.at(std::string(P::kPauseStats) + "/Time Text").at("Text").at("text"),
+            TouchSensor::FloatToTime(static_cast<float>(sessionTime * 1023 / 1024)));
+  const json& later = r.at("snapshots").at("still_paused");
+  EXPECT_EQ(later.at(P::kTouchSensor).at("TouchSensor").at("currentTime"), sensor.at("currentTime"))
+      << "the session clock stands while paused";
+  const json& resumed = r.at("snapshots").at("resumed");
+  EXPECT_EQ(resumed.at(P::kPauseStats).at("CanvasGroup").at("alpha"), 0);
+  EXPECT_GT(resumed.at(P::kTouchSensor).at("TouchSensor").at("currentTime").get<double>(), sessionTime);
+  EXPECT_EQ(r.at("store").value("count", json()), json()) << "nothing stored while the finger stays down";
+}
+
+// ---- scene references --------------------------------------------------------------------------
+
+TEST(ExerciseScene, EverySceneReferenceOfEveryComponentIsSet) {
+  Exercise ex;
+  ex.Run(0.5);
+  // Optional references the scene leaves unset on purpose:
+  const std::vector<std::pair<std::string, std::string>> optional = {
+      // The colour table comes from the gradient (useGradient), not from a texture.
+      {"BlobRenderer", "gradientTexture"},
+      // The tint sits on an image; its text slot is for a text on the same object.
+      {"GradientTint", "text"},
+      // Its font switch also forces one size (75) on every text; the scene switches the fonts of all
+      // texts itself after the load, keeping each size.
+      {"UILocalizer", "alternateFont"},
+  };
+  auto isOptional = [&](const std::string& cls, const std::string& field) {
+    for (auto& [c, f] : optional)
+      if (c == cls && f == field) return true;
+    return false;
+  };
+  const json view = InspectScene(ex.scene());
+  int references = 0;
+  for (auto& [path, obj] : view.items()) {
+    for (auto& [cls, fields] : obj.items()) {
+      if (!fields.is_object()) continue;
+      for (auto& [field, value] : fields.items()) {
+        const bool reference = value.is_null() || (value.is_string() && (value.get<std::string>().find(':') != std::string::npos ||
+                                                                          value.get<std::string>() == "<object>"));
+        if (!reference && !(cls == "UILocalizer" && field == "alternateFont")) continue;
+        ++references;
+        const bool unset = value.is_null() || value == "";
+        if (unset && !isOptional(cls, field)) ADD_FAILURE() << path << " " << cls << "." << field << " is not set";
+      }
+    }
+  }
+  EXPECT_GT(references, 50) << "the walk found the references";
+}
+
+// ---- texts in every language ----------------------------------------------------------------------
+
+// True when `t` shows its current text inside its rectangle: wrapped texts by height, single lines by
+// width (canvas units, half a unit of rounding allowed).
+testing::AssertionResult Fits(const Text& t) {
+  const Rect r = t.rectTransform()->rect();
+  if (t.text().empty()) return testing::AssertionSuccess();
+  if (t.wrapping() ? t.preferredHeight() <= r.height + 0.5f : t.preferredWidth() <= r.width + 0.5f)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << t.object().Path() << ": \"" << t.text() << "\" needs "
+                                     << (t.wrapping() ? t.preferredHeight() : t.preferredWidth()) << " of "
+                                     << (t.wrapping() ? r.height : r.width);
+}
+
+// Sets `text` to each of `contents` and checks that each fits (after the layout pass, which sizes
+// the texts in layout groups); restores the text.
+void EveryContentFits(Engine& e, Text& t, const std::vector<std::string>& contents) {
+  const std::string kept = t.text();
+  for (const std::string& c : contents) {
+    t.SetText(c);
+    e.System<UiSystem>().RebuildLayout();
+    EXPECT_TRUE(Fits(t));
+  }
+  t.SetText(kept);
+}
+
+TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
+  const SystemLanguage languages[] = {
+      SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,   SystemLanguage::Spanish,
+      SystemLanguage::Italian, SystemLanguage::Danish,   SystemLanguage::Swedish,  SystemLanguage::Russian,
+      SystemLanguage::Japanese, SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional};
+  struct Run {
+    SystemLanguage language;
+    Screen screen;
+  };
+  std::vector<Run> runs;
+  // The narrowest screen binds every width; the others once, in the language with the longest texts.
+  for (SystemLanguage l : languages) runs.push_back({l, kScreens[2]});
+  for (const Screen& s : {kScreens[0], kScreens[1], kScreens[3]}) runs.push_back({SystemLanguage::French, s});
+
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::string(ToString(run.language)) + " on " + run.screen.name);
+    Exercise ex(run.screen, run.language);
+    ex.Run(1.5);  // loaded, laid out, the statistics built
+    LocalizationManager& loc = *LocalizationManager::Instance();
+    ASSERT_NE(loc.GetString(ids::kExerciseTitle), ids::kExerciseTitle) << "the language file loaded";
+    const bool alternate = loc.GetBool(ids::kUseAlternateFont);
+    const Font* alternateFont = &ex.engine().System<FontLibrary>().alternate();
+    auto str = [&](const char* id) { return loc.GetString(id); };
+
+    std::vector<Text*> texts;
+    ex.scene().FindComponents(texts);
+    for (Text* t : texts) {
+      EXPECT_TRUE(Fits(*t));
+      if (alternate) {
+        EXPECT_EQ(t->font(), alternateFont) << t->object().Path() << " switched to the alternate font";
+      }
+    }
+
+    // Texts the components fill while running, with their longest contents.
+    std::string minutes = str(ids::kMinutes);
+    std::vector<std::string> hints;
+    for (const char* n : {"10", "30", "\u221E"}) {
+      std::string h = str(ids::kDurationHint), value = std::string(n) + " " + minutes;
+      for (size_t at; (at = h.find('#')) != std::string::npos;) h.replace(at, 1, value);
+      hints.push_back(h);
+    }
+    for (const char* id : {ids::kDurationHintUnlimited, ids::kFast, ids::kSlow}) hints.push_back(str(id));
+    EveryContentFits(ex.engine(), ex.Get<Text>(P::kHint), hints);
+
+    std::vector<std::string> steps;
+    for (const char* id : {ids::kTutorial01, ids::kTutorial02, ids::kTutorial03, ids::kTutorial04, ids::kTutorial05,
+                           ids::kTutorial06, ids::kTutorial07, ids::kTutorial08, ids::kEnd})
+      steps.push_back(str(id));
+    EveryContentFits(ex.engine(), ex.Get<Text>(P::kInstruction), steps);
+
+    const std::string longest = TouchSensor::FloatToTime(360000);  // 100:00:00
+    EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kPauseStats) + "/Time Text").c_str()), {longest});
+    EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kIntroGroup) + "/Last Result/Value").c_str()), {longest});
+    for (const char* row : {"Total", "Longest"})
+      EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kStatsPage) + "/Table/Values/" + row).c_str()), {longest});
+    // The form's answer shows in place of the form, laid out by the page's column.
+    SceneObject& answer = ex.Object((std::string(P::kStatsPage) + "/Confirmation").c_str());
+    answer.SetActive(true);
+    ex.Run(0.1);
+    EveryContentFits(ex.engine(), *answer.GetComponent<Text>(), {str(ids::kNewsletterThankYou), str(ids::kNewsletterError)});
+  }
+}
+
+}  // namespace
+}  // namespace lull
