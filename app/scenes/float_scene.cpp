@@ -31,11 +31,11 @@ using namespace floatrhythm;
 
 // ---- world (units; the touch plane is z = 0) ----
 constexpr float kSurface = 0;         // height of the water surface
-constexpr float kMaxDepth = -13;      // the body never sinks below this
+constexpr float kMaxDepth = -11;      // the body never sinks below this (it stays above the button)
 constexpr Vec3 kBodyStart{0, -4, 0};
 constexpr float kBodyDiameter = 1.6f;
 constexpr Vec3 kCamera{0, -5.5f, -18};  // sees heights from about -16 to 5 at z = 0 when zoomed out
-constexpr float kZoomNear = -13;        // camera z while a finger is down
+constexpr float kZoomNear = -14.5f;     // camera z while a finger is down
 // The surface: two translucent sheets at the surface height reaching from behind the camera into
 // the distance. Seen from below they make a pale ceiling across the top of the screen whose far
 // edge lies a little above the body; the inner sheet, ending nearer, brightens the part overhead.

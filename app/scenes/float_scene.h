@@ -3,8 +3,8 @@
 // floats), the ropes creak when pulled at the wrong pace and snap, bubbles rise while the body moves,
 // and the ambience deepens as it sinks. The camera eases closer while a finger is down.
 //
-// Layout, world units: surface at height 0, body starting at (0, -4, 0), depth limit -13; the camera
-// at (0, -5.5, -18) looking along +z, zooming to z = -13 while pressed.
+// Layout, world units: surface at height 0, body starting at (0, -4, 0), depth limit -11; the camera
+// at (0, -5.5, -18) looking along +z, zooming to z = -14.5 while pressed.
 #pragma once
 
 namespace lull {
