@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/scenes/backend_test_rig.h"
 #include "app/scenes/backend_test_scene.h"
@@ -75,18 +80,42 @@ class RendererTest : public ::testing::Test {
     w.hidden = true;
     w.vsync = false;
     std::string error;
-    // The GL driver keeps per-process allocations it never frees, in a module it unloads before the
-    // leak check could name it; what the window and renderer set-up allocates is not checked.
-    __lsan_disable();
-    runner = DesktopRunner::Open(w, error);
-    bool attached = runner && runner->Attach(*engine, error);
-    __lsan_enable();
+    bool attached = false;
+    {
+      DriverScope driver;
+      runner = DesktopRunner::Open(w, error);
+      attached = runner && runner->Attach(*engine, error);
+    }
     ASSERT_TRUE(attached) << error;
   }
+  void CloseRunner() {
+    DriverScope driver;
+    runner.reset();
+  }
   void TearDown() override {
-    runner.reset();  // the context goes before the scene's textures, as in the program
+    CloseRunner();  // the context goes before the scene's textures, as in the program
     engine.reset();
   }
+
+  // The GL driver keeps allocations it never frees; the leak check can only name (and pass over)
+  // them while the driver is loaded, and the driver unloads with the last window. Pinning the loaded
+  // "*_dri.so" keeps its name on its frames, and what opening and closing a context allocates is
+  // left out of the check.
+  struct DriverScope {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverScope() { __lsan_disable(); }
+    ~DriverScope() {
+      dl_iterate_phdr(
+          [](dl_phdr_info* info, size_t, void*) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+          },
+          nullptr);
+      __lsan_enable();
+    }
+#endif
+  };
 
   // n frames; the last one is drawn but not swapped, so its pixels can be read.
   void Frames(int n) {
@@ -241,7 +270,7 @@ TEST_F(RendererTest, TheLoopEndsOnQuitFromTheServicesOrTheWindow) {
   EXPECT_FALSE(runner->Step(*engine, kDt)) << "the window's close";
 
   // A fresh runner on the same engine: the device services ask to quit.
-  runner.reset();
+  CloseRunner();
   ASSERT_NO_FATAL_FAILURE(OpenRunner());
   engine->deviceServices().Quit();
   DesktopRunOptions run;
