@@ -114,6 +114,8 @@ class RendererTest : public ::testing::Test {
           nullptr);
       __lsan_enable();
     }
+#else
+    DriverScope() {}  // nothing to do without the leak check (and no unused-variable warning)
 #endif
   };
 
