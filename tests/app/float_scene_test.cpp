@@ -99,6 +99,64 @@ TEST(FloatSceneTest, AHeldFingerHangsARopeOnTheBodyAndMovesIt) {
   EXPECT_FALSE(untouched.at("snapshots").at("late").contains("touch0"));
 }
 
+// The name of the i-th of a run of snapshots.
+std::string Tick(int i) {
+  std::string name = "t";
+  name += std::to_string(i);
+  return name;
+}
+
+// A finger held still pulls at no speed, below the ropes' band: the stress sound, the bubbles and
+// the body's hum rise with the strain, then the rope snaps with its sound while the finger is down.
+TEST(FloatSceneTest, AFingerHeldStillStrainsItsRopeUntilItSnaps) {
+  json steps = json::array({{{"wait", 0.5}}, {{"snapshot", "calm"}}, {{"press", {540, 1150}}}, {{"wait", 0.8}},
+                            {{"snapshot", "strained"}}});
+  constexpr int kChecks = 20;  // every 0.1 s up to 2.8 s after the press
+  for (int i = 0; i < kChecks; ++i) {
+    steps.push_back({{"wait", 0.1}});
+    steps.push_back({{"snapshot", Tick(i)}});
+  }
+  steps.push_back({{"release", true}});
+  const json report = RunSim({{"scene", "float"}, {"screen", {{"width", 1080}, {"height", 1920}}}, {"steps", steps}});
+  const json& s = report.at("snapshots");
+
+  auto volume = [](const json& view, const char* path) { return view.at(path).at("AudioSource").at("volume").get<float>(); };
+  EXPECT_EQ(volume(s.at("calm"), "Rope Stress"), 0.f);
+  EXPECT_TRUE(s.at("calm").at("Rope Stress").at("AudioSource").at("isPlaying").get<bool>()) << "the creak loops silently";
+  EXPECT_TRUE(s.at("calm").at("Body").at("AudioSource").at("isPlaying").get<bool>());
+  EXPECT_FALSE(s.at("calm").at("Body/Bubbles").at("ParticleSystem").at("emission.enabled").get<bool>());
+
+  const json& strained = s.at("strained");
+  ASSERT_TRUE(strained.contains("touch0"));
+  EXPECT_GT(volume(strained, "Rope Stress"), 0.2f);
+  EXPECT_TRUE(strained.at("Body/Bubbles").at("ParticleSystem").at("emission.enabled").get<bool>());
+  EXPECT_GT(volume(strained, "Body"), 0.f);
+
+  // The first view without the rope comes within 0.1 s of the snap, while its 0.5 s sound plays.
+  int snapped = -1;
+  for (int i = 0; i < kChecks && snapped < 0; ++i)
+    if (!s.at(Tick(i)).contains("touch0")) snapped = i;
+  ASSERT_GE(snapped, 0) << "the rope never snapped";
+  EXPECT_TRUE(s.at(Tick(snapped)).at("Rope Snap").at("AudioSource").at("isPlaying").get<bool>());
+  bool logged = false;
+  for (const json& l : report.at("log")) logged = logged || l.at("line").get<std::string>().starts_with("Broken : ");
+  EXPECT_TRUE(logged);
+}
+
+TEST(FloatSceneTest, TheAmbienceDeepensAsTheBodySinksToItsLimit) {
+  const json report = RunSim({{"scene", "float"},
+                              {"steps", json::array({{{"wait", 0.5}}, {{"snapshot", "high"}}, {{"wait", 20}},
+                                                     {{"snapshot", "deep"}}})}});
+  const json& high = report.at("snapshots").at("high");
+  const json& deep = report.at("snapshots").at("deep");
+  EXPECT_LT(BodyY(deep), BodyY(high));
+  // Put back at the limit each physics step, it sinks a little within the step that follows.
+  EXPECT_NEAR(BodyY(deep), deep.at("Body").at("Buoyancy").at("maxDepth").get<float>(), 0.05f);
+  const float quiet = high.at("Depth Ambience").at("AudioSource").at("volume").get<float>();
+  EXPECT_LT(quiet, 0.5f);
+  EXPECT_EQ(deep.at("Depth Ambience").at("AudioSource").at("volume").get<float>(), 1.f);
+}
+
 // ---- both scenes ----
 
 // Reference fields that may stay null in these scenes, and why.
