@@ -525,20 +525,28 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
   B::Centered(o, {0, 0}, {0, 0});
   o.AddComponent<CanvasGroup>().alpha = 0;
 
+  // A dark card behind the figures, so they read over the grown field they sit on.
+  SceneObject& backdrop = b.Node("Backdrop", o);
+  B::Centered(backdrop, {0, 4}, {440, 384});
+  auto& card = backdrop.AddComponent<ImageNoRaycast>();
+  card.shape = ImageShape::RoundedRect;
+  card.cornerRadius = 96;
+  card.SetColor({pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.62f});
+
   auto text = [&](const char* name, const char* key, float y, float h, int size, Color color) -> Text& {
     SceneObject& t = b.Node(name, o);
-    B::Centered(t, {0, y}, {480, h});
+    B::Centered(t, {0, y}, {400, h});
     Text& txt = b.AddText(t, size, color, TextAnchor::MiddleCenter);
     if (key) b.Localize(txt, key);
     else txt.SetText("");
     return txt;
   };
-  text("Title", ids::kOverlayTitle, 150, 44, pal::kTypeSmall + 4, pal::kMist);
-  text("Time Caption", ids::kTimeStat, 96, 34, pal::kTypeSmall, pal::kDim);
+  text("Title", ids::kOverlayTitle, 150, 44, pal::kTypeSmall + 4, pal::kMoon);
+  text("Time Caption", ids::kTimeStat, 96, 34, pal::kTypeSmall, pal::kMist);
   r.pauseTime = &text("Time Text", nullptr, 50, 60, 44, pal::kMoon);
   r.pauseTime->SetWrapping(false);
   r.pauseSize = &text("Size Text", nullptr, -70, 44, pal::kTypeBody, pal::kMoon);
-  text("Hint", ids::kOverlayHint, -150, 36, pal::kTypeSmall, pal::kDim);
+  text("Hint", ids::kOverlayHint, -150, 36, pal::kTypeSmall, pal::kMist);
 
   // Each line is an invisible box the overlay sizes (e × L wide, 60 high) holding a hairline along
   // its middle and a dot at its outer end.
@@ -589,7 +597,9 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   r.blobView->raycastTarget = false;
 
   SceneObject& instr = b.Node("Instruction", canvas);
-  B::Centered(instr, {0, 290}, {460, 150});
+  // Narrower than the narrowest screen: a text floating over the guide dot at the ends of its
+  // figure-eight leaves the screen as little as possible.
+  B::Centered(instr, {0, 290}, {400, 150});
   r.instruction = &b.AddText(instr, pal::kTypeGuide, pal::kMoon, TextAnchor::MiddleCenter);
   r.instruction->SetText("");
 

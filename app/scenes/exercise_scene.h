@@ -23,7 +23,7 @@ struct ExerciseTuning {
 
   // Difficulty presets, reference units per frame (1136 units = the screen height). A relaxed slow
   // stroke of 0.15 screen heights per second is 2.8 units per frame at 60 fps and lies inside every
-  // band; the guide dot (below) moves at 1.1 to 2.4 units per frame and does too, so following it
+  // band; the guide dot (below) moves at 0.95 to 2.1 units per frame and does too, so following it
   // is always a good pace.
   struct Preset {
     const char* name;
@@ -32,7 +32,7 @@ struct ExerciseTuning {
   static constexpr std::array<Preset, 3> kPresets{{
       {"id_difficulty_easy", 0.5f, 9.0f, 1.3f},
       {"id_difficulty_medium", 0.8f, 6.5f, 1.2f},
-      {"id_difficulty_hard", 1.0f, 4.5f, 1.1f},
+      {"id_difficulty_hard", 0.9f, 4.5f, 1.1f},
   }};
 
   // Progress emitter, size units (= world units of particle size; the view is 23 units high at
@@ -44,8 +44,9 @@ struct ExerciseTuning {
   static constexpr float kSmoothOutFast = 20;   // while the menu comes back
 
   // Guide dot: figure-eight 4 × kMotionRadius wide and 2 × kMotionRadius high (canvas units),
-  // centred at kGuideCentre; at 0.45-0.5 radians per second it moves 1.1-2.4 units per frame.
-  static constexpr float kMotionRadius = 100;
+  // centred at kGuideCentre; at 0.45-0.5 radians per second (the sensor's maxSpeed × 0.1, at most
+  // 0.5) it moves 0.95-2.1 units per frame.
+  static constexpr float kMotionRadius = 90;
   static constexpr Vec2 kGuideCentre{0, -80};
   // Ring around the dot: the finger counts as following inside 100 canvas units (the sensor's rule).
   static constexpr float kCircleDiameter = 200;
