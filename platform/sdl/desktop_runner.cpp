@@ -94,15 +94,16 @@ int DesktopRunner::Run(Engine& engine, const DesktopRunOptions& opt) {
     // The frame of --after: its unscaled time has reached the mark (half a frame early counts, so
     // 3 s at 1/60 s is frame 180 and not 181 by a rounding hair).
     if (shooting && elapsed + 0.5f * dt >= opt.screenshotAfter) {
+      // Read before the capture: the picture's own buffers are not the run's memory.
+      if (opt.logMemory)
+        std::fprintf(stderr, "lull: resident memory at the end (%.0f s): %ld kB\n", static_cast<double>(elapsed),
+                     ProcessMemory::ResidentKiB());
       shot.Capture(engine.device().screenWidth, engine.device().screenHeight);
       std::string error;
       if (!shot.WritePng(opt.screenshotPath, error)) {
         std::fprintf(stderr, "lull: screenshot: %s\n", error.c_str());
         return 1;
       }
-      if (opt.logMemory)
-        std::fprintf(stderr, "lull: resident memory at the end (%.0f s): %ld kB\n", static_cast<double>(elapsed),
-                     ProcessMemory::ResidentKiB());
       const RenderStats& s = renderer_->stats();
       std::fprintf(stderr,
                    "lull: wrote %s (%dx%d, frame %d; %d draw calls, %d texture uploads, %d cameras, %d particles)\n",
