@@ -21,6 +21,7 @@
 #include "app/scenes/backend_test_rig.h"
 #include "app/scenes/backend_test_scene.h"
 #include "app/scenes/scene_list.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer_registry.h"
@@ -262,6 +263,29 @@ TEST_F(RendererTest, SteadyFramesUploadNothingAndDrawCallsStayBounded) {
   EXPECT_GE(stats().textureUploads, 2);
   Frames(1);
   EXPECT_EQ(stats().textureUploads, 0);
+}
+
+TEST_F(RendererTest, CamerasDrawOnlyTheLayersInTheirCullingMask) {
+  // The particles move into the main camera's view, over plain background: the main camera leaves
+  // their layer out, the blob camera no longer sees them.
+  SceneObject* particles = engine->scene()->Find("Particles");
+  ASSERT_NE(particles, nullptr);
+  auto* ps = particles->GetComponent<ParticleSystem>();
+  const Vec3 spot{-2.0f, -3.5f, 0};
+  particles->transform().localPosition = spot;
+  ps->Clear();
+  Frames(45);
+  Capture();
+  Vec2 at = MainCamera().WorldToScreenPoint(spot).xy();
+  EXPECT_TRUE(Near(At(at), L::kBackground)) << "the main camera drew the blob layer";
+  EXPECT_TRUE(Near(At({kWidth / 2.f, kHeight / 2.f}), L::kBackground)) << "the blob camera still sees them";
+
+  MainCamera().cullingMask = ~0u;
+  Frames(1);
+  Capture();
+  Color c = At(at);
+  EXPECT_GT(c.r, L::kBackground.r + 0.3f) << "with the layer in its mask the main camera draws the particles";
+  EXPECT_GT(stats().particles, ps->particleCount() - 1);
 }
 
 TEST_F(RendererTest, TheLoopEndsOnQuitFromTheServicesOrTheWindow) {
