@@ -681,14 +681,20 @@ void AddInstructions(Refs& r) {
   u.mouseOffset = {0, 170, 0};  // above the finger, where the hand does not cover it
   // Size ranges follow the growth of the progress emitter (0.3 size units per second at a good
   // pace, so a step lasts several seconds): the first three teach the exercise near the finger
-  // (hidden when guided instructions are off) and the third leads with the dot; it begins after
-  // the first ten seconds, while the hint has stopped naming the pause length. The rest show
+  // (hidden when guided instructions are off), the guide step leading with the dot; it begins
+  // after the first ten seconds, once the hint has stopped naming the pause length. The rest show
   // quietly above the field, with gaps of silence between them.
+  //
+  // The guide step comes before the step it follows in the array: where both ranges match, the
+  // later one wins, so the guide begins at 4.4, where "move slowly" has been passed, and holds
+  // down to 4.0. The switch to the dot costs the size a little (the sensor measures one jump from
+  // the finger to the dot, too fast for half a second); the overlap keeps that dip from ending
+  // the guide as soon as it began.
   //            text            min   max   circle white  follow
   u.instructions = {
       {ids::kTutorial01, 0.0f, 1.8f, false, false, true},
-      {ids::kTutorial02, 1.8f, 4.2f, false, false, true},
-      {ids::kTutorial03, 4.2f, 7.0f, true, false, true},
+      {ids::kTutorial03, 4.0f, 7.0f, true, false, true},
+      {ids::kTutorial02, 1.8f, 4.4f, false, false, true},
       {ids::kTutorial04, 7.5f, 10.0f, false, true, false},
       {ids::kTutorial05, 10.5f, 14.0f, false, true, false},
       {ids::kTutorial06, 17.0f, 21.0f, false, true, false},

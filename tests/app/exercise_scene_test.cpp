@@ -127,16 +127,16 @@ class Exercise {
       if (each) each(i);
     });
   }
-  // Slow strokes up and down around a point: 0.15 screen heights per second (2.8 reference units
-  // per frame at 60 fps), the relaxed pace every difficulty accepts.
-  // Each leg runs from the finger's place to the far end of a stroke 0.3 screen heights long.
-  void Strokes(Vec2 around, float seconds) {
+  // Strokes up and down around a point at `pace` screen heights per second; 0.15 (2.8 reference
+  // units per frame at 60 fps) is the relaxed slow stroke every difficulty accepts. Each leg runs
+  // from the finger's place to the far end of a stroke 0.3 screen heights long.
+  void Strokes(Vec2 around, float seconds, float pace = 0.15f) {
     const float h = static_cast<float>(engine_.device().screenHeight);
     const Vec2 top{around.x, around.y + 0.15f * h}, bottom{around.x, around.y - 0.15f * h};
     for (float done = 0; done < seconds;) {
       const Vec2 to = finger.position().y > around.y ? bottom : top;
-      const float leg = std::fabs(to.y - finger.position().y) / (0.15f * h);
-      Move(to, leg);
+      const float leg = std::min(std::fabs(to.y - finger.position().y) / (pace * h), seconds - done);
+      Move(finger.position() + (to - finger.position()) * (leg * pace * h / std::fabs(to.y - finger.position().y)), leg);
       done += leg;
     }
   }
@@ -195,6 +195,10 @@ TEST(ExerciseScene, OneSessionRunsTheRoadOfTheOverviewAndIsStored) {
   EXPECT_EQ(IndexOf(events, [](const json& e) { return e.at("event") == "distraction" && e.at("props").at("type") != "lifted_finger"; }),
             -1)
       << "no pace hint was ever reported";
+  // The ambient loop has swelled in with the good pace.
+  const json& ambient = r.at("snapshots").at("touching").at(P::kAmbient).at("AudioSource");
+  EXPECT_TRUE(ambient.at("isPlaying"));
+  EXPECT_NEAR(ambient.at("volume").get<double>(), 0.85, 1e-3);
 
   // The lift: after the lift timeout one "distraction", then the menu fades back in and the close
   // sends the timed "session_start", stores the session, exports it and logs in this order.
@@ -323,6 +327,35 @@ TEST(ExerciseScene, TheArrowButtonSwitchesToTheStatisticsPageAndBack) {
   ex.Run(2);
   EXPECT_FALSE(ex.flow().showingStats());
   EXPECT_NEAR(ex.page(), 1, 1e-3);
+}
+
+// ---- the tuning: human paces against the three difficulties ------------------------------------
+
+TEST(ExerciseScene, EveryDifficultyTakesARelaxedStrokeAndRefusesARushOrAStop) {
+  struct Case {
+    float pace;  // screen heights per second
+    bool good, fast, slow;
+  };
+  const Case cases[] = {
+      {0.15f, true, false, false},   // relaxed and slow: 2.8 units per frame
+      {0.08f, true, false, false},   // slower still
+      {0.60f, false, true, false},   // a rush across the screen: 11 units per frame
+      {0.012f, false, false, true},  // nearly still: 0.23 units per frame
+  };
+  for (float difficulty : {0.f, 0.5f, 1.f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << ", " << c.pace << " screen heights/s");
+      Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) { e.settings().SetInt("instructions", 0); });
+      ex.Run(1.2);
+      ex.flow().OnDifficultyChange(difficulty);
+      ex.finger.Press(ex.FromTop(kEmptyMenuSpot));
+      ex.Strokes(ex.FromTop(kEmptyMenuSpot), 2, c.pace);
+      ASSERT_NEAR(ex.sensor().currentTime(), 2, 0.05) << "every frame of the strokes counted";
+      EXPECT_EQ(ex.sensor().isGood(), c.good) << "speed " << ex.sensor().speed();
+      EXPECT_EQ(ex.sensor().isTooFast(), c.fast);
+      EXPECT_EQ(ex.sensor().isTooSlow(), c.slow);
+    }
+  }
 }
 
 // ---- the guided step and the pause gesture -----------------------------------------------------
