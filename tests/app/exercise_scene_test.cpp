@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -26,10 +29,14 @@
 #include "platform/headless/scripted_input.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/button.h"
 #include "platform/ui/font_library.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
 #include "ui/pause_stats.h"
 #include "ui/ui_flow.h"
@@ -407,6 +414,87 @@ TEST(ExerciseScene, TwoFingersPauseEverythingAndShowTheSessionSoFar) {
   EXPECT_EQ(resumed.at(P::kPauseStats).at("CanvasGroup").at("alpha"), 0);
   EXPECT_GT(resumed.at(P::kTouchSensor).at("TouchSensor").at("currentTime").get<double>(), sessionTime);
   EXPECT_EQ(r.at("store").value("count", json()), json()) << "nothing stored while the finger stays down";
+}
+
+// ---- the controls and their handlers -----------------------------------------------------------
+
+TEST(ExerciseScene, TheControlsReachTheirHandlers) {
+  Exercise ex;
+  ex.Run(1.5);
+  SettingsStore& store = ex.engine().settings();
+  auto obj = [&](const std::string& path) -> SceneObject& { return ex.Object(path.c_str()); };
+  const std::string settings = P::kSettings, stats = P::kStatsPage;
+
+  obj(settings + "/Difficulty Slider").GetComponent<Slider>()->SetValue(1);
+  EXPECT_EQ(store.GetFloat("difficulty", -1), 1);
+  EXPECT_EQ(obj(settings + "/Difficulty/Value").GetComponent<Text>()->text(), "Hard");
+  EXPECT_EQ(ex.sensor().maxSpeed, ExerciseTuning::kPresets[2].maxSpeed);
+
+  obj(settings + "/Duration Slider").GetComponent<Slider>()->SetValue(31);
+  EXPECT_EQ(store.GetFloat("duration", -1), 31);
+  EXPECT_EQ(obj(settings + "/Duration/Value").GetComponent<Text>()->text(), "\u221E minutes");
+  EXPECT_EQ(obj(std::string(P::kIntroGroup) + "/Duration Small").GetComponent<Text>()->text(), "\u221E minutes");
+  EXPECT_FALSE(ex.flow().useDuration);
+
+  obj(settings + "/Instructions Toggle").GetComponent<Toggle>()->SetIsOn(false);
+  EXPECT_EQ(store.GetInt("instructions", -1), 0);
+  EXPECT_FALSE(ex.flow().enableInstructions);
+
+  // The newsletter form, on the statistics page: the button wakes for a valid address; without a
+  // configured form the sign-up fails at once and says so (on the menu page the form would come
+  // straight back).
+  ex.flow().OnShowStats();
+  ex.Run(1.5);
+  ASSERT_TRUE(ex.flow().showingStats());
+  Button& signUp = *obj(stats + "/Sign Up Button").GetComponent<Button>();
+  InputField& email = *obj(stats + "/Email").GetComponent<InputField>();
+  email.SetText("not an address");
+  EXPECT_FALSE(signUp.interactable);
+  email.SetText("calm@example.org");
+  EXPECT_TRUE(signUp.interactable);
+  signUp.Press();
+  ex.Run(0.1);
+  EXPECT_EQ(store.GetString("Profile.email", ""), "calm@example.org");
+  EXPECT_TRUE(obj(stats + "/Confirmation").activeSelf());
+  EXPECT_EQ(obj(stats + "/Confirmation").GetComponent<Text>()->text(), "That didn\u2019t work. Please try again later.");
+
+  obj(stats + "/Manual Button").GetComponent<Button>()->Press();
+  const std::vector<std::string>& opened = ex.engine().deviceServices().openedUrls;
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], ManualUrl(ex.engine().files().root()));
+  EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
+
+  obj(stats + "/Clear Button").GetComponent<Button>()->Press();
+  EXPECT_FALSE(store.HasKey("difficulty"));
+  EXPECT_FALSE(store.HasKey("Profile.email"));
+
+  obj(stats + "/Next Scene Button").GetComponent<Button>()->Press();
+  ex.Run(1.f / 60);
+  EXPECT_EQ(ex.scene().buildIndex(), 1) << "the next scene of the build order";
+}
+
+TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("lull_manual_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  auto touch = [](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "# lull\n";
+  };
+  // Installed: <prefix>/share/lull/assets and <prefix>/share/doc/lull/README.md.
+  fs::create_directories(root / "prefix/share/lull/assets");
+  touch(root / "prefix/share/doc/lull/README.md");
+  // The build tree: the source folder holds assets/ and README.md, here under a name with a space.
+  fs::create_directories(root / "my src/assets");
+  touch(root / "my src/README.md");
+  fs::create_directories(root / "bare/assets");
+
+  const std::string base = "file://" + fs::weakly_canonical(root).string();
+  EXPECT_EQ(ManualUrl((root / "prefix/share/lull/assets").string()), base + "/prefix/share/doc/lull/README.md");
+  EXPECT_EQ(ManualUrl((root / "my src/assets").string()), base + "/my%20src/README.md");
+  EXPECT_EQ(ManualUrl((root / "bare/assets").string()), "") << "no guide, no address";
+  EXPECT_EQ(ManualUrl(""), "");
+  fs::remove_all(root);
 }
 
 // ---- scene references --------------------------------------------------------------------------
