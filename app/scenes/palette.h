@@ -26,13 +26,13 @@ inline constexpr Color kDim{0.520f, 0.550f, 0.700f, 1};    // captions, small pr
 inline constexpr Color kInk{0.180f, 0.135f, 0.270f, 1};
 
 // --- Warm accents (also the blob gradient keys) ----------------------------------------------
-// Each key stays below a luminance of 0.7 (BT.601): the hint keeps its bright colour (the screen
-// flow turns it dark only over brighter blobs), which reads on the night-blue ground where it is
-// drawn, and the white instruction texts keep some contrast once the field has grown under them.
-inline constexpr Color kPeach{0.930f, 0.560f, 0.460f, 1};
-inline constexpr Color kRose{0.840f, 0.400f, 0.560f, 1};
-inline constexpr Color kLavender{0.560f, 0.480f, 0.860f, 1};
-inline constexpr Color kApricot{0.920f, 0.600f, 0.380f, 1};
+// Deep enough that the warm-white texts keep a contrast of about 3:1 (WCAG, large text) once the
+// grown field lies under them, and below a luminance of 0.7 (BT.601), so the screen flow keeps the
+// hint bright: the hint is drawn over the night-blue ground as often as over the field.
+inline constexpr Color kPeach{0.820f, 0.440f, 0.370f, 1};
+inline constexpr Color kRose{0.800f, 0.380f, 0.540f, 1};
+inline constexpr Color kLavender{0.540f, 0.460f, 0.840f, 1};
+inline constexpr Color kApricot{0.800f, 0.470f, 0.290f, 1};
 // Slider fill, toggle check, buttons.
 inline constexpr Color kAccent = kRose;
 inline constexpr Color kButton{0.300f, 0.260f, 0.520f, 0.85f};
