@@ -19,12 +19,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/scenes/app_options.h"
 #include "app/scenes/exercise_scene.h"
 #include "app/scenes/scene_list.h"
 #include "app/string_ids.h"
 #include "core/touch_sensor.h"
 #include "effects/particle_emission.h"
 #include "localization/localization_manager.h"
+#include "newsletter/newsletter_controller.h"
 #include "platform/headless/scenario_runner.h"
 #include "platform/headless/scripted_input.h"
 #include "platform/scene/engine.h"
@@ -471,6 +473,19 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
   obj(stats + "/Next Scene Button").GetComponent<Button>()->Press();
   ex.Run(1.f / 60);
   EXPECT_EQ(ex.scene().buildIndex(), 1) << "the next scene of the build order";
+}
+
+TEST(ExerciseScene, TheNewsletterPostsToTheFormGivenOnTheCommandLineAndToNoneByDefault) {
+  auto url = [](Exercise& ex) -> const std::string& {
+    return ex.Get<NewsletterController>(P::kStatsPage).url;
+  };
+  {
+    Exercise plain;
+    EXPECT_EQ(url(plain), "");
+  }
+  Exercise configured(kScreens[0], SystemLanguage::English,
+                      [](Engine& e) { e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull"; });
+  EXPECT_EQ(url(configured), "https://forms.example.org/lull");
 }
 
 TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
