@@ -218,38 +218,42 @@ void ScenarioPlayer::Instant(Engine& engine, const json& s, const std::string& p
 bool ScenarioPlayer::Advance(Engine& engine, float dt) {
   while (index_ < steps_.size()) {
     const json& s = steps_[index_];
-    std::string place = "steps[" + std::to_string(index_) + "]";
+    // Built only on the way to an error or an instant step: a running frame builds no string.
+    auto place = [this] { return "steps[" + std::to_string(index_) + "]"; };
     if (s.contains("wait") || s.contains("move")) {
       if (frames_ < 0) {
         float secs = s.contains("wait") ? s["wait"].get<float>() : s["seconds"].get<float>();
         frames_ = dt > 0 ? static_cast<int>(std::lround(secs / dt)) : 0;
         frame_ = 0;
         moveFrom_ = input_.position();
-        if (s.contains("move") && !input_.pressed()) Fail(place, "a move needs a pressed finger (press first)");
+        if (s.contains("move")) {
+          if (!input_.pressed()) Fail(place(), "a move needs a pressed finger (press first)");
+          moveTo_ = Point(s["move"], place());
+        }
       }
       if (frame_ < frames_) {
         ++frame_;
         if (s.contains("move")) {
-          Vec2 to = Point(s["move"], place);
+          Vec2 to = moveTo_;
           float k = static_cast<float>(frame_) / static_cast<float>(frames_);
           input_.MoveTo(moveFrom_ + (to - moveFrom_) * k);
         }
         input_.Apply(engine.input());
         return true;
       }
-      if (s.contains("move") && frames_ == 0) input_.MoveTo(Point(s["move"], place));
+      if (s.contains("move") && frames_ == 0) input_.MoveTo(moveTo_);
       frames_ = -1;
       ++index_;
       continue;
     }
     if (s.contains("tap")) {
       if (tapPhase_ == 0) {
-        if (input_.pressed()) Fail(place, "a tap needs the finger lifted (release first)");
+        if (input_.pressed()) Fail(place(), "a tap needs the finger lifted (release first)");
         std::string path = s["tap"].get<std::string>();
         SceneObject* o = engine.scene()->Find(path);
-        if (!o) Fail(place, "no object at path '" + path + "'");
+        if (!o) Fail(place(), "no object at path '" + path + "'");
         std::optional<Vec2> c = centerOf_ ? centerOf_(*o) : std::nullopt;
-        if (!c) Fail(place, "'" + path + "' is not a UI element");
+        if (!c) Fail(place(), "'" + path + "' is not a UI element");
         input_.Press(*c);
         tapPhase_ = 1;
         input_.Apply(engine.input());
@@ -265,7 +269,7 @@ bool ScenarioPlayer::Advance(Engine& engine, float dt) {
       ++index_;
       continue;
     }
-    Instant(engine, s, place);
+    Instant(engine, s, place());
     ++index_;
   }
   input_.Apply(engine.input());

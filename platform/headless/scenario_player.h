@@ -49,7 +49,7 @@ class ScenarioPlayer {
   size_t index_ = 0;
   int frame_ = 0;       // frames spent in the current timed step
   int frames_ = -1;     // frames the current timed step lasts; -1 before it starts
-  Vec2 moveFrom_;
+  Vec2 moveFrom_, moveTo_;
   int tapPhase_ = 0;
   nlohmann::json snapshots_ = nlohmann::json::object();
 };
