@@ -1,5 +1,7 @@
 #include "app/desktop_main.h"
 
+#include "app/analytics_uploader.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -107,6 +109,7 @@ int DesktopMain(const CommandLine& cmd) {
 
   Engine engine(std::move(services));
   engine.System<AppOptions>().newsletterUrl = cmd.newsletterUrl;
+  engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
   engine.analytics().SetFile(stateDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
