@@ -45,6 +45,7 @@ bool CountingWorks() {
 }
 
 TEST(SteadyFrame, SoundscapeAndPaceTestersAllocateNothing) {
+  if (!Counting::available()) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
   ASSERT_TRUE(CountingWorks()) << "another replacement of operator new is in charge";
   const AudioClip tone = Tone(480);
   EngineServices services;
