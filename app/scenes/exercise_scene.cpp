@@ -72,9 +72,7 @@ constexpr float kStatsColumnHeight = 3000;
 
 // What the builders hand each other for the cross references.
 struct Refs {
-  Camera* mainCamera = nullptr;
   Camera* particleCamera = nullptr;
-  SceneObject* emitter = nullptr;
   AudioSource* ambient = nullptr;
   AudioSource* bell = nullptr;
   LocalizationManager* localization = nullptr;
@@ -145,7 +143,6 @@ void BuildCameras(Scene& scene, Refs& r) {
   main.backgroundColor = pal::kNight;
   main.cullingMask = ~particleBit;
   main.fieldOfView = 60;
-  r.mainCamera = &main;
 
   // Sees only the particles, from exactly where the main camera stands, so the blob lies under the
   // finger; it renders first, into the blob renderer's texture.
@@ -172,7 +169,7 @@ void BuildCameras(Scene& scene, Refs& r) {
   blob.randomizeGradient = true;
 }
 
-void BuildParticles(Scene& scene, Refs& r) {
+void BuildParticles(Scene& scene) {
   // The progress emitter: follows the finger on the touch plane while the pace is good.
   SceneObject& e = scene.CreateObject("Progress Emitter");
   e.layer = T::kParticleLayer;
@@ -208,7 +205,6 @@ void BuildParticles(Scene& scene, Refs& r) {
   // At rest the field glows in the empty middle of the menu page, behind the invitation.
   follow.neutralTarget = T::kRestingField;
   follow.followInstructions = true;
-  r.emitter = &e;
 
   // Motes: a few small particles drifting after the field, lagging behind it, so the blob grows
   // satellites and a tail when the finger moves.
@@ -787,7 +783,7 @@ void BuildExerciseScene(Scene& scene) {
   UiBuilder b(scene);
   BuildServices(scene, r);
   BuildCameras(scene, r);
-  BuildParticles(scene, r);
+  BuildParticles(scene);
   BuildSound(scene, r);
   SceneObject& sensorObj = BuildCanvas(scene, b, r);
 

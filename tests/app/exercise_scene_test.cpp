@@ -27,6 +27,8 @@
 #include "effects/particle_emission.h"
 #include "localization/localization_manager.h"
 #include "newsletter/newsletter_controller.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/headless/scenario_runner.h"
 #include "platform/headless/scripted_input.h"
 #include "platform/scene/engine.h"
@@ -86,6 +88,8 @@ class Exercise {
                     std::function<void(Engine&)> seed = {})
       : engine_(Services()) {
     engine_.log().echoToStderr = false;
+    // Sound renders into a buffer on the simulated clock, as in the simulator.
+    engine_.System<AudioMixer>().SetMode(AudioMixer::Mode::Loopback);
     engine_.device().screenWidth = screen.width;
     engine_.device().screenHeight = screen.height;
     engine_.device().systemLanguage = language;
@@ -398,6 +402,25 @@ TEST(ExerciseScene, FollowingTheGuideDotIsAGoodPaceAndLeadsPastTheGuidedStep) {
   ex.Run(3.5);
   EXPECT_EQ(ex.engine().settings().GetInt("count", 0), 1);
   EXPECT_TRUE(ex.engine().log().Contains("Session Saved!"));
+}
+
+TEST(ExerciseScene, TheBellRingsWhenTheChosenLengthPassesAndTheEndTextShows) {
+  Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) {
+    e.settings().SetFloat("duration", 1);
+    e.settings().SetInt("instructions", 0);
+  });
+  ex.Run(1.5);
+  const Vec2 spot = ex.FromTop(kEmptyMenuSpot);
+  ex.finger.Press(spot);
+  AudioSource& bell = ex.Get<AudioSource>("Sound/Bell");
+  ex.Strokes(spot, 59.5f);
+  EXPECT_FALSE(bell.isPlaying());
+  EXPECT_FALSE(ex.sensor().HasDurationEnded());
+  ex.Strokes(spot, 1);
+  EXPECT_TRUE(bell.isPlaying()) << "rung as the session clock passed one minute";
+  EXPECT_TRUE(ex.sensor().HasDurationEnded());
+  ex.Strokes(spot, 3);
+  EXPECT_EQ(ex.Get<Text>(P::kInstruction).text(), LocalizationManager::Instance()->GetString(ids::kEnd));
 }
 
 TEST(ExerciseScene, TwoFingersPauseEverythingAndShowTheSessionSoFar) {
