@@ -1,6 +1,7 @@
 #include "app/desktop_main.h"
 
 #include "app/analytics_uploader.h"
+#include "app/scenes/exercise_scene.h"
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +112,8 @@ int DesktopMain(const CommandLine& cmd) {
   engine.System<AppOptions>().newsletterUrl = cmd.newsletterUrl;
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
+  // The exercise's about line opens the user guide shipped next to the assets.
+  if (std::string guide = ManualUrl(engine.files().root()); !guide.empty()) desktopServices->AllowFileUrl(guide);
   engine.analytics().SetFile(stateDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
   engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());

@@ -17,9 +17,11 @@ void DesktopDeviceServices::Quit() { DeviceServices::Quit(); }
 
 void DesktopDeviceServices::OpenURL(std::string_view url) {
   DeviceServices::OpenURL(url);
-  // Only web addresses go to the desktop's opener: a file: or custom-scheme address from a scene
-  // or a downloaded text must not start local programs.
-  if (!(url.starts_with("https://") || url.starts_with("http://"))) {
+  // Only web addresses and the program's own documents go to the desktop's opener: any other file:
+  // or custom-scheme address from a scene or a downloaded text must not start local programs.
+  bool allowedFile = false;
+  for (const std::string& f : allowedFiles_) allowedFile = allowedFile || url == f;
+  if (!(url.starts_with("https://") || url.starts_with("http://") || allowedFile)) {
     if (log_) log_->Write("OpenURL refused (not http or https): " + std::string(url));
     return;
   }

@@ -5,6 +5,9 @@
 // Public surface: DesktopDeviceServices (SetLog, Vibrate, Quit, OpenURL).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/scene/device.h"
 
 namespace lull {
@@ -15,6 +18,9 @@ class DesktopDeviceServices : public DeviceServices {
  public:
   // The engine's log, once the engine exists (the services are made before it). Not owned.
   void SetLog(Log* log) { log_ = log; }
+  // A file: address the program itself ships (its user guide) and may open; any other file: or
+  // custom-scheme address is refused.
+  void AllowFileUrl(std::string url) { allowedFiles_.push_back(std::move(url)); }
 
   void Vibrate() override;
   void Quit() override;
@@ -22,6 +28,7 @@ class DesktopDeviceServices : public DeviceServices {
 
  private:
   Log* log_ = nullptr;
+  std::vector<std::string> allowedFiles_;
 };
 
 }  // namespace lull
