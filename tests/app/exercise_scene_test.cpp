@@ -42,6 +42,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
+#include "tests/testing/allocation_counter.h"
 #include "ui/pause_stats.h"
 #include "ui/ui_flow.h"
 
@@ -357,7 +358,7 @@ TEST(ExerciseScene, EveryDifficultyTakesARelaxedStrokeAndRefusesARushOrAStop) {
   };
   for (float difficulty : {0.f, 0.5f, 1.f}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << ", " << c.pace << " screen heights/s");
+      SCOPED_TRACE(::testing::Message() << "difficulty " << difficulty << ", " << c.pace << " screen heights/s");
       Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) { e.settings().SetInt("instructions", 0); });
       ex.Run(1.2);
       ex.flow().OnDifficultyChange(difficulty);
@@ -535,6 +536,51 @@ TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
   fs::remove_all(root);
 }
 
+// ---- steady frames --------------------------------------------------------------------------------
+
+TEST(ExerciseScene, SteadyFramesOfTheWholeSceneAllocateNothing) {
+  if (!testing::AllocationScope::available()) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) { e.settings().SetInt("instructions", 0); });
+  const Vec2 spot = ex.FromTop(kEmptyMenuSpot);
+  const float h = 1920;
+  // Frames of a stroke up and down at the relaxed pace, written without the helpers' callables so
+  // that the counted stretch holds nothing but the engine's own frames.
+  int frame = 0;
+  auto frames = [&](int n, bool stroke) {
+    for (int i = 0; i < n; ++i, ++frame) {
+      if (stroke) {
+        const float phase = static_cast<float>(frame % 240) / 120.f;  // 2 s per leg
+        const float y = phase < 1 ? phase : 2 - phase;
+        ex.finger.MoveTo({spot.x, spot.y - 0.3f * h * y});
+      }
+      ex.finger.Apply(ex.engine().input());
+      ex.engine().Frame(1.f / 60);
+    }
+  };
+  auto counted = [&](int n, bool stroke) {
+    testing::AllocationScope scope;
+    frames(n, stroke);
+    return scope.count();
+  };
+
+  frames(180, false);
+  EXPECT_EQ(counted(60, false), 0) << "the menu at rest";
+  ex.finger.Press(spot);
+  frames(60 * 12, true);  // past the first ten seconds: the hint has had its every message
+  ASSERT_TRUE(ex.sensor().isGood());
+  EXPECT_EQ(counted(120, true), 0) << "a session at a good pace";
+  ex.finger.SetFingers(2, 1080, 1920);
+  frames(90, false);
+  ASSERT_EQ(ex.engine().time().timeScale, 0);
+  EXPECT_EQ(counted(60, false), 0) << "the pause overlay";
+  ex.finger.SetFingers(1, 1080, 1920);
+  ex.finger.Release();
+  frames(240, false);
+  ex.flow().OnShowStats();
+  frames(120, false);
+  EXPECT_EQ(counted(60, false), 0) << "the statistics page";
+}
+
 // ---- scene references --------------------------------------------------------------------------
 
 TEST(ExerciseScene, EverySceneReferenceOfEveryComponentIsSet) {
@@ -577,12 +623,12 @@ TEST(ExerciseScene, EverySceneReferenceOfEveryComponentIsSet) {
 
 // True when `t` shows its current text inside its rectangle: wrapped texts by height, single lines by
 // width (canvas units, half a unit of rounding allowed).
-testing::AssertionResult Fits(const Text& t) {
+::testing::AssertionResult Fits(const Text& t) {
   const Rect r = t.rectTransform()->rect();
-  if (t.text().empty()) return testing::AssertionSuccess();
+  if (t.text().empty()) return ::testing::AssertionSuccess();
   if (t.wrapping() ? t.preferredHeight() <= r.height + 0.5f : t.preferredWidth() <= r.width + 0.5f)
-    return testing::AssertionSuccess();
-  return testing::AssertionFailure() << t.object().Path() << ": \"" << t.text() << "\" needs "
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << t.object().Path() << ": \"" << t.text() << "\" needs "
                                      << (t.wrapping() ? t.preferredHeight() : t.preferredWidth()) << " of "
                                      << (t.wrapping() ? r.height : r.width);
 }
