@@ -166,6 +166,10 @@ void TouchSensor::OnFrame() {
   // 8. A new touch never counts the jump from where the previous one ended.
   const Vec3 cur = curMouse();
   if (input.touchCount() > 0 && input.GetTouch(0).phase == TouchPhase::Began) preMouse = cur;
+  // Nor does the switch between the finger and the guide dot: the jump from one to the other is no
+  // movement of either, and counting it read as a burst far above the hard limit.
+  if (track != trackLastFrame_) preMouse = cur;
+  trackLastFrame_ = track;
 
   // 9. One sample per accepted frame while time runs; the window spans historyTime seconds at the
   //    measured rate.

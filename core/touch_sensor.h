@@ -172,6 +172,7 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   Canvas* canvas = nullptr;   // nearest canvas among the parents
   Vec3 trackPos{};            // guide-dot position, screen pixels
   bool track = false;         // guided mode
+  bool trackLastFrame_ = false;  // `track` when the previous frame sampled
   bool updateInfo = true;     // the stored-statistics texts must be rebuilt
   bool sessionStarted = false;  // the running session counts for the statistics
   float sessionTime = 0;      // seconds

@@ -494,3 +494,25 @@ TEST(TouchSensorInspect, ListsEveryFieldAndPropertyByItsName) {
 
 }  // namespace
 }  // namespace lull
+
+namespace lull {
+namespace {
+
+// Switching between the finger and the guide dot is no movement: the jump from one to the other must
+// not enter the speed window (it read as a burst far above the hard limit, "a little slower").
+TEST(TouchSensorGuided, SwitchingToAndFromTheGuideDotAddsNoJump) {
+  SensorRig rig;
+  rig.Start();
+  rig.Stroke(40, 2);  // a steady, good stroke on the left of the screen
+  ASSERT_FALSE(rig.sensor->isTooFast());
+  for (bool guided : {true, false}) {
+    // The dot stands far from the finger: at the other end of the screen.
+    rig.sensor->Follow({1000, 1800, 0}, guided);
+    rig.Press({rig.sensor->mousePosition().x, rig.sensor->mousePosition().y});
+    rig.Frame();
+    EXPECT_FALSE(rig.sensor->isTooFast()) << (guided ? "into" : "out of") << " the guide, speed " << rig.sensor->speed();
+  }
+}
+
+}  // namespace
+}  // namespace lull
