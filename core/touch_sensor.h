@@ -150,6 +150,9 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   // The same into `out`, reusing its storage.
   void FloatToSize(float f, std::string& out) const;
 
+  // The stored statistics changed outside a session (the store was cleared): the texts show them now.
+  void RefreshStoredStatistics();
+
   void Inspect(Inspector& in) override;
   TouchSensor();
   ~TouchSensor() override;

@@ -113,6 +113,11 @@ void TouchSensor::ResetSession() {
   }
 }
 
+void TouchSensor::RefreshStoredStatistics() {
+  RebuildStatsTexts();
+  updateInfo = false;
+}
+
 void TouchSensor::RebuildStatsTexts() {
   const float tTotal = totalTime(), sTotal = totalSize(), tMax = maxTime(), sMax = maxSize();
   const int n = count();

@@ -100,7 +100,11 @@ void UIFlow::OnShowStats() {
   dragSwitch = false;
 }
 
-void UIFlow::ClearStoredSettings() { engine().settings().DeleteAll(); }
+void UIFlow::ClearStoredSettings() {
+  engine().settings().DeleteAll();
+  // The statistics page would otherwise show the cleared figures until the next session closes.
+  if (TouchSensor* sensor = TouchSensor::Instance()) sensor->RefreshStoredStatistics();
+}
 
 void UIFlow::OnLocalizationLoaded() {
   OnDifficultyChange(difficulty);
