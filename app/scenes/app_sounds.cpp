@@ -11,8 +11,13 @@ namespace lull {
 
 namespace {
 
-std::unique_ptr<AudioClip> MakeClip(Pcm pcm, const char* name) {
-  return std::make_unique<AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples), name);
+// Synthesizes a clip the first time it is asked for; the engine keeps it as long as it lives.
+const AudioClip& Made(std::unique_ptr<AudioClip>& slot, Pcm (*synth)(int), int rate, const char* name) {
+  if (!slot) {
+    Pcm pcm = synth(rate);
+    slot = std::make_unique<AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples), name);
+  }
+  return *slot;
 }
 
 }  // namespace
@@ -24,14 +29,10 @@ AppSounds::AppSounds(Engine& engine) {
   rate_ = mixerRate > 0 ? std::clamp(mixerRate, 22050, 48000) : 48000;
 }
 
-const AudioClip& AppSounds::ambient() {
-  if (!ambient_) ambient_ = MakeClip(SynthAmbientLoop(rate_), "ambient");
-  return *ambient_;
-}
-
-const AudioClip& AppSounds::bell() {
-  if (!bell_) bell_ = MakeClip(SynthBell(rate_), "bell");
-  return *bell_;
-}
+const AudioClip& AppSounds::ambient() { return Made(ambient_, &SynthAmbientLoop, rate_, "ambient"); }
+const AudioClip& AppSounds::bell() { return Made(bell_, &SynthBell, rate_, "bell"); }
+const AudioClip& AppSounds::ropeStress() { return Made(ropeStress_, &SynthRopeStress, rate_, "rope_stress"); }
+const AudioClip& AppSounds::ropeSnap() { return Made(ropeSnap_, &SynthRopeSnap, rate_, "rope_snap"); }
+const AudioClip& AppSounds::body() { return Made(body_, &SynthBodySound, rate_, "body"); }
 
 }  // namespace lull

@@ -2,7 +2,6 @@
 
 #include "app/scenes/app_sounds.h"
 #include "app/scenes/float_rhythm_ui.h"
-#include "app/scenes/float_sounds.h"
 #include "app/scenes/palette.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
@@ -66,7 +65,7 @@ constexpr Vec2 kButtonSize{420, 76};
 constexpr float kButtonBottom = 44;
 
 void BuildWorld(Scene& scene) {
-  FloatSounds& sounds = scene.engine().System<FloatSounds>();
+  AppSounds& sounds = scene.engine().System<AppSounds>();
   SceneObject& cam = scene.CreateObject("Main Camera");
   cam.tag = "MainCamera";
   cam.transform().localPosition = kCamera;
