@@ -1,5 +1,9 @@
 #include "app/scenes/float_scene.h"
 
+#include <cmath>
+#include <numbers>
+#include <string>
+
 #include "app/scenes/app_sounds.h"
 #include "app/scenes/float_rhythm_ui.h"
 #include "app/scenes/palette.h"
@@ -9,11 +13,14 @@
 #include "effects/touch_zoom.h"
 #include "localization/localization_manager.h"
 #include "physics/buoyancy.h"
+#include "physics/touch_drag.h"
+#include "platform/math/mathf.h"
 #include "platform/audio/audio_source.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -35,18 +42,22 @@ constexpr Vec3 kBodyStart{0, -4, 0};
 constexpr float kBodyDiameter = 1.6f;
 constexpr Vec3 kCamera{0, -5.5f, -18};  // sees heights from about -16 to 5 at z = 0 when zoomed out
 constexpr float kZoomNear = -14.5f;     // camera z while a finger is down
-// The surface: two translucent sheets at the surface height reaching from behind the camera into
-// the distance. Seen from below they make a pale ceiling across the top of the screen whose far
-// edge lies a little above the body; the inner sheet, ending nearer, brightens the part overhead.
-struct Sheet {
-  float nearZ, farZ;
-  Color color;
-};
-constexpr Sheet kSheets[] = {
-    {-30, 40, {0.40f, 0.56f, 0.80f, 0.20f}},
-    {-30, 16, {0.55f, 0.70f, 0.92f, 0.12f}},
-};
-constexpr float kSheetWidth = 140;  // wider than the widest view (4:3) at the far edge
+// The surface, seen from below: a stack of faint sheets at the surface height, all starting behind
+// the camera and ending ever farther away. Where they overlap (overhead, at the top of the screen)
+// the water is palest; toward the far edge fewer of them lie on each other, so the ceiling fades
+// into the night without a hard edge. The far ends are spaced evenly in the angle they make above
+// the camera's axis (zoomed out), which makes the fade even down the screen.
+constexpr int kSheetCount = 24;
+constexpr float kSheetNearZ = -30;
+constexpr float kSheetTopDegrees = 34;     // the nearest far edge: just above the top of the screen
+constexpr float kSheetHorizonDegrees = 4;  // the farthest: a little above the body's start
+constexpr Color kSheetColor{0.40f, 0.58f, 0.90f, 0.026f};  // each sheet; overhead they add up to about 0.47
+constexpr float kSheetWidth = 240;  // wider than the widest view (4:3) at the farthest edge
+// The ropes: warm white at the finger, taking the body's warmth toward it, and flushing rose as
+// the rope strains (stress 0..1).
+constexpr Color kRopeFinger{1.00f, 0.95f, 0.88f, 0.92f};
+constexpr Color kRopeBody{0.98f, 0.76f, 0.60f, 0.80f};
+constexpr Color kRopeStrained{0.92f, 0.46f, 0.56f, 0.95f};
 constexpr Color kBubbleColor{0.80f, 0.90f, 1.00f, 0.55f};
 // Motes drifting in the water all the time, so the still scene has depth and life.
 constexpr Vec3 kMotesCentre{0, -7, 4};
@@ -63,6 +74,22 @@ constexpr float kHowToTop = -48;  // from the top edge
 constexpr float kHowToHeight = 170;
 constexpr Vec2 kButtonSize{420, 76};
 constexpr float kButtonBottom = 44;
+
+// Colours the body's ropes after they have moved this frame (their width stays the rope's own).
+class RopeLook : public Component {
+  LULL_COMPONENT(RopeLook)
+ public:
+  Buoyancy* buoyancy = nullptr;
+
+  void OnLateFrame() override {
+    if (!buoyancy) return;
+    for (const auto& rope : buoyancy->ropes()) {
+      if (!rope->line) continue;
+      rope->line->startColor = mathf::Lerp(kRopeFinger, kRopeStrained, rope->stress);
+      rope->line->endColor = mathf::Lerp(kRopeBody, kRopeStrained, rope->stress);
+    }
+  }
+};
 
 void BuildWorld(Scene& scene) {
   AppSounds& sounds = scene.engine().System<AppSounds>();
@@ -81,15 +108,18 @@ void BuildWorld(Scene& scene) {
 
   SceneObject& water = scene.CreateObject("Water Surface");
   water.transform().localPosition = {0, kSurface, 0};
-  int n = 0;
-  for (const Sheet& sheet : kSheets) {
-    SceneObject& o = scene.CreateObject(n++ == 0 ? "Sheet" : "Inner Sheet", &water);
+  const float eyeDepth = kSurface - kCamera.y;  // the camera's distance below the surface
+  for (int i = 0; i < kSheetCount; ++i) {
+    const float t = static_cast<float>(i) / (kSheetCount - 1);
+    const float degrees = kSheetTopDegrees + (kSheetHorizonDegrees - kSheetTopDegrees) * t;
+    const float farZ = kCamera.z + eyeDepth / std::tan(degrees * std::numbers::pi_v<float> / 180);
+    SceneObject& o = scene.CreateObject(i == 0 ? "Sheet" : "Sheet " + std::to_string(i), &water);
     // The plane primitive is 10 × 10 units in the xz plane.
-    o.transform().localPosition = {0, 0, (sheet.nearZ + sheet.farZ) * 0.5f};
-    o.transform().localScale = {kSheetWidth / 10, 1, (sheet.farZ - sheet.nearZ) / 10};
+    o.transform().localPosition = {0, 0, (kSheetNearZ + farZ) * 0.5f};
+    o.transform().localScale = {kSheetWidth / 10, 1, (farZ - kSheetNearZ) / 10};
     auto& mesh = o.AddComponent<MeshRenderer>();
     mesh.primitive = PrimitiveType::Plane;
-    mesh.color = sheet.color;
+    mesh.color = kSheetColor;
   }
 
   // The rope sounds live on objects of their own: the body's own AudioSource is its hum.
@@ -124,6 +154,7 @@ void BuildWorld(Scene& scene) {
   buoyancy.maxDepth = kMaxDepth;
   buoyancy.ropeStressAudio = &stress;
   buoyancy.ropeSnapAudio = &snap;
+  body.AddComponent<RopeLook>().buoyancy = &buoyancy;
 
   // Bubbles rise from the body's skin; the body switches the emission and sets its rate.
   SceneObject& bubbles = scene.CreateObject("Bubbles", &body);
