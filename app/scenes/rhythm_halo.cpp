@@ -27,9 +27,9 @@ float Coverage(float x, float y) {
   const float sector = 2 * std::numbers::pi_v<float> / kPetals;
   const float off = std::remainder(a, sector) / (sector * 0.5f);  // -1..1 across one sector
   const float petal = Bump(off / 0.42f) * Bump((r - 0.55f) / 0.32f);
-  const float ring = Bump((r - 0.90f) / 0.05f);
+  const float ring = Bump((r - 0.90f) / 0.04f);
   const float glow = Bump(r / 0.42f);
-  return std::min(1.f, 0.55f * petal + 0.45f * ring + 0.35f * glow);
+  return std::min(1.f, 0.60f * petal + 0.30f * ring + 0.40f * glow);
 }
 
 }  // namespace
@@ -42,9 +42,9 @@ RhythmHalo::RhythmHalo(Engine&) : texture_(std::make_unique<Texture>(kSize, kSiz
       const float x = (static_cast<float>(px) + 0.5f) / kSize * 2 - 1;
       const float y = (static_cast<float>(py) + 0.5f) / kSize * 2 - 1;
       const float c = Coverage(x, y);
-      // Warmer toward the rim, paler at the heart.
+      // Warmer toward the rim (apricot), paler at the heart (moonlight).
       const float r = std::min(1.f, std::sqrt(x * x + y * y));
-      pixels[static_cast<size_t>(py) * kSize + px] = Color{1, 0.95f - 0.12f * r, 0.86f - 0.26f * r, c};
+      pixels[static_cast<size_t>(py) * kSize + px] = Color{1, 0.97f - 0.20f * r, 0.93f - 0.36f * r, c};
     }
   }
   texture_->SetPixels(pixels);

@@ -17,6 +17,7 @@
 #include "effects/touch_follow.h"
 #include "localization/localization_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/math/mathf.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -58,8 +59,8 @@ constexpr Vec3 kCamera{0, 0, -10};
 // Where the sensor's light waits while the pace is off: the heart of the halo (canvas y 30 is
 // 0.3 world units at the camera's distance of 10).
 constexpr Vec3 kLightRest{0, 0.3f, 0};
-constexpr float kLightSize = 0.35f;
-constexpr Color kLightColor{0.98f, 0.80f, 0.55f, 0.55f};
+constexpr float kLightSize = 0.3f;
+constexpr Color kLightColor{1.00f, 0.88f, 0.68f, 0.78f};
 constexpr Color kSparkColor{1.00f, 0.84f, 0.60f, 0.80f};
 
 // ---- canvas (units; 1136 high, at least 487 wide) ----
@@ -69,6 +70,10 @@ constexpr float kHintY = -250;    // from the centre
 constexpr float kHintHeight = 100;
 constexpr float kHaloSize = 560;
 constexpr float kHaloY = 30;
+// The halo's glow: a faint moonlit shape while the pace is off, warm white at the best pace.
+constexpr Color kHaloRest{0.72f, 0.76f, 0.98f, 0.20f};
+constexpr Color kHaloFull{1.00f, 0.96f, 0.90f, 0.95f};
+constexpr float kHaloRestScale = 0.94f;  // it opens a little as it brightens
 constexpr float kMarkerSize = 40;
 // Where the tester keeps the marker in free mode (twice the screen height, in canvas units).
 constexpr float kMarkerOffscreenY = 1.5f * 1136;
@@ -104,6 +109,24 @@ constexpr SliderSpec kSliders[] = {
     {"Min Speed", ids::kMinSpeed, SliderMode::MinSpeed, 0, 5},
     {"Max Speed", ids::kMaxSpeed, SliderMode::MaxSpeed, 2, 30},
     {"Lift Timeout", ids::kLiftTimeout, SliderMode::TouchTimeout, 0, 3},
+};
+
+// Draws the halo from the pace's goodness: from a faint light shape to warm white, opening a little.
+// (The turning picture's own tint runs from black, which would draw the petals darker than the
+// ground; so that picture stays hidden and carries the turn, and this glow, its child, shows.)
+class HaloGlow : public Component {
+  LULL_COMPONENT(HaloGlow)
+ public:
+  TouchTester* tester = nullptr;
+  RawImage* glow = nullptr;
+
+  void OnLateFrame() override {
+    if (!tester || !glow) return;
+    const float g = mathf::Clamp01(tester->goodness);
+    glow->SetColor(mathf::Lerp(kHaloRest, kHaloFull, g));
+    const float s = kHaloRestScale + (1 - kHaloRestScale) * g;
+    glow->transform().localScale = {s, s, 1};
+  }
 };
 
 TouchTester& BuildWorld(Scene& scene) {
@@ -248,9 +271,19 @@ void BuildInterface(Scene& scene, TouchTester& tester) {
   haloImage.texture = &scene.engine().System<RhythmHalo>().texture();
   haloImage.raycastTarget = false;
   haloImage.SetColor(Color::black());
+  haloImage.SetEnabled(false);  // the turn's carrier; the glow below is what shows
   auto& turn = halo.AddComponent<RotateImage>();
   turn.image = &haloImage;
   turn.touchTester = &tester;
+  SceneObject& glowObject = ui.Node("Glow", halo);
+  UiBuilder::Fill(glowObject);
+  auto& glow = glowObject.AddComponent<RawImage>();
+  glow.texture = haloImage.texture;
+  glow.raycastTarget = false;
+  glow.SetColor(kHaloRest);
+  auto& haloGlow = halo.AddComponent<HaloGlow>();
+  haloGlow.tester = &tester;
+  haloGlow.glow = &glow;
 
   // The marker's parent spans the whole canvas, 1136 units high and centred, as the tester expects.
   SceneObject& trackArea = ui.Node("Track Area", canvas);
