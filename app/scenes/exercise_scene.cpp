@@ -163,9 +163,11 @@ void BuildCameras(Scene& scene, Refs& r) {
   const GradientAlphaKey alphas[] = {{1, 0}, {1, 1}};
   blob.gradient.SetKeys(colors, alphas);
   blob.gradientSpeed = 0.012f;   // one cycle in about 80 s while nobody touches
-  blob.gradientSpread = 0.22f;   // top and bottom colours a neighbouring key apart
-  blob.edgeThreshold = 0.3f;
-  blob.blobThreshold = 0.6f;
+  blob.gradientSpread = 0.3f;    // top and bottom colours more than a key apart: a visible blend
+  // A low edge threshold gives each body a wide soft glow; the motes (alpha 0.3) never reach the
+  // body threshold alone, so they show as faint glows that melt into the field when near it.
+  blob.edgeThreshold = 0.03f;
+  blob.blobThreshold = 0.55f;
   blob.randomizeGradient = true;
 }
 
@@ -214,10 +216,10 @@ void BuildParticles(Scene& scene) {
   motes.main.maxParticles = 60;
   motes.main.startLifetime = 6;
   motes.main.startSpeed = 0.3f;
-  motes.main.startSize = 0.55f;
-  motes.main.startColor = {1, 1, 1, 1};
+  motes.main.startSize = 0.8f;
+  motes.main.startColor = {1, 1, 1, 0.3f};
   motes.main.simulationSpace = ParticleSimulationSpace::World;
-  motes.shape.radius = 1.8f;
+  motes.shape.radius = 1.2f;
   motes.emission.rateOverTime = 5;
   auto& trail = m.AddComponent<SmoothFollow>();
   trail.follow = &e;
@@ -325,11 +327,11 @@ void BuildSettingsCard(B& b, SceneObject& intro, Refs& r) {
   constexpr float kToggle = 64;
   Text& label = ColumnText(b, "Instructions Label", card, ids::kInstructions, -286, kToggle, pal::kTypeRow,
                            pal::kMoon, TextAnchor::MiddleLeft, true, pad);
-  B::TopBand(label.object(), -286, kToggle, pad, pad + kToggle + 12);
+  B::TopBand(label.object(), -286, kToggle, pad, pad + 100);
   SceneObject* check = nullptr;
-  r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, -286, kToggle, pad - 10, &check);
+  r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, -286, kToggle, pad - 8, &check);
   r.checkPop = &check->AddComponent<ScaleAnimation>();
-  r.checkPop->startScale = 0.6f;
+  r.checkPop->startScale = 0.8f;
 }
 
 void BuildLastResult(B& b, SceneObject& intro, Refs& r) {
@@ -377,20 +379,21 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
 
   // The title floats: ScrollOffset adds kTitleParallax × the scroll position to the place it has at
   // the first scroll report (position 1, at rest), so it is built that far below its place.
-  Text& title = ColumnText(b, "Title 1", intro, ids::kExerciseTitle, -52 - T::kTitleParallax, 120, pal::kTypeTitle,
+  Text& title = ColumnText(b, "Title 1", intro, ids::kExerciseTitle, -44 - T::kTitleParallax, 110, pal::kTypeTitle,
                            pal::kMoon, TextAnchor::MiddleCenter, true);
   r.titleParallax = &title.object().AddComponent<ScrollOffset>();
   r.titleParallax->offsetFactor = {0, T::kTitleParallax, 0};
 
-  ColumnText(b, "How To", intro, ids::kExerciseHowTo, -176, 112, pal::kTypeBody, pal::kMist, TextAnchor::UpperCenter,
+  ColumnText(b, "How To", intro, ids::kExerciseHowTo, -158, 84, pal::kTypeBody, pal::kMist, TextAnchor::UpperCenter,
              true);
   BuildLastResult(b, intro, r);
 
-  // The invitation pulses (UIIntstructions drives its alpha) over the empty middle, where a press
-  // begins the session; under it the chosen length.
-  r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, -400, 84, 30, pal::kMoon, TextAnchor::MiddleCenter, false);
-  Text& small = b.Label("Duration Small", intro, -486, 32, pal::kTypeSmall, pal::kDim, TextAnchor::MiddleCenter);
-  B::TopBand(small.object(), -486, 32, pal::kMargin, pal::kMargin);
+  // The resting field glows in the empty middle (centred 322 units below the top, see
+  // kRestingField); the invitation pulses (UIIntstructions drives its alpha) just below it, where a
+  // press still begins the session, and under it the chosen length.
+  r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, -408, 50, 30, pal::kMoon, TextAnchor::MiddleCenter, false);
+  Text& small = b.Label("Duration Small", intro, -458, 34, pal::kTypeSmall, pal::kDim, TextAnchor::MiddleCenter);
+  B::TopBand(small.object(), -458, 34, pal::kMargin, pal::kMargin);
   r.durationSmall = &small;
 
   BuildSettingsCard(b, intro, r);
@@ -518,7 +521,8 @@ void BuildGuide(B& b, SceneObject& canvas, Refs& r) {
 
 void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
   SceneObject& o = b.Node("Pause Stats", canvas);
-  B::Centered(o, {0, 0}, {0, 0});
+  // A little below the centre, leaving the upper third to the instruction shown above the field.
+  B::Centered(o, {0, -40}, {0, 0});
   o.AddComponent<CanvasGroup>().alpha = 0;
 
   // A dark card behind the figures, so they read over the grown field they sit on.
@@ -527,7 +531,7 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
   auto& card = backdrop.AddComponent<ImageNoRaycast>();
   card.shape = ImageShape::RoundedRect;
   card.cornerRadius = 96;
-  card.SetColor({pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.62f});
+  card.SetColor({pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.86f});
 
   auto text = [&](const char* name, const char* key, float y, float h, int size, Color color) -> Text& {
     SceneObject& t = b.Node(name, o);
@@ -595,7 +599,7 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   SceneObject& instr = b.Node("Instruction", canvas);
   // Narrower than the narrowest screen: a text floating over the guide dot at the ends of its
   // figure-eight leaves the screen as little as possible.
-  B::Centered(instr, {0, 290}, {400, 150});
+  B::Centered(instr, {0, 290}, {320, 150});
   r.instruction = &b.AddText(instr, pal::kTypeGuide, pal::kMoon, TextAnchor::MiddleCenter);
   r.instruction->SetText("");
 
@@ -661,7 +665,7 @@ UIFlow& AddFlow(Refs& r) {
   f.textDark = pal::kInk;
   f.cameraNormal = {0, 0, -20};
   f.cameraClose = {0, 0, -8};
-  f.cameraFocus = 40;
+  f.cameraFocus = 16;  // a body edge a density step of 1/16 wide: crisp yet soft
   f.cameraBlur = 2.5f;
   return f;
 }
@@ -674,7 +678,7 @@ void AddInstructions(Refs& r) {
   u.introText = r.introText;
   u.motionRadius = T::kMotionRadius;
   u.origin = {0, 290, 0};
-  u.mouseOffset = {0, 170, 0};  // above the finger, where the hand does not cover it
+  u.mouseOffset = {0, 230, 0};  // above the finger and the young field, where the hand does not cover it
   // Size ranges follow the growth of the progress emitter (0.3 size units per second at a good
   // pace, so a step lasts several seconds): the first three teach the exercise near the finger
   // (hidden when guided instructions are off), the guide step leading with the dot; it begins

@@ -150,27 +150,37 @@ Slider& UiBuilder::MakeSlider(std::string name, SceneObject& parent, float top, 
 
 Toggle& UiBuilder::MakeToggle(std::string name, SceneObject& parent, float top, float height, float right,
                               SceneObject** checkOut) {
-  constexpr float kBox = 44;
+  // A switch: a pill-shaped track that turns to the accent colour while on, and a round knob that
+  // sits at the track's left end while off and at its right end while on.
+  constexpr float kTrackW = 72, kTrackH = 40, kKnob = 30;
+  constexpr float kKnobX = (kTrackW - kTrackH) * 0.5f;  // knob centre from the track centre
   SceneObject& o = Node(std::move(name), parent);
   RectTransform& rt = Rt(o);
   rt.anchorMin = rt.anchorMax = {1, 1};
   rt.pivot = {1, 1};
-  rt.sizeDelta = {height, height};
+  rt.sizeDelta = {kTrackW + 16, height};
   rt.SetAnchoredPosition({-right, top});
   AddImage(o, ImageShape::Rect, Color::clear(), true);
   Toggle& t = o.AddComponent<Toggle>();
 
-  SceneObject& box = Node("Box", o);
-  Centered(box, {0, 0}, {kBox, kBox});
-  Image& boxImg = AddImage(box, ImageShape::RoundedRect, pal::kLine, false);
-  boxImg.cornerRadius = 12;
-  SceneObject& check = Node("Check", box);
-  Centered(check, {0, 0}, {kBox - 18, kBox - 18});
-  Image& checkImg = AddImage(check, ImageShape::Circle, pal::kAccent, false);
+  SceneObject& track = Node("Track", o);
+  Centered(track, {0, 0}, {kTrackW, kTrackH});
+  Image& trackImg = AddImage(track, ImageShape::RoundedRect, pal::kLine, false);
+  trackImg.cornerRadius = kTrackH * 0.5f;
+  // The accent track: the toggle's graphic, drawn only while on.
+  SceneObject& on = Node("On", track);
+  Fill(on);
+  Image& onImg = AddImage(on, ImageShape::RoundedRect, pal::kAccent, false);
+  onImg.cornerRadius = kTrackH * 0.5f;
+  SceneObject& knob = Node("Knob", track);
+  RectTransform& krt = Centered(knob, {t.isOn() ? kKnobX : -kKnobX, 0}, {kKnob, kKnob});
+  Image& knobImg = AddImage(knob, ImageShape::Circle, pal::kMoon, false);
 
-  t.targetGraphic = &boxImg;
-  t.graphic = &checkImg;
-  if (checkOut) *checkOut = &check;
+  RectTransform* knobRt = &krt;
+  t.onValueChanged.AddListener([knobRt](bool isOn) { knobRt->SetAnchoredPosition({isOn ? kKnobX : -kKnobX, 0}); });
+  t.targetGraphic = &knobImg;
+  t.graphic = &onImg;
+  if (checkOut) *checkOut = &knob;
   return t;
 }
 

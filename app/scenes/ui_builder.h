@@ -63,7 +63,8 @@ class UiBuilder {
   // round handle. `fill` receives the fill element (for HideIfNegativeSize).
   Slider& MakeSlider(std::string name, SceneObject& parent, float top, float height, float left, float right,
                      SceneObject** fill = nullptr);
-  // A switch at the right end of a band: a rounded box with a round check that shows while on.
+  // A switch at the right end of a band: a pill track (accent while on) and a knob that moves to
+  // the right end while on. `check` receives the knob.
   Toggle& MakeToggle(std::string name, SceneObject& parent, float top, float height, float right,
                      SceneObject** check = nullptr);
   // A single-line field on a rounded box with a localized placeholder.

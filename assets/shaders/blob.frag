@@ -10,8 +10,9 @@
 //            density step of 1/s above the body threshold (and .y likewise for the edge).
 // _Color     the colour at the top of the screen, _Bottom the colour at the bottom.
 //
-// Body: filled with the vertical blend of the two colours. Edge: the rim between the edge and the
-// body thresholds, a lighter, translucent halo around each body that fades outward.
+// Body: filled with the vertical blend of the two colours, a little lighter where the density is
+// deep, so the blob seems lit from inside. Edge: a soft glow in the body colour between the edge and
+// body thresholds whose opacity falls smoothly to nothing at the edge threshold (no visible outline).
 //
 // The density is read with a cubic B-spline filter built from four bilinear taps, so the contour
 // of the quarter-resolution field is smooth (curvature-continuous) on the full-resolution screen,
@@ -28,8 +29,9 @@ uniform vec4 _Threshold;
 uniform float _Scale;
 out vec4 fragColor;
 
-const float kRimAlpha = 0.6;     // opacity of the edge halo where it meets the body
-const float kRimLighten = 0.3;   // the halo's colour: this far from the body colour toward white
+const float kGlowAlpha = 0.85;   // opacity of the glow where it meets the body
+const float kGlowLighten = 0.3;  // the glow's outer fringe: this far toward white (light, not shade)
+const float kCoreLighten = 0.18; // the deep core of the body: this far toward white
 
 // Cubic B-spline sample of the texture from four bilinear reads.
 vec4 SampleSmooth(sampler2D tex, vec2 uv) {
@@ -72,26 +74,30 @@ vec2 Hash2(vec2 pixel) {
 void main() {
   float b = max(SampleSmooth(_MainTex, v_uv).a, 0.0);
   float tBody = b * _Scale + _Threshold.x;
-  float tEdge = b * _Scale + _Threshold.y;
   float body = Ramp(tBody);
-  float edge = Ramp(tEdge);
-  // Across the rim, 0 at the edge threshold to 1 at the body threshold (tEdge - tBody is the
-  // constant _Threshold.y - _Threshold.x): the halo thickens toward the body.
-  float across = clamp(tEdge / max(_Threshold.y - _Threshold.x, 1e-4), 0.0, 1.0);
-  float halo = kRimAlpha * mix(0.45, 1.0, smoothstep(0.0, 1.0, across));
+  // Across the rim, 0 at the edge threshold to 1 at the body threshold (in density units, so the
+  // glow keeps its width whatever the body ramp's steepness).
+  float s = max(_Scale, 1e-4);
+  float edgeDensity = -_Threshold.y / s, bodyDensity = -_Threshold.x / s;
+  float across = clamp((b - edgeDensity) / max(bodyDensity - edgeDensity, 1e-4), 0.0, 1.0);
+  float glow = kGlowAlpha * across * across;
+  // Depth inside the body: 0 at the body threshold, 1 a density of 10 deeper (many layers of
+  // particles), so the light gathers toward the middle of a grown field.
+  float core = smoothstep(bodyDensity, bodyDensity + 10.0, b);
 
-  // Top colour at the top of the screen, eased into the bottom colour toward the bottom.
-  float y = clamp(v_uv.y, 0.0, 1.0);
-  y = y * y * (3.0 - 2.0 * y);
+  // Top colour in the upper part of the screen, eased into the bottom colour below; the blend
+  // spans the middle of the screen, where the field lives, so the gradient shows across the blob.
+  float y = smoothstep(0.2, 0.85, clamp(v_uv.y, 0.0, 1.0));
   vec4 base = mix(_Bottom, _Color, y);
-  vec3 rim = mix(base.rgb, vec3(1.0), kRimLighten);
+  vec3 bodyRgb = mix(base.rgb, vec3(1.0), kCoreLighten * core);
 
-  vec3 rgb = mix(rim, base.rgb, body);
-  float a = max(edge, body) * mix(halo, 1.0, body) * base.a;
+  vec3 glowRgb = mix(base.rgb, vec3(1.0), kGlowLighten * (1.0 - across));
+  vec3 rgb = mix(glowRgb, bodyRgb, body);
+  float a = mix(glow, 1.0, body) * base.a;
 
   vec4 c = vec4(rgb, a) * v_color;
   vec2 n = Hash2(gl_FragCoord.xy);
   float dither = (n.x + n.y - 1.0) / 255.0;  // triangular, one 8-bit step either way
-  // Outside every halo the image stays exactly transparent.
+  // Outside every glow the image stays exactly transparent.
   fragColor = clamp(c + vec4(dither, dither, dither, c.a > 0.0 ? dither : 0.0), 0.0, 1.0);
 }
