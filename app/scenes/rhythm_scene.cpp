@@ -66,9 +66,9 @@ constexpr Color kSparkColor{1.00f, 0.84f, 0.60f, 0.80f};
 // ---- canvas (units; 1136 high, at least 487 wide) ----
 constexpr float kHowToTop = -48;  // from the top edge
 constexpr float kHowToHeight = 170;
-constexpr float kHintY = -250;    // from the centre
+constexpr float kHintY = -275;    // from the centre: between the halo's ring and the tuning button
 constexpr float kHintHeight = 100;
-constexpr float kHaloSize = 560;
+constexpr float kHaloSize = 470;  // its ring (0.9 of the size) keeps clear of the narrowest screen's edges
 constexpr float kHaloY = 30;
 // The halo's glow: a faint moonlit shape while the pace is off, warm white at the best pace.
 constexpr Color kHaloRest{0.72f, 0.76f, 0.98f, 0.20f};
