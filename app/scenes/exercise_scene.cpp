@@ -384,16 +384,16 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
   r.titleParallax = &title.object().AddComponent<ScrollOffset>();
   r.titleParallax->offsetFactor = {0, T::kTitleParallax, 0};
 
-  ColumnText(b, "How To", intro, ids::kExerciseHowTo, -158, 84, pal::kTypeBody, pal::kMist, TextAnchor::UpperCenter,
+  ColumnText(b, "How To", intro, ids::kExerciseHowTo, -158, 114, pal::kTypeBody, pal::kMist, TextAnchor::UpperCenter,
              true);
   BuildLastResult(b, intro, r);
 
-  // The resting field glows in the empty middle (centred 322 units below the top, see
-  // kRestingField); the invitation pulses (UIIntstructions drives its alpha) just below it, where a
-  // press still begins the session, and under it the chosen length.
-  r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, -408, 50, 30, pal::kMoon, TextAnchor::MiddleCenter, false);
-  Text& small = b.Label("Duration Small", intro, -458, 34, pal::kTypeSmall, pal::kDim, TextAnchor::MiddleCenter);
-  B::TopBand(small.object(), -458, 34, pal::kMargin, pal::kMargin);
+  // The resting field glows in the empty middle (centred 330 units below the top, see
+  // kRestingField); the invitation pulses (UIIntstructions drives its alpha) below it, in a band
+  // with room for two lines, where a press still begins the session; under it the chosen length.
+  r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, -396, 86, 29, pal::kMoon, TextAnchor::MiddleCenter, false);
+  Text& small = b.Label("Duration Small", intro, -482, 34, pal::kTypeSmall, pal::kDim, TextAnchor::MiddleCenter);
+  B::TopBand(small.object(), -482, 34, pal::kMargin, pal::kMargin);
   r.durationSmall = &small;
 
   BuildSettingsCard(b, intro, r);
@@ -599,7 +599,7 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   SceneObject& instr = b.Node("Instruction", canvas);
   // Narrower than the narrowest screen: a text floating over the guide dot at the ends of its
   // figure-eight leaves the screen as little as possible.
-  B::Centered(instr, {0, 290}, {320, 150});
+  B::Centered(instr, {0, 290}, {360, 180});
   r.instruction = &b.AddText(instr, pal::kTypeGuide, pal::kMoon, TextAnchor::MiddleCenter);
   r.instruction->SetText("");
 

@@ -52,9 +52,9 @@ struct ExerciseTuning {
   static constexpr float kCircleDiameter = 200;
 
   // World position the field rests at (touch plane z = 0): in the empty middle of the menu page,
-  // 246 canvas units above the screen centre (11.55 world units are half the canvas, 568 units),
+  // 238 canvas units above the screen centre (11.55 world units are half the canvas, 568 units),
   // between the how-to line and the invitation.
-  static constexpr Vec3 kRestingField{0, 5.0f, 0};
+  static constexpr Vec3 kRestingField{0, 4.85f, 0};
 
   // Camera depth (world z; the touch plane is z = 0): 20 units away at rest, creeping toward 16
   // while a finger is down.
