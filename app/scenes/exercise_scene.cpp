@@ -212,6 +212,8 @@ void BuildParticles(Scene& scene) {
   // satellites and a tail when the finger moves.
   SceneObject& m = scene.CreateObject("Motes");
   m.layer = T::kParticleLayer;
+  // Starts where the field rests, so the first motes do not trail up from the screen centre.
+  m.transform().localPosition = T::kRestingField;
   auto& motes = m.AddComponent<ParticleSystem>();
   motes.main.maxParticles = 60;
   motes.main.startLifetime = 6;
