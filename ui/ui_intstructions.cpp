@@ -1,5 +1,9 @@
 #include "ui/ui_intstructions.h"
 
+#include <cmath>
+
+#include "platform/ui/rect_transform.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -178,7 +182,15 @@ void UIIntstructions::OnFrame() {
   Transform& self = transform();
   if (followTouch && sensor) {
     const Vec2 centre = TouchSensor::referenceScreenCenter();
-    const Vec3 goal = sensor->curMouse() + mouseOffset - Vec3{centre.x, centre.y, 0};
+    Vec3 goal = sensor->curMouse() + mouseOffset - Vec3{centre.x, centre.y, 0};
+    // The text follows the finger but stays whole on screen: near an edge (or on a narrow screen,
+    // where the guide's figure-eight is nearly as wide as the screen) it would run off it.
+    if (const RectTransform* rt = GetComponent<RectTransform>()) {
+      const Rect r = rt->rect();
+      const float roomX = centre.x - std::fabs(r.width) * 0.5f, roomY = centre.y - std::fabs(r.height) * 0.5f;
+      goal.x = roomX > 0 ? mathf::Clamp(goal.x, -roomX, roomX) : 0.f;
+      goal.y = roomY > 0 ? mathf::Clamp(goal.y, -roomY, roomY) : 0.f;
+    }
     self.localPosition = mathf::Lerp(self.localPosition, goal, dt);
   } else {
     self.localPosition = origin;

@@ -10,6 +10,7 @@
 #include "localization/localization_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -241,15 +242,22 @@ TEST_F(Guided, TheGuideTravelsAFigureEightAndItsRingSpringsOpenAsTheMenuGoes) {
   EXPECT_TRUE(f.s.sensor->isInstruction());
 }
 
-TEST_F(Guided, AFollowingTextFloatsBelowTheFinger) {
+TEST_F(Guided, AFollowingTextFloatsBelowTheFingerAndStaysWholeOnScreen) {
   Start({Step("id_tutorial_02", 0, 10, false, false, true)});
   HideMenu();
-  f.Stroke(360, 0);  // held still
+  auto* rt = f.s.instructionText->GetComponent<RectTransform>();
   const Vec2 c = TouchSensor::referenceScreenCenter();
-  const Vec3 goal = f.s.sensor->curMouse() + guide().mouseOffset - Vec3{c.x, c.y, 0};
-  const Vec3 at = f.s.instructionText->transform().localPosition;
-  EXPECT_NEAR(at.x, goal.x, 2);
-  EXPECT_NEAR(at.y, goal.y, 2);
+  for (float width : {200.f, 600.f}) {
+    rt->sizeDelta = {width, 100};
+    f.Stroke(360, 0);  // held still
+    const Vec3 goal = f.s.sensor->curMouse() + guide().mouseOffset - Vec3{c.x, c.y, 0};
+    const Vec3 at = f.s.instructionText->transform().localPosition;
+    // It follows the finger, held back only as far as the text's own half width from the edges.
+    const float room = c.x - width * 0.5f;
+    EXPECT_NEAR(at.x, std::clamp(goal.x, -room, room), 2) << width;
+    EXPECT_NEAR(at.y, goal.y, 2) << width;
+    EXPECT_LE(std::fabs(at.x) + width * 0.5f, c.x + 1) << width;  // still easing in by a fraction
+  }
 }
 
 TEST(GuideSpeed, FollowsTheSpeedBandButNeverAboveHalfARadianPerSecond) {
