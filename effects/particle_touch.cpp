@@ -15,12 +15,7 @@ Vec3 ParticleTouch::mousePosition() const {
   Engine& e = engine();
   Vec3 p = e.input().pointerPosition();
   const Camera* cam = e.mainCamera();
-  const Device& d = e.device();
-  if (cam && cam->targetTexture && d.screenWidth > 0 && d.screenHeight > 0) {
-    p.x *= static_cast<float>(cam->targetTexture->width()) / static_cast<float>(d.screenWidth);
-    p.y *= static_cast<float>(cam->targetTexture->height()) / static_cast<float>(d.screenHeight);
-  }
-  return p;
+  return cam ? cam->ScreenToTargetPixels(p) : p;
 }
 
 Ray ParticleTouch::mouseRay() const {

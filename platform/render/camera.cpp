@@ -33,6 +33,15 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   return Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse();
 }
 
+Vec3 Camera::ScreenToTargetPixels(Vec3 p) const {
+  const Device& d = engine().device();
+  if (targetTexture && d.screenWidth > 0 && d.screenHeight > 0) {
+    p.x *= static_cast<float>(targetTexture->width()) / static_cast<float>(d.screenWidth);
+    p.y *= static_cast<float>(targetTexture->height()) / static_cast<float>(d.screenHeight);
+  }
+  return p;
+}
+
 Ray Camera::ScreenPointToRay(Vec3 sp) const {
   float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
   float nx = w > 0 ? sp.x / w * 2.f - 1.f : 0.f;

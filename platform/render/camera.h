@@ -55,6 +55,9 @@ class Camera : public Component {
   Matrix4x4 worldToCameraMatrix() const;
   // The ray from the camera through a screen point (x, y in target pixels; z ignored).
   Ray ScreenPointToRay(Vec3 screenPoint) const;
+  // A point in screen pixels rescaled to the pixels of the target texture (unchanged without one);
+  // z passes through.
+  Vec3 ScreenToTargetPixels(Vec3 screenPoint) const;
   // A world point in target pixels (x, y) and camera-space depth along the view axis (z).
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // x, y from 0 to 1 across the view, z as above.
