@@ -189,14 +189,14 @@ TouchTester& BuildWorld(Scene& scene) {
 
 // A slider row of the panel: the caption on its own line, below it the slider with its value at
 // its right end (the slider's child "Value", which the slider helper writes).
-void BuildSliderRow(UiBuilder& ui, SceneObject& panel, const SliderSpec& spec, float top) {
-  const std::string captionName = std::string(spec.name) + " Caption";  // unique paths per row
-  Text& caption = ui.Localized(captionName, panel, spec.caption, top, kCaptionHeight, kCaptionFont, pal::kMoon,
+void BuildSliderRow(UiBuilder& ui, SceneObject& panel, const SliderSpec& row, float top) {
+  const std::string captionName = std::string(row.name) + " Caption";  // unique paths per row
+  Text& caption = ui.Localized(captionName, panel, row.caption, top, kCaptionHeight, kCaptionFont, pal::kMoon,
                                TextAnchor::MiddleLeft);
   caption.SetWrapping(false);
   UiBuilder::TopBand(caption.object(), top, kCaptionHeight, kPad, kPad);
 
-  Slider& slider = ui.MakeSlider(spec.name, panel, top - kCaptionHeight, kSliderHeight, kPad,
+  Slider& slider = ui.MakeSlider(row.name, panel, top - kCaptionHeight, kSliderHeight, kPad,
                                  kPad + kValueGap + kValueWidth);
   SceneObject& value = ui.Node("Value", slider.object());
   RectTransform& vrt = UiBuilder::Rt(value);
@@ -207,9 +207,9 @@ void BuildSliderRow(UiBuilder& ui, SceneObject& panel, const SliderSpec& spec, f
   ui.AddText(value, kCaptionFont, pal::kPeach, TextAnchor::MiddleRight).SetWrapping(false);
 
   auto& helper = slider.object().AddComponent<UISliderHelper>();
-  helper.sliderMode = spec.mode;
-  helper.minValue = spec.minValue;
-  helper.maxValue = spec.maxValue;
+  helper.sliderMode = row.mode;
+  helper.minValue = row.minValue;
+  helper.maxValue = row.maxValue;
   slider.onValueChanged.AddListener([&helper](float v) { helper.SetValue(v); });
 }
 
@@ -242,8 +242,8 @@ SceneObject& BuildTuningPanel(UiBuilder& ui, SceneObject& canvas, TouchTester& t
   panel.AddComponent<ToggleActive>();
 
   float top = -kPad;
-  for (const SliderSpec& spec : kSliders) {
-    BuildSliderRow(ui, panel, spec, top);
+  for (const SliderSpec& row : kSliders) {
+    BuildSliderRow(ui, panel, row, top);
     top -= kRowPitch;
   }
   BuildGuideRow(ui, panel, tester, top);
