@@ -128,8 +128,11 @@ TEST(SessionScenarios, ALiftIsReportedOnceAfterTheTimeout) {
   EXPECT_FALSE(Sensor(r.at("snapshots").at("after_timeout")).at("isTouching"));
   EXPECT_EQ(Events(r, "distraction"), 1);
   EXPECT_EQ(Events(r, "distraction", "lifted_finger"), 1);
-  for (const json& e : r.at("analytics"))
-    if (e.at("event") == "distraction") EXPECT_NEAR(e.at("time").get<double>(), 0.5 + 3 + 1, 0.05);
+  for (const json& e : r.at("analytics")) {
+    if (e.at("event") == "distraction") {
+      EXPECT_NEAR(e.at("time").get<double>(), 0.5 + 3 + 1, 0.05);
+    }
+  }
 }
 
 TEST(SessionScenarios, TwoFingersEaseTheTimeScaleToAStopAndBack) {
