@@ -5,6 +5,8 @@
 #include "platform/headless/scenario_runner.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace lull {
 
@@ -121,6 +123,12 @@ void ScenarioPlayer::ApplySet(Scene& scene, const json& set, const std::string& 
 }
 
 ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(steps), centerOf_(std::move(centerOf)) {
+  // Without a caller's own rule, a tap presses the centre of a UI element (one with a rect).
+  if (!centerOf_)
+    centerOf_ = [](SceneObject& o) -> std::optional<Vec2> {
+      if (!o.GetComponent<RectTransform>()) return std::nullopt;
+      return UiSystem::ScreenCenterOf(o);
+    };
   if (steps_.is_null()) steps_ = json::array();
   if (!steps_.is_array()) Fail("steps", "expects an array of steps");
   for (size_t i = 0; i < steps_.size(); ++i) {

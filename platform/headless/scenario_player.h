@@ -28,7 +28,8 @@ class ScenarioPlayer {
  public:
   using CenterOf = std::function<std::optional<Vec2>(SceneObject&)>;
 
-  // Checks the shape of every step; throws ScenarioError.
+  // Checks the shape of every step; throws ScenarioError. Without `centerOf` a tap presses the
+  // centre of the named UI element.
   explicit ScenarioPlayer(const nlohmann::json& steps, CenterOf centerOf = {});
 
   // Applies a "set" map ("Path:Class.field" -> value) to the scene; throws ScenarioError.

@@ -4,6 +4,8 @@
 // language from 4:3 to 9:21.
 #include <gtest/gtest.h>
 
+#include "tests/app/scenario_files.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -52,27 +54,9 @@ namespace {
 using nlohmann::json;
 using P = ExercisePaths;
 
-std::string Env(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v ? v : fallback;
-}
-
-json Scenario(const std::string& name) {
-  std::ifstream f(Env("LULL_SOURCE_DIR", ".") + "/tests/scenarios/" + name + ".json");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return json::parse(ss.str());
-}
-
-json Simulate(const json& scenario) {
-  ScenarioOptions opt;
-  opt.scenes = ProgramScenes();
-  opt.assetsRoot = Env("LULL_ASSETS_DIR", "assets");
-  opt.screenCenterOf = [](SceneObject& o) -> std::optional<Vec2> { return UiSystem::ScreenCenterOf(o); };
-  ScenarioResult r = RunScenario(scenario.dump(), opt);
-  EXPECT_TRUE(r.ok) << r.error;
-  return r.report;
-}
+using testing_app::Env;
+using testing_app::Scenario;
+using testing_app::Simulate;
 
 // ---- a live exercise scene driven frame by frame ----------------------------------------------
 

@@ -4,6 +4,8 @@
 // key closing a session at once.
 #include <gtest/gtest.h>
 
+#include "tests/app/scenario_files.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,27 +22,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string Env(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v ? v : fallback;
-}
-
-json Scenario(const std::string& name) {
-  std::ifstream f(Env("LULL_SOURCE_DIR", ".") + "/tests/scenarios/" + name + ".json");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return json::parse(ss.str());
-}
-
-json Simulate(const json& scenario) {
-  ScenarioOptions opt;
-  opt.scenes = ProgramScenes();
-  opt.assetsRoot = Env("LULL_ASSETS_DIR", "assets");
-  opt.screenCenterOf = [](SceneObject& o) -> std::optional<Vec2> { return UiSystem::ScreenCenterOf(o); };
-  ScenarioResult r = RunScenario(scenario.dump(), opt);
-  EXPECT_TRUE(r.ok) << r.error;
-  return r.report;
-}
+using testing_app::Env;
+using testing_app::Scenario;
+using testing_app::Simulate;
 
 int Events(const json& report, const std::string& name, const char* type = nullptr) {
   int n = 0;
