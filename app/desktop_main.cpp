@@ -38,14 +38,9 @@ std::optional<nlohmann::json> ReadScenario(const std::string& path) {
   std::stringstream ss;
   ss << f.rdbuf();
   try {
-    nlohmann::json j = nlohmann::json::parse(ss.str());
-    if (!j.is_object()) {
-      std::fprintf(stderr, "lull: %s: scenario: expects a JSON object\n", path.c_str());
-      return std::nullopt;
-    }
-    return j;
-  } catch (const nlohmann::json::parse_error& e) {
-    std::fprintf(stderr, "lull: %s: scenario: not valid JSON (%s)\n", path.c_str(), e.what());
+    return ScenarioPlayer::Read(ss.str());
+  } catch (const ScenarioError& e) {
+    std::fprintf(stderr, "lull: %s: %s\n", path.c_str(), e.what());
     return std::nullopt;
   }
 }

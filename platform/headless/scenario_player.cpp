@@ -1,6 +1,10 @@
 #include "platform/headless/scenario_player.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "platform/headless/scenario_runner.h"
 #include "platform/scene/engine.h"
@@ -16,22 +20,154 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& place, const std::string& what) { throw ScenarioError(place + ": " + what); }
 
+std::string Quoted(const std::string& key) { return json(key).dump(-1, ' ', false, json::error_handler_t::replace); }
+
+bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// A whole JSON number within [lo, hi], compared before any narrowing (2^32 + 60 is not 60).
+bool WholeInRange(const json& v, int64_t lo, int64_t hi) {
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    return hi >= 0 && u <= static_cast<uint64_t>(hi) && static_cast<int64_t>(u) >= lo;
+  }
+  if (v.is_number_integer()) return v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+  return false;
+}
+
 Vec2 Point(const json& v, const std::string& place) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
     Fail(place, "expects [x, y] in screen pixels");
+  const double m = ScenarioBounds::maxCoordinate;
+  if (!InRange(v[0].get<double>(), -m, m) || !InRange(v[1].get<double>(), -m, m))
+    Fail(place, "expects [x, y] within +-100000 screen pixels");
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
 Vec3 Triple(const json& v, const std::string& place) {
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     Fail(place, "expects [x, y, z]");
+  const double m = ScenarioBounds::maxMotion;
+  for (const json& c : v)
+    if (!InRange(c.get<double>(), -m, m)) Fail(place, "expects [x, y, z] within +-1000");
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
 float Seconds(const json& v, const std::string& place) {
-  if (!v.is_number() || v.get<double>() < 0 || !std::isfinite(v.get<double>()))
-    Fail(place, "expects a number of seconds >= 0");
+  if (!v.is_number() || !InRange(v.get<double>(), 0, ScenarioBounds::maxSeconds))
+    Fail(place, "expects a number of seconds >= 0, at most 3600");
   return v.get<float>();
+}
+
+// First pass over the text, before any tree is built: refuses nesting that would make the tree's own
+// recursive copy and dump overflow the stack, and numbers no field of the system can hold (beyond a
+// double they do not even parse; beyond a float or an int32 they would wrap or turn infinite on the
+// way in). Keeps the path of the value being read so a refusal names its place.
+class TextCheck {
+ public:
+  bool null() { return Scalar(); }
+  bool boolean(bool) { return Scalar(); }
+  bool string(std::string&) { return Scalar(); }
+  bool binary(json::binary_t&) { return Scalar(); }
+  bool number_integer(json::number_integer_t v) {
+    if (v < INT32_MIN || v > INT32_MAX) Fail(Place(), "whole number " + std::to_string(v) + kBeyondInt);
+    return Scalar();
+  }
+  bool number_unsigned(json::number_unsigned_t v) {
+    if (v > static_cast<json::number_unsigned_t>(INT32_MAX)) Fail(Place(), "whole number " + std::to_string(v) + kBeyondInt);
+    return Scalar();
+  }
+  bool number_float(json::number_float_t v, const std::string& text) {
+    if (!(std::fabs(v) <= FLT_MAX)) Fail(Place(), "number " + text + " is beyond the range of a float");
+    return Scalar();
+  }
+  bool start_object(std::size_t) { return Open(false); }
+  bool start_array(std::size_t) { return Open(true); }
+  bool key(std::string& k) {
+    key_ = k;
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string& token, const json::exception& e) {
+    // 406: the lexer read a number whose value overflows a double.
+    if (e.id == 406) Fail(Place(), "number " + token + " is beyond the range of a double");
+    Fail("scenario", std::string("not valid JSON (") + e.what() + ")");
+  }
+
+ private:
+  static constexpr const char* kBeyondInt = " is beyond -2147483648 to 2147483647 (write a larger float as 3e9)";
+
+  struct Level {
+    bool array;
+    bool map;  // an object whose keys are data (store, http, set): its places read map["key"]
+    size_t next = 0;
+    std::string path;
+  };
+
+  std::string Place() const {
+    if (levels_.empty()) return "scenario";
+    const Level& l = levels_.back();
+    if (l.array) return l.path + "[" + std::to_string(l.next) + "]";
+    if (l.path.empty()) return key_;
+    if (l.map) return l.path + "[" + Quoted(key_) + "]";
+    return l.path + "." + key_;
+  }
+  bool Scalar() {
+    if (!levels_.empty() && levels_.back().array) ++levels_.back().next;
+    return true;
+  }
+  bool Open(bool array) {
+    std::string place = levels_.empty() ? std::string() : Place();
+    if (levels_.size() >= static_cast<size_t>(ScenarioBounds::maxDepth))
+      Fail(place, "arrays and objects nest more than 32 deep");
+    Scalar();
+    bool map = !array && (place == "store" || place == "http" || place == "set" ||
+                          (place.size() > 4 && place.compare(place.size() - 4, 4, ".set") == 0));
+    levels_.push_back({array, map, 0, std::move(place)});
+    return true;
+  }
+  bool Close() {
+    levels_.pop_back();
+    return true;
+  }
+
+  std::vector<Level> levels_;
+  std::string key_;
+};
+
+void CheckScreen(const json& s) {
+  if (!s.is_object()) Fail("screen", "expects {\"width\", \"height\", \"dpi\"}");
+  for (auto& [k, v] : s.items()) {
+    if (k != "width" && k != "height" && k != "dpi") Fail("screen." + k, "unknown key");
+    if (!v.is_number() || v.get<double>() < 0) Fail("screen." + k, "expects a number >= 0");
+    if (k == "dpi" && v.get<double>() > ScenarioBounds::maxDpi) Fail("screen.dpi", "expects at most 10000 dots per inch");
+    // Whole pixels: the device truncates, so 0.5 is as much a zero-sized screen as 0.
+    if (k != "dpi" && !InRange(std::trunc(v.get<double>()), 1, ScenarioBounds::maxScreenSide))
+      Fail("screen." + k, "expects a number of pixels from 1 to 16384");
+  }
+}
+
+void CheckStore(const json& store) {
+  if (!store.is_object()) Fail("store", "expects an object of key: [type, value]");
+  for (auto& [k, v] : store.items()) {
+    std::string place = "store[" + Quoted(k) + "]";
+    if (!v.is_array() || v.size() != 2 || !v[0].is_string()) Fail(place, "expects [\"int\"|\"float\"|\"string\", value]");
+    std::string type = v[0].get<std::string>();
+    bool fits = (type == "int" && WholeInRange(v[1], INT32_MIN, INT32_MAX)) ||
+                (type == "float" && v[1].is_number() && std::fabs(v[1].get<double>()) <= FLT_MAX) ||
+                (type == "string" && v[1].is_string());
+    if (!fits) Fail(place, "a value of type \"" + type + "\" cannot be " + v[1].dump(-1, ' ', false, json::error_handler_t::replace));
+  }
+}
+
+void CheckHttp(const json& http) {
+  if (!http.is_object()) Fail("http", "expects an object of url: {\"status\": n} or {\"error\": text}");
+  for (auto& [url, reply] : http.items()) {
+    bool status = reply.is_object() && reply.size() == 1 && reply.contains("status") &&
+                  WholeInRange(reply["status"], INT32_MIN, INT32_MAX);
+    bool error = reply.is_object() && reply.size() == 1 && reply.contains("error") && reply["error"].is_string();
+    if (!status && !error) Fail("http[" + Quoted(url) + "]", "expects {\"status\": n} or {\"error\": text}");
+  }
 }
 
 struct Target {
@@ -117,6 +253,41 @@ std::optional<Key> KeyByName(const std::string& n) {
 
 }  // namespace
 
+ScenarioError::ScenarioError(const std::string& what) : std::runtime_error([&] {
+  std::string line;
+  line.reserve(what.size());
+  for (char c : what) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+      line += c;
+    } else {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned char>(c));
+      line += esc;
+    }
+  }
+  return line;
+}()) {}
+
+json ScenarioPlayer::Read(std::string_view text) {
+  TextCheck check;
+  json::sax_parse(text, &check);
+  json sc = json::parse(text);
+  if (!sc.is_object()) Fail("scenario", "expects a JSON object");
+  static const char* kKeys[] = {"scene", "screen", "language", "platform", "fps", "start_utc", "store", "set", "http", "steps"};
+  for (auto& [k, v] : sc.items()) {
+    bool known = false;
+    for (const char* kk : kKeys) known = known || k == kk;
+    if (!known) Fail(k, "unknown key");
+  }
+  if (sc.contains("screen")) CheckScreen(sc["screen"]);
+  if (sc.contains("fps") && !WholeInRange(sc["fps"], 1, 1000)) Fail("fps", "expects a whole number from 1 to 1000");
+  if (sc.contains("store")) CheckStore(sc["store"]);
+  if (sc.contains("http")) CheckHttp(sc["http"]);
+  if (sc.contains("set") && !sc["set"].is_object()) Fail("set", "expects an object of \"Path:Class.field\": value");
+  if (sc.contains("steps")) ScenarioPlayer{sc["steps"]};
+  return sc;
+}
+
 void ScenarioPlayer::ApplySet(Scene& scene, const json& set, const std::string& place) {
   if (!set.is_object()) Fail(place, "expects an object of \"Path:Class.field\": value");
   for (auto& [address, value] : set.items()) SetOne(scene, address, value, place + "[\"" + address + "\"]");
@@ -131,6 +302,11 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     };
   if (steps_.is_null()) steps_ = json::array();
   if (!steps_.is_array()) Fail("steps", "expects an array of steps");
+  double seconds = 0;  // of all timed steps so far
+  auto lasts = [&](double s, const std::string& place) {
+    seconds += s;
+    if (seconds > ScenarioBounds::maxSeconds) Fail(place, "the scenario's waits and moves together last more than 3600 s");
+  };
   for (size_t i = 0; i < steps_.size(); ++i) {
     const json& s = steps_[i];
     std::string place = "steps[" + std::to_string(i) + "]";
@@ -144,7 +320,7 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     };
     if (s.contains("wait")) {
       allow({"wait"});
-      Seconds(s["wait"], place + ".wait");
+      lasts(Seconds(s["wait"], place + ".wait"), place + ".wait");
     } else if (s.contains("press")) {
       allow({"press"});
       Point(s["press"], place + ".press");
@@ -152,13 +328,13 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
       allow({"move", "seconds"});
       Point(s["move"], place + ".move");
       if (!s.contains("seconds")) Fail(place, "a move needs \"seconds\"");
-      Seconds(s["seconds"], place + ".seconds");
+      lasts(Seconds(s["seconds"], place + ".seconds"), place + ".seconds");
     } else if (s.contains("release")) {
       allow({"release"});
       if (!s["release"].is_boolean()) Fail(place + ".release", "expects true");
     } else if (s.contains("fingers")) {
       allow({"fingers"});
-      if (!s["fingers"].is_number_integer() || s["fingers"].get<int>() < 0 || s["fingers"].get<int>() > 5)
+      if (!WholeInRange(s["fingers"], 0, 5))
         Fail(place + ".fingers", "expects a whole number from 0 to 5");
     } else if (s.contains("key")) {
       allow({"key", "down"});

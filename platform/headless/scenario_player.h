@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -19,9 +20,21 @@ class Engine;
 class Scene;
 class SceneObject;
 
-// A problem with a scenario: what() is "<place>: <problem>".
+// A problem with a scenario: what() is "<place>: <problem>", always one line (control characters of
+// keys and strings the file supplied are written as escapes).
 struct ScenarioError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit ScenarioError(const std::string& what);
+};
+
+// What a scenario may ask for. Beyond these a value would overflow a conversion, stall the player or
+// feed infinities into the exercise's arithmetic, so the reader refuses it instead.
+struct ScenarioBounds {
+  static constexpr int maxDepth = 32;                // arrays and objects nested in one another
+  static constexpr double maxSeconds = 3600;         // all waits and moves together, seconds of scenario time
+  static constexpr double maxCoordinate = 100000;    // |x| and |y| of a press or move, screen pixels
+  static constexpr int maxScreenSide = 16384;        // screen width and height, pixels
+  static constexpr double maxDpi = 10000;            // dots per inch
+  static constexpr double maxMotion = 1000;          // |component| of a motion reading (rad/s, g)
 };
 
 class ScenarioPlayer {
@@ -31,6 +44,12 @@ class ScenarioPlayer {
   // Checks the shape of every step; throws ScenarioError. Without `centerOf` a tap presses the
   // centre of the named UI element.
   explicit ScenarioPlayer(const nlohmann::json& steps, CenterOf centerOf = {});
+
+  // Reads a scenario file's text and checks everything about it that needs no scene: JSON nested at most
+  // ScenarioBounds::maxDepth deep, every number a float (every whole number an int32), only the known
+  // top-level keys, and the screen, fps, store, http and steps within their bounds. Throws ScenarioError;
+  // the simulator and the desktop's --script both read through here, so they refuse the same files.
+  static nlohmann::json Read(std::string_view text);
 
   // Applies a "set" map ("Path:Class.field" -> value) to the scene; throws ScenarioError.
   static void ApplySet(Scene& scene, const nlohmann::json& set, const std::string& place);

@@ -27,16 +27,13 @@ json StoreToJson(const SettingsStore& s) {
   return out;
 }
 
+// The store's entries were checked by ScenarioPlayer::Read: each is [type, value] of a value that fits.
 void SeedStore(SettingsStore& s, const json& store) {
-  if (!store.is_object()) Fail("store", "expects an object of key: [type, value]");
   for (auto& [k, v] : store.items()) {
-    std::string place = "store[\"" + k + "\"]";
-    if (!v.is_array() || v.size() != 2 || !v[0].is_string()) Fail(place, "expects [\"int\"|\"float\"|\"string\", value]");
     std::string type = v[0].get<std::string>();
-    if (type == "int" && v[1].is_number_integer()) s.SetInt(k, v[1].get<int>());
-    else if (type == "float" && v[1].is_number()) s.SetFloat(k, v[1].get<float>());
-    else if (type == "string" && v[1].is_string()) s.SetString(k, v[1].get<std::string>());
-    else Fail(place, "a value of type \"" + type + "\" cannot be " + v[1].dump());
+    if (type == "int") s.SetInt(k, v[1].get<int>());
+    else if (type == "float") s.SetFloat(k, v[1].get<float>());
+    else s.SetString(k, v[1].get<std::string>());
   }
 }
 
@@ -95,19 +92,7 @@ json InspectScene(const Scene& scene) {
 ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) {
   ScenarioResult result;
   try {
-    json sc;
-    try {
-      sc = json::parse(text);
-    } catch (const json::parse_error& e) {
-      Fail("scenario", std::string("not valid JSON (") + e.what() + ")");
-    }
-    if (!sc.is_object()) Fail("scenario", "expects a JSON object");
-    static const char* kKeys[] = {"scene", "screen", "language", "platform", "fps", "start_utc", "store", "set", "http", "steps"};
-    for (auto& [k, v] : sc.items()) {
-      bool known = false;
-      for (const char* kk : kKeys) known = known || k == kk;
-      if (!known) Fail(k, "unknown key");
-    }
+    json sc = ScenarioPlayer::Read(text);
 
     EngineServices services;
     services.assetsRoot = opt.assetsRoot;
@@ -129,27 +114,16 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
 
     if (sc.contains("screen")) {
       const json& s = sc["screen"];
-      if (!s.is_object()) Fail("screen", "expects {\"width\", \"height\", \"dpi\"}");
-      for (auto& [k, v] : s.items()) {
-        if (k != "width" && k != "height" && k != "dpi") Fail("screen." + k, "unknown key");
-        if (!v.is_number() || v.get<double>() < 0) Fail("screen." + k, "expects a number >= 0");
-      }
       e.device().screenWidth = s.value("width", e.device().screenWidth);
       e.device().screenHeight = s.value("height", e.device().screenHeight);
       e.device().dpi = s.value("dpi", e.device().dpi);
-      if (e.device().screenWidth < 1 || e.device().screenHeight < 1) Fail("screen", "width and height must be at least 1");
     }
     if (sc.contains("language")) {
       auto l = sc["language"].is_string() ? SystemLanguageFromString(sc["language"].get<std::string>()) : std::nullopt;
       if (!l) Fail("language", "expects a language name such as \"English\" or \"Unknown\"");
       e.device().systemLanguage = *l;
     }
-    int fps = 60;
-    if (sc.contains("fps")) {
-      if (!sc["fps"].is_number_integer() || sc["fps"].get<int>() < 1 || sc["fps"].get<int>() > 1000)
-        Fail("fps", "expects a whole number from 1 to 1000");
-      fps = sc["fps"].get<int>();
-    }
+    const int fps = sc.value("fps", 60);
     double start = *ParseUtc("2026-01-01T08:00:00Z");
     if (sc.contains("start_utc")) {
       auto t = sc["start_utc"].is_string() ? ParseUtc(sc["start_utc"].get<std::string>()) : std::nullopt;
@@ -162,15 +136,9 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     HttpClient& http = e.System<HttpService>().client();
     http.SetCannedOnly(true);
     if (sc.contains("http")) {
-      if (!sc["http"].is_object()) Fail("http", "expects an object of url: {\"status\": n} or {\"error\": text}");
       for (auto& [url, reply] : sc["http"].items()) {
-        std::string place = "http[\"" + url + "\"]";
-        if (reply.is_object() && reply.size() == 1 && reply.contains("status") && reply["status"].is_number_integer())
-          http.SetCanned(url, reply["status"].get<long>());
-        else if (reply.is_object() && reply.size() == 1 && reply.contains("error") && reply["error"].is_string())
-          http.SetCannedError(url, reply["error"].get<std::string>());
-        else
-          Fail(place, "expects {\"status\": n} or {\"error\": text}");
+        if (reply.contains("status")) http.SetCanned(url, reply["status"].get<long>());
+        else http.SetCannedError(url, reply["error"].get<std::string>());
       }
     }
     ScenarioPlayer player(sc.contains("steps") ? sc["steps"] : json::array(), opt.screenCenterOf);
