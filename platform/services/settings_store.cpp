@@ -34,7 +34,10 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
     return;
   }
   while (sqlite3_step(q.s) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+    // SQLite lets a TEXT primary key be NULL; no lookup can reach such a row, so it is skipped.
+    const unsigned char* k = sqlite3_column_text(q.s, 0);
+    if (!k) continue;
+    std::string key = reinterpret_cast<const char*>(k);
     switch (sqlite3_column_int(q.s, 1)) {
       case kInt: cache_[key] = sqlite3_column_int(q.s, 2); break;
       case kFloat: cache_[key] = static_cast<float>(sqlite3_column_double(q.s, 2)); break;
