@@ -65,9 +65,10 @@ TEST_F(TextTest, CjkTextIsMeasuredWithTheCjkFont) {
   // Each ideograph of the CJK font is one em wide: three of them at 40 units are 120 units.
   text.SetFont(&fonts().alternate());
   EXPECT_NEAR(WidthOf("日本語"), 120, 2);
-  // The main font has no such glyphs; whatever it measures, it is not the CJK font's answer.
+  // The main font has no such glyphs of its own: it measures them with the face it falls back to.
   text.SetFont(nullptr);
-  EXPECT_GT(std::abs(WidthOf("日本語") - 120), 5);
+  EXPECT_FALSE(fonts().main().HasGlyph(U'語'));
+  EXPECT_NEAR(WidthOf("日本語"), 120, 2);
 }
 
 TEST_F(TextTest, WrappingBreaksAtTheRectWidth) {
