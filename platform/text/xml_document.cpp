@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -139,6 +140,8 @@ std::optional<StructureError> CheckStructure(const pugi::xml_document& document,
 // declared entity is checked once, so nested declarations cannot multiply the work), and no limit on
 // depth, which pugixml does not have either. The message and place are libxml2's.
 std::optional<XmlParseError> CheckWellFormed(std::string_view text) {
+  if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    return XmlParseError{"Document too large to check", 0, 1, 1};
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) return XmlParseError{"Out of memory checking the document", 0, 1, 1};
   const int options = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
