@@ -174,6 +174,7 @@ bool LocalizationManager::ParseXML(std::string_view xmlData) {
 
   errors_.clear();
   strings.clear();
+  hasTable_ = true;
   for (XmlNode top = document.FirstChild(); top; top = top.NextSibling())
     if (XmlNode first = top.FirstChild()) ParseXMLNode(first);
 
@@ -245,22 +246,32 @@ std::string LocalizationManager::NormalizeXML(std::string_view source) {
 const std::string& LocalizationManager::GetString(std::string_view id) {
   for (const LocalizedString& s : strings)
     if (s.id == id) return s.text;
-  std::string message = "Didn't find id \"";
-  message += id;
-  message += '"';
-  engine().log().Write(message);
   auto it = misses_.find(id);
-  if (it == misses_.end()) it = misses_.emplace(id).first;
-  return *it;
+  if (it == misses_.end()) it = misses_.emplace(std::string(id), false).first;
+  // Before any table exists every id misses, and the parse refreshes what those lookups showed:
+  // that is no miss worth a line. Once there is a table, each missing id is reported the first
+  // time only, since callers that show it every frame would otherwise flood the log.
+  if (!it->second && (hasTable_ || !strings.empty())) {
+    it->second = true;
+    std::string message = "Didn't find id \"";
+    message += id;
+    message += '"';
+    engine().log().Write(message);
+  }
+  return it->first;
 }
 
 bool LocalizationManager::GetBool(std::string_view id) { return GetString(id) == kTrue; }
 
 void LocalizationManager::AddString(std::string id, std::string text) {
   strings.push_back({std::move(id), std::move(text)});
+  hasTable_ = true;
 }
 
-void LocalizationManager::Clear() { strings = {}; }
+void LocalizationManager::Clear() {
+  strings = {};
+  hasTable_ = true;  // an empty table, but a table: lookups now miss for real
+}
 
 void LocalizationManager::OnDownloadError(std::string_view error, bool /*isError*/) {
   engine().crashReporter().NotifyError(error);  // also writes the developer log

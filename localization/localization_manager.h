@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +57,9 @@ class LocalizationManager : public Component {
   // The language chosen at load.
   SystemLanguage language() const { return language_; }
 
-  // The text of the first entry with this id. A miss logs "Didn't find id \"<id>\"" and returns
-  // the id itself. The reference stays valid until the table next changes (a hit) or for the
+  // The text of the first entry with this id. A miss returns the id itself and logs
+  // "Didn't find id \"<id>\"" the first time that id misses a table (a lookup before any table
+  // exists, loaded, pre-filled or built with AddString/Clear, logs nothing). The reference stays valid until the table next changes (a hit) or for the
   // manager's lifetime (a miss). A hit allocates nothing.
   const std::string& GetString(std::string_view id);
   // True exactly when GetString(id) is "true".
@@ -131,8 +132,11 @@ class LocalizationManager : public Component {
 
   SystemLanguage language_ = SystemLanguage::English;
   std::string errors_;
-  // Ids that missed, so a miss can return a reference that outlives the call.
-  std::set<std::string, std::less<>> misses_;
+  // Ids that missed, so a miss can return a reference that outlives the call, each with whether
+  // its miss has been reported.
+  std::map<std::string, bool, std::less<>> misses_;
+  // A table has been loaded or built (Clear and AddString count): from then on misses are real.
+  bool hasTable_ = false;
   // Completions of reads and downloads check it: a routine outliving its manager does nothing.
   std::shared_ptr<LocalizationManager*> alive_;
   std::vector<PendingPicture> pendingPictures_;

@@ -20,6 +20,7 @@
 #include "effects/touch_zoom.h"
 #include "health/health_kit_mindfulness.h"
 #include "localization/fit_width.h"
+#include "localization/alternate_font_switch.h"
 #include "localization/localization_layout.h"
 #include "localization/localization_manager.h"
 #include "localization/set_height.h"
@@ -733,22 +734,15 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   auto& next = r.nextButton->object().AddComponent<NextScene>();
   r.nextButton->onClick.AddListener([&next] { next.OnNextScene(); });
 
-  // After each clean load: the flow refreshes the difficulty name and the minutes word, the hints
-  // take their templates from the table, and languages whose file asks for it switch every text to
-  // the alternate font at its own size (UILocalizer's own switch would force one size on all).
+  // After every load, whatever its outcome, every text takes the font the table asks for, at its
+  // own size (UILocalizer's own switch would force one size on all).
   LocalizationManager* loc = r.localization;
-  const Font* alternate = &scene.engine().System<FontLibrary>().alternate();
-  std::vector<Text*> texts = b.texts();
-  loc->onLoadComplete.AddListener([&scene, &flow, loc, alternate, texts] {
+  loc->object().AddComponent<AlternateFontSwitch>().texts = b.texts();
+  // After each clean load: the flow refreshes the difficulty name and the minutes word, and the
+  // hints take their templates from the table.
+  loc->onLoadComplete.AddListener([&flow, loc] {
     flow.duraText = loc->GetString(ids::kDurationHint);
     flow.duraText2 = loc->GetString(ids::kDurationHintUnlimited);
-    if (loc->GetBool(ids::kUseAlternateFont)) {
-      for (Text* t : texts) t->SetFont(alternate);
-      // The layouts measured the texts in the main font a moment ago: measure again.
-      std::vector<LocalizationLayout*> layouts;
-      scene.FindComponents(layouts, true);
-      for (LocalizationLayout* l : layouts) l->DoLayout();
-    }
     flow.OnLocalizationLoaded();
   });
 }

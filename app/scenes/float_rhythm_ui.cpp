@@ -4,6 +4,7 @@
 
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
+#include "localization/alternate_font_switch.h"
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -27,13 +28,7 @@ LocalizationManager& AddLocalization(Scene& scene) {
 }
 
 void FollowAlternateFont(LocalizationManager& localization, std::vector<Text*> texts) {
-  // The font library outlives every scene of its engine; the texts live as long as the manager
-  // whose event holds them (they are destroyed with the same scene).
-  const Font* alternate = &localization.engine().System<FontLibrary>().alternate();
-  localization.onLoadComplete.AddListener([&localization, alternate, texts = std::move(texts)] {
-    const Font* font = localization.GetBool(ids::kUseAlternateFont) ? alternate : nullptr;
-    for (Text* t : texts) t->SetFont(font);
-  });
+  localization.object().AddComponent<AlternateFontSwitch>().texts = std::move(texts);
 }
 
 Button& BottomButton(UiBuilder& ui, const char* name, SceneObject& parent, const char* key, float bottom, Vec2 size) {

@@ -31,10 +31,10 @@ SceneObject& AddCanvas(Scene& scene);
 // The string table, on the object "Services".
 LocalizationManager& AddLocalization(Scene& scene);
 
-// After every load whose file sets "id_use_alternate_font" (Japanese and both Chinese files), the
-// texts switch to the font library's alternate face, keeping their sizes (the localizer's own switch
-// would raise every CJK text to its fixed large size, and these scenes lay out their texts at
-// their own sizes); after any other load they show the main face.
+// After every load, clean or not, whose file sets "id_use_alternate_font" (Japanese and both
+// Chinese files), the texts switch to that language's own face, keeping their sizes (the localizer's
+// own switch would raise every CJK text to its fixed large size, and these scenes lay out their
+// texts at their own sizes); after any other load they show the main face.
 void FollowAlternateFont(LocalizationManager& localization, std::vector<Text*> texts);
 
 // UiBuilder's rounded button, `size` big, centred horizontally with its bottom edge `bottom` above

@@ -18,6 +18,44 @@ bool SameBreaks(const TextAtlas::Entry& e, std::span<const TextLine> lines) {
   return true;
 }
 
+// One line of text as a white picture with coverage in alpha, drawn run by run with the face each
+// run's characters come from, every run on the font's own baseline. Null when nothing can be drawn.
+SDL_Surface* RenderLine(const Font& font, FontStyle style, int pixelSize, const std::string& utf8,
+                        std::vector<FontRun>& runs, std::string& piece) {
+  const SDL_Color white{255, 255, 255, 255};
+  TTF_Font* own = font.Handle(style, pixelSize);
+  if (!own) return nullptr;
+  font.Runs(utf8, style, pixelSize, runs);
+  if (runs.size() <= 1) return TTF_RenderUTF8_Blended(own, utf8.c_str(), white);
+  std::vector<SDL_Surface*> pictures;
+  pictures.reserve(runs.size());
+  int width = 0;
+  for (const FontRun& r : runs) {
+    piece.assign(utf8, static_cast<size_t>(r.begin), static_cast<size_t>(r.end - r.begin));
+    SDL_Surface* p = r.face ? TTF_RenderUTF8_Blended(r.face, piece.c_str(), white) : nullptr;
+    pictures.push_back(p);
+    if (p) width += p->w;
+  }
+  SDL_Surface* line = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontHeight(own), 32,
+                                                                 SDL_PIXELFORMAT_ARGB8888)
+                                : nullptr;
+  if (line) SDL_FillRect(line, nullptr, 0);
+  int x = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SDL_Surface* p = pictures[i];
+    if (!p) continue;
+    if (line) {
+      // Runs sit side by side and never overlap: copying (not blending) keeps their coverage exact.
+      SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, TTF_FontAscent(own) - TTF_FontAscent(runs[i].face), p->w, p->h};
+      SDL_BlitSurface(p, nullptr, line, &at);
+    }
+    x += p->w;
+    SDL_FreeSurface(p);
+  }
+  return line;
+}
+
 }  // namespace
 
 void TextAtlas::Create(Log& log, RenderStats& stats) {
@@ -79,7 +117,6 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
   std::vector<Line> old;
   if (reuse) old.swap(e.lines);
   e.lines.assign(lines.size(), Line{});
-  const SDL_Color white{255, 255, 255, 255};
   for (size_t i = 0; i < lines.size(); ++i) {
     const TextLine& tl = lines[i];
     Line& out = e.lines[i];
@@ -87,7 +124,7 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
     out.length = tl.length;
     if (tl.length <= 0 || tl.begin < 0 || static_cast<size_t>(tl.begin + tl.length) > e.text.size()) continue;
     scratch_.assign(e.text, static_cast<size_t>(tl.begin), static_cast<size_t>(tl.length));
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, scratch_.c_str(), white);
+    SDL_Surface* s = RenderLine(*e.font, e.style, e.pixelSize, scratch_, runs_, piece_);
     if (!s) continue;
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) {

@@ -1,5 +1,6 @@
 // Rasterised text kept on the GPU: every line of a text element is drawn once with SDL2_ttf
-// (white, blended) and its coverage stored in one shared single-channel atlas texture, so all the
+// (white, blended; a line whose characters come from several faces is drawn run by run on one
+// baseline) and its coverage stored in one shared single-channel atlas texture, so all the
 // text of a frame draws in the same batch as the UI's shapes. An entry stays until its text, font,
 // size or style changes (the element's shapeVersion, checked against the text itself so a new
 // element at a recycled address never shows an old one's picture); colour is applied when drawn.
@@ -86,6 +87,8 @@ class TextAtlas {
   bool resetThisFrame_ = false;
   bool warnedFull_ = false;
   std::string scratch_;
+  std::string piece_;
+  std::vector<FontRun> runs_;
   std::vector<uint8_t> pixels_;
 };
 

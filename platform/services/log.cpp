@@ -8,6 +8,11 @@
 namespace lull {
 
 void Log::Write(std::string_view line) {
+  if (lines_.size() >= kTailLines + kTailLines / 4) {
+    const size_t drop = lines_.size() - kTailLines + 1;
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+  }
   lines_.push_back({clock_ ? clock_->unscaledTime() : 0.f, std::string(line)});
   if (echoToStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }

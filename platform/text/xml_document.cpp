@@ -1,9 +1,12 @@
 #include "platform/text/xml_document.h"
 
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -130,6 +133,48 @@ std::optional<StructureError> CheckStructure(const pugi::xml_document& document,
   return std::nullopt;
 }
 
+// The XML 1.0 well-formedness rules pugixml does not check (a bare '&', an undeclared entity, '<' in
+// an attribute value, characters XML forbids, "--" inside a comment, "]]>" in text, anything before
+// the declaration, malformed names and declarations), checked by libxml2 as a second reader of the
+// same text. It reads the text only: no network, no external DTD or entity, no substitution (each
+// declared entity is checked once, so nested declarations cannot multiply the work), and no limit on
+// depth, which pugixml does not have either. The message and place are libxml2's.
+std::optional<XmlParseError> CheckWellFormed(std::string_view text) {
+  if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    return XmlParseError{"Document too large to check", 0, 1, 1};
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (!context) return XmlParseError{"Out of memory checking the document", 0, 1, 1};
+  const int options = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  xmlDocPtr document =
+      xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options);
+  std::optional<XmlParseError> error;
+  if (!document || !context->wellFormed) {
+    XmlParseError e;
+    const xmlError* last = xmlCtxtGetLastError(context);
+    e.message = last && last->message ? last->message : "Document is not well-formed";
+    while (!e.message.empty() && (e.message.back() == '\n' || e.message.back() == ' ')) e.message.pop_back();
+    e.line = last && last->line > 0 ? last->line : 1;
+    e.column = last && last->int2 > 0 ? last->int2 : 1;
+    error = std::move(e);
+  }
+  if (document) xmlFreeDoc(document);
+  xmlFreeParserCtxt(context);
+  return error;
+}
+
+// The byte offset of a 1-based line and column (code points, as Locate counts them).
+size_t OffsetOfLineColumn(std::string_view text, int line, int column) {
+  size_t i = 0;
+  for (int l = 1; l < line && i < text.size(); ++i)
+    if (text[i] == '\n') ++l;
+  for (int c = 1; i < text.size() && text[i] != '\n';) {
+    if (c == column) break;
+    ++i;
+    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++c;
+  }
+  return i;
+}
+
 }  // namespace
 
 XmlDocument::XmlDocument() : document_(std::make_unique<pugi::xml_document>()) {}
@@ -173,6 +218,12 @@ bool XmlDocument::Parse(std::string_view text) {
     document_->reset();
     error_.message = bad->message;
     Locate(text, bad->offset, error_);
+    return false;
+  }
+  if (std::optional<XmlParseError> bad = CheckWellFormed(text)) {
+    document_->reset();
+    error_.message = std::move(bad->message);
+    Locate(text, OffsetOfLineColumn(text, bad->line, bad->column), error_);
     return false;
   }
   ok_ = true;

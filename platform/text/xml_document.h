@@ -1,6 +1,6 @@
 // A parsed XML document (UTF-8 text in, a read-only tree of XmlNode handles out), or the reason
-// it could not be parsed. DTDs are kept as doctype nodes and never processed: no entity is
-// expanded and nothing outside the text is read.
+// it could not be parsed: every well-formedness rule of XML 1.0 is checked. DTDs are kept as
+// doctype nodes and never processed: no entity is expanded and nothing outside the text is read.
 //
 // Public surface: XmlDocument (Parse, Ok, Error, ErrorDescription, Root, FirstChild,
 // DocumentElement), XmlParseError.

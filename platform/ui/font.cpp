@@ -1,6 +1,7 @@
 #include "platform/ui/font.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <limits>
@@ -65,6 +66,13 @@ int NextBreak(std::string_view s, int pos, int end) {
   return end;
 }
 
+// Characters that draw nothing of their own (white space, controls, joiners and other invisible
+// format characters): they stay in the face of the run around them instead of splitting it.
+bool DrawsNothing(char32_t c) {
+  return c <= 0x20 || c == 0x7F || (c >= 0x80 && c <= 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202F) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
 int TrimEnd(std::string_view s, int begin, int end) {
   while (end > begin && IsSpace(s[static_cast<size_t>(end - 1)])) --end;
   return end;
@@ -72,8 +80,12 @@ int TrimEnd(std::string_view s, int begin, int end) {
 
 }  // namespace
 
-Font::Font(std::string family, FontFile regular, FontFile bold)
-    : family_(std::move(family)), regular_(std::move(regular)), bold_(std::move(bold)) {
+Font::Font(std::string family, FontFile regular, FontFile bold, std::string language, void* fontconfig)
+    : family_(std::move(family)),
+      regular_(std::move(regular)),
+      bold_(std::move(bold)),
+      language_(std::move(language)),
+      fontconfig_(fontconfig) {
   scratch_.reserve(256);
 }
 
@@ -82,22 +94,26 @@ Font::~Font() {
     if (s.font) TTF_CloseFont(s.font);
 }
 
-TTF_Font* Font::Handle(FontStyle style, int pixelSize) const {
+TTF_Font* Font::Handle(FontStyle style, int pixelSize) const { return FaceHandle(0, style, pixelSize); }
+
+TTF_Font* Font::FaceHandle(int face, FontStyle style, int pixelSize) const {
   pixelSize = std::max(1, pixelSize);
   for (auto& s : open_)
-    if (s.style == style && s.pixelSize == pixelSize) return s.font;
+    if (s.face == face && s.style == style && s.pixelSize == pixelSize) return s.font;
   TTF_Font* f = nullptr;
   if (available()) {
-    const FontFile& file = this->file(style);
+    // A fallback face has no bold of its own here: bold is synthesised, as for a missing bold face.
+    const bool own = face == 0;
+    const FontFile& file = own ? this->file(style) : fallbacks_[static_cast<size_t>(face - 1)];
     f = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
     if (f) {
       // Light hinting keeps advances close to the outline's, so widths scale evenly with size.
       TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-      if (style == FontStyle::Bold && bold_.path.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+      if (style == FontStyle::Bold && (!own || bold_.path.empty())) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
   }
   // A face that failed to open is remembered as missing, so it is not retried every call.
-  open_.push_back({style, pixelSize, f});
+  open_.push_back({face, style, pixelSize, f});
   return f;
 }
 
@@ -106,18 +122,142 @@ bool Font::HasGlyph(char32_t cp) const {
   return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
 }
 
-int Font::PixelWidth(TTF_Font* f, std::string_view utf8) const {
+bool Font::Shows(char32_t cp) const {
+  TTF_Font* f = FaceHandle(FaceIndex(cp), FontStyle::Normal, 32);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
+}
+
+TTF_Font* Font::FaceFor(char32_t cp, FontStyle style, int pixelSize) const {
+  return FaceHandle(FaceIndex(cp), style, pixelSize);
+}
+
+int Font::FaceIndex(char32_t cp) const {
+  if (DrawsNothing(cp) || !available()) return 0;
+  auto it = std::lower_bound(coverage_.begin(), coverage_.end(), cp,
+                             [](const Coverage& c, char32_t v) { return c.codePoint < v; });
+  if (it != coverage_.end() && it->codePoint == cp) return it->face;
+  int face = 0;
+  if (!HasGlyph(cp)) {
+    // A fallback already in use first (a text's symbols tend to come from one face), then fontconfig.
+    for (size_t k = 0; k < fallbacks_.size() && face == 0; ++k) {
+      TTF_Font* f = FaceHandle(static_cast<int>(k + 1), FontStyle::Normal, 32);
+      if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) face = static_cast<int>(k + 1);
+    }
+    if (face == 0) face = FindFallback(cp);
+  }
+  coverage_.insert(it, {cp, face});
+  return face;
+}
+
+// fontconfig's fallback list for this family in this language, narrowed to faces that have the
+// character; the first one that opens and really provides it is kept. 0 when none does.
+int Font::FindFallback(char32_t cp) const {
+  auto* config = static_cast<FcConfig*>(fontconfig_);
+  if (!config) return 0;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_.c_str()));
+  if (!language_.empty()) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(language_.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, static_cast<FcChar32>(cp));
+  FcPatternAddCharSet(pat, FC_CHARSET, wanted);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(config, pat, FcFalse, nullptr, &result);
+  int face = 0;
+  for (int i = 0; sorted && i < sorted->nfont && face == 0; ++i) {
+    FcPattern* candidate = sorted->fonts[i];
+    FcCharSet* charset = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
+        !FcCharSetHasChar(charset, static_cast<FcChar32>(cp)))
+      continue;
+    if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch) continue;
+    FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+    const std::string path = reinterpret_cast<const char*>(file);
+    if (path == regular_.path && index == regular_.index) continue;
+    fallbacks_.push_back({path, index});
+    const int k = static_cast<int>(fallbacks_.size());
+    TTF_Font* f = FaceHandle(k, FontStyle::Normal, 32);
+    if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) {
+      face = k;
+    } else {
+      // Not usable after all: forget it and the handle opened for it.
+      std::erase_if(open_, [&](const Sized& s) {
+        if (s.face != k) return false;
+        if (s.font) TTF_CloseFont(s.font);
+        return true;
+      });
+      fallbacks_.pop_back();
+    }
+  }
+  if (sorted) FcFontSetDestroy(sorted);
+  FcCharSetDestroy(wanted);
+  FcPatternDestroy(pat);
+  return face;
+}
+
+void Font::Runs(std::string_view s, FontStyle style, int pixelSize, std::vector<FontRun>& out) const {
+  out.clear();
+  const int n = static_cast<int>(s.size());
+  int runFace = -1, runBegin = 0;
+  for (int i = 0; i < n;) {
+    int len = 1;
+    char32_t c = Decode(s, i, len);
+    if (!DrawsNothing(c)) {
+      int face = FaceIndex(c);
+      if (runFace < 0) {
+        runFace = face;  // leading white space joins the first run
+      } else if (face != runFace) {
+        out.push_back({FaceHandle(runFace, style, pixelSize), runBegin, i});
+        runFace = face;
+        runBegin = i;
+      }
+    }
+    i += len;
+  }
+  if (n > 0) out.push_back({FaceHandle(std::max(0, runFace), style, pixelSize), runBegin, n});
+}
+
+int Font::PixelWidth(FontStyle style, int pixelSize, std::string_view utf8) const {
   if (utf8.empty()) return 0;
-  scratch_.assign(utf8);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(f, scratch_.c_str(), &w, &h) != 0) return 0;
-  return w;
+  // One face for the whole run in the usual case; a change of face starts a new measured piece.
+  const int n = static_cast<int>(utf8.size());
+  int total = 0, runFace = -1, runBegin = 0;
+  auto measure = [&](int face, int b, int e) {
+    TTF_Font* f = FaceHandle(face, style, pixelSize);
+    if (!f) return;
+    scratch_.assign(utf8.substr(static_cast<size_t>(b), static_cast<size_t>(e - b)));
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, scratch_.c_str(), &w, &h) == 0) total += w;
+  };
+  for (int i = 0; i < n;) {
+    int len = 1;
+    char32_t c = Decode(utf8, i, len);
+    if (!DrawsNothing(c)) {
+      int face = FaceIndex(c);
+      if (runFace < 0) {
+        runFace = face;
+      } else if (face != runFace) {
+        measure(runFace, runBegin, i);
+        runFace = face;
+        runBegin = i;
+      }
+    }
+    i += len;
+  }
+  measure(std::max(0, runFace), runBegin, n);
+  return total;
 }
 
 float Font::MeasureWidth(std::string_view utf8, int fontSize, int pixelSize, FontStyle style) const {
-  TTF_Font* f = Handle(style, pixelSize);
-  if (!f) return 0;
-  return static_cast<float>(PixelWidth(f, utf8)) * static_cast<float>(fontSize) / static_cast<float>(std::max(1, pixelSize));
+  pixelSize = std::max(1, pixelSize);
+  if (!Handle(style, pixelSize)) return 0;
+  return static_cast<float>(PixelWidth(style, pixelSize, utf8)) * static_cast<float>(fontSize) /
+         static_cast<float>(pixelSize);
 }
 
 void Font::Layout(std::string_view text, int fontSize, int pixelSize, FontStyle style, float lineSpacing,
@@ -140,7 +280,7 @@ void Font::Layout(std::string_view text, int fontSize, int pixelSize, FontStyle 
   while (true) {
     int nl = start;
     while (nl < n && text[static_cast<size_t>(nl)] != '\n') ++nl;
-    LayoutParagraph(f, text, start, nl, wrapPx, k, out);
+    LayoutParagraph(style, pixelSize, text, start, nl, wrapPx, k, out);
     if (nl >= n) break;
     start = nl + 1;
   }
@@ -148,9 +288,11 @@ void Font::Layout(std::string_view text, int fontSize, int pixelSize, FontStyle 
   out.height = out.lineHeight + static_cast<float>(out.lines.size() - 1) * out.lineAdvance;
 }
 
-void Font::LayoutParagraph(TTF_Font* f, std::string_view s, int begin, int end, float wrapPx, float k,
-                           TextLayout& out) const {
-  auto width = [&](int b, int e) { return PixelWidth(f, s.substr(static_cast<size_t>(b), static_cast<size_t>(e - b))); };
+void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, int begin, int end, float wrapPx,
+                           float k, TextLayout& out) const {
+  auto width = [&](int b, int e) {
+    return PixelWidth(style, pixelSize, s.substr(static_cast<size_t>(b), static_cast<size_t>(e - b)));
+  };
   auto emit = [&](int b, int e, int px) {
     out.lines.push_back({b, e - b, static_cast<float>(px) * k});
   };

@@ -1,6 +1,10 @@
 // A font family found on the system (regular and bold faces), measured and rasterised with SDL2_ttf.
-// Surface: family, available, Layout (line breaking and sizes in canvas units), MeasureWidth,
-// HasGlyph, Handle (an open face at a pixel size, for the renderer). Made by FontLibrary.
+// A character its own faces lack is drawn, glyph by glyph, with the face fontconfig falls back to
+// for the font's language that has it, so no text shows a missing-glyph box while some installed
+// face can draw the character.
+// Surface: family, language, available, Layout (line breaking and sizes in canvas units),
+// MeasureWidth, HasGlyph, Shows, Handle (an open face at a pixel size, for the renderer), Runs (a
+// text split into runs of one face each, for the renderer). Made by FontLibrary.
 #pragma once
 
 #include <memory>
@@ -23,14 +27,26 @@ struct FontFile {
   long index = 0;
 };
 
+// Bytes [begin, end) of a text drawn with one face.
+struct FontRun {
+  _TTF_Font* face = nullptr;
+  int begin = 0;
+  int end = 0;
+};
+
 class Font {
  public:
-  Font(std::string family, FontFile regular, FontFile bold);
+  // `language` is the fontconfig language tag ("ja", "zh-tw"; empty: the system's) whose fallback
+  // faces fill in missing characters; `fontconfig` (an FcConfig, not owned; null: no fallback) must
+  // outlive the font.
+  Font(std::string family, FontFile regular, FontFile bold, std::string language = {},
+       void* fontconfig = nullptr);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
   const std::string& family() const { return family_; }
+  const std::string& language() const { return language_; }
   // The regular face was found; a missing bold face is synthesised from the regular one.
   bool available() const { return !regular_.path.empty(); }
   const FontFile& file(FontStyle s) const { return s == FontStyle::Bold && !bold_.path.empty() ? bold_ : regular_; }
@@ -43,25 +59,48 @@ class Font {
               float wrapWidth, TextLayout& out) const;
   // Width of one line of text in canvas units (no breaking).
   float MeasureWidth(std::string_view utf8, int fontSize, int pixelSize, FontStyle style) const;
+  // The font's own regular face has the character.
   bool HasGlyph(char32_t codePoint) const;
+  // Some face the text is drawn with, its own or a fallback, has the character.
+  bool Shows(char32_t codePoint) const;
+  // The face `codePoint` is drawn with at `pixelSize` (the font's own one when no face has it).
+  _TTF_Font* FaceFor(char32_t codePoint, FontStyle style, int pixelSize) const;
+  // Splits `utf8` into runs of consecutive characters drawn with the same face (`out` is replaced).
+  // White space and control characters join the run they are in.
+  void Runs(std::string_view utf8, FontStyle style, int pixelSize, std::vector<FontRun>& out) const;
 
   // An open face at `pixelSize` pixels per em, owned by this font; null when the font is missing.
   // Opened on first use and kept, so the renderer can rasterise with the same face that measured.
   _TTF_Font* Handle(FontStyle style, int pixelSize) const;
 
  private:
-  int PixelWidth(_TTF_Font* f, std::string_view utf8) const;
-  void LayoutParagraph(_TTF_Font* f, std::string_view text, int begin, int end, float wrapPx, float unitsPerPixel,
-                       TextLayout& out) const;
+  // Faces: 0 is the font's own, k > 0 is fallbacks_[k - 1].
+  _TTF_Font* FaceHandle(int face, FontStyle style, int pixelSize) const;
+  int FaceIndex(char32_t codePoint) const;
+  int FindFallback(char32_t codePoint) const;
+  int PixelWidth(FontStyle style, int pixelSize, std::string_view utf8) const;
+  void LayoutParagraph(FontStyle style, int pixelSize, std::string_view text, int begin, int end, float wrapPx,
+                       float unitsPerPixel, TextLayout& out) const;
 
   std::string family_;
   FontFile regular_, bold_;
+  std::string language_;
+  void* fontconfig_ = nullptr;
   struct Sized {
+    int face;
     FontStyle style;
     int pixelSize;
     _TTF_Font* font;
   };
   mutable std::vector<Sized> open_;
+  mutable std::vector<FontFile> fallbacks_;
+  // Which face draws a character, sorted by code point; filled as characters are first seen, so a
+  // steady frame only reads it.
+  struct Coverage {
+    char32_t codePoint;
+    int face;
+  };
+  mutable std::vector<Coverage> coverage_;
   mutable std::string scratch_;  // NUL-terminated copy of a measured run
 };
 

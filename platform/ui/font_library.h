@@ -1,12 +1,16 @@
 // The fonts the UI draws with, found on the system at run time (never shipped with the app):
-// Noto Sans for Latin, Greek and Cyrillic text, Noto Sans CJK for Chinese and Japanese.
-// Surface: main(), alternate(), Find(family). An engine facility: engine.System<FontLibrary>().
+// Noto Sans for Latin, Greek and Cyrillic text, and for each CJK language the Noto Sans CJK face
+// of that language (Japanese, Traditional and Simplified Chinese shape many characters and place
+// their punctuation differently), chosen by fontconfig's language match.
+// Surface: main(), alternate(), ForLanguage(language), Find(family). An engine facility:
+// engine.System<FontLibrary>().
 #pragma once
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/device.h"
 #include "platform/scene/engine_system.h"
 #include "platform/ui/font.h"
 
@@ -21,13 +25,20 @@ class FontLibrary : public EngineSystem {
 
   // The default font of every text element.
   const Font& main() const { return *fonts_[0]; }
-  // The font for languages whose texts the main font cannot show (Chinese, Japanese).
+  // The font for languages whose texts the main font cannot show: the Simplified Chinese face.
   const Font& alternate() const { return *fonts_[1]; }
+  // The alternate font of a language: its own CJK face for Japanese and the Chinese languages
+  // (Chinese without a script reads the Traditional texts, so it takes the Traditional face), the
+  // main font for every other language.
+  const Font& ForLanguage(SystemLanguage language) const;
   // A loaded font by family name, or null.
   const Font* Find(std::string_view family) const;
 
  private:
-  std::unique_ptr<Font> Locate(Engine& engine, const char* family, const FontFile (&fallback)[2]);
+  // `family` is the family asked for and the one a match must belong to; `language` (a fontconfig
+  // tag, may be empty) narrows the match to that language's face of a family shared by several.
+  std::unique_ptr<Font> Locate(Engine& engine, const char* family, const char* language, const char* name,
+                               const FontFile (&fallback)[2]);
 
   bool ttfReady_ = false;
   void* fontconfig_ = nullptr;  // FcConfig*, owned

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -629,6 +630,52 @@ void EveryContentFits(Engine& e, Text& t, const std::vector<std::string>& conten
   t.SetText(kept);
 }
 
+TEST(ExerciseScene, TextsTakeTheLanguagesFaceWhateverTheLoadsOutcome) {
+  // A shipped folder whose language file holds one node the reader does not know (or lacks a key a
+  // text needs): the load gathers an error and raises no load-complete event, yet every text still
+  // shows the language in its own face.
+  struct Case {
+    SystemLanguage language;
+    const char* file;
+    const char* fault;  // inserted after the root element's start tag; empty for a clean file
+    const char* family;
+  };
+  const Case cases[] = {
+      {SystemLanguage::Japanese, "japanese.xml", "", "Noto Sans CJK JP"},
+      {SystemLanguage::Japanese, "japanese.xml", "<String id=\"x\">bad</String>", "Noto Sans CJK JP"},
+      {SystemLanguage::ChineseTraditional, "chinese_traditional.xml", "<note>x</note>", "Noto Sans CJK TC"},
+      {SystemLanguage::ChineseSimplified, "chinese_simplified.xml", "<String>x</String>", "Noto Sans CJK SC"},
+      {SystemLanguage::Russian, "russian.xml", "<String>x</String>", "Noto Sans"},
+  };
+  namespace fs = std::filesystem;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " + " + c.fault);
+    const fs::path root = fs::temp_directory_path() / ("lull-fonts-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(Env("LULL_ASSETS_DIR", "assets"), root, fs::copy_options::recursive);
+    std::string text;
+    {
+      std::ifstream in(root / c.file, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t body = text.find('>', text.find("<strings")) + 1;
+    ASSERT_NE(body, std::string::npos);
+    text.insert(body, c.fault);
+    std::ofstream(root / c.file, std::ios::binary | std::ios::trunc) << text;
+
+    Exercise ex(kScreens[0], c.language, [&](Engine& e) { e.files().SetRoot(root.string()); });
+    ex.Run(0.5);
+    LocalizationManager& loc = *LocalizationManager::Instance();
+    ASSERT_NE(loc.GetString(ids::kExerciseTitle), ids::kExerciseTitle) << "the table was replaced";
+    EXPECT_EQ(ex.engine().crashReporter().reports().size(), *c.fault ? 1u : 0u);
+    std::vector<Text*> texts;
+    ex.scene().FindComponents(texts);
+    ASSERT_FALSE(texts.empty());
+    for (Text* t : texts) EXPECT_EQ(t->resolvedFont().family(), c.family) << t->object().Path();
+    fs::remove_all(root);
+  }
+}
+
 TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
   const SystemLanguage languages[] = {
       SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,   SystemLanguage::Spanish,
@@ -650,7 +697,7 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
     LocalizationManager& loc = *LocalizationManager::Instance();
     ASSERT_NE(loc.GetString(ids::kExerciseTitle), ids::kExerciseTitle) << "the language file loaded";
     const bool alternate = loc.GetBool(ids::kUseAlternateFont);
-    const Font* alternateFont = &ex.engine().System<FontLibrary>().alternate();
+    const Font* alternateFont = &ex.engine().System<FontLibrary>().ForLanguage(run.language);
     auto str = [&](const char* id) { return loc.GetString(id); };
 
     std::vector<Text*> texts;

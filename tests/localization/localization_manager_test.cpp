@@ -8,6 +8,7 @@
 #include "localization/localization_manager.h"
 #include "localization/ui_localizer.h"
 #include "localization_test_support.h"
+#include "tests/testing/allocation_counter.h"
 #include "platform/scene/inspector.h"
 #include "platform/text/xml_document.h"
 #include "platform/ui/text.h"
@@ -92,7 +93,8 @@ TEST(LocalizationLoad, LookupsMissUntilTheFileArrivesInALaterFrame) {
   h.engine->ActivateScene();
   EXPECT_TRUE(h.manager->strings.empty());
   EXPECT_EQ(h.manager->GetString("id_minutes"), "id_minutes");
-  EXPECT_TRUE(h.engine->log().Contains("Didn't find id \"id_minutes\""));
+  // Before any table exists nothing can be missing from it: the parse refreshes what was shown.
+  EXPECT_EQ(h.engine->log().Count("Didn't find id \"id_minutes\""), 0);
   EXPECT_EQ(h.events, 0);
 
   h.engine->Frame(kFrame);
@@ -196,6 +198,55 @@ TEST(LocalizationParse, GetBoolIsTrueOnlyForLowerCaseTrue) {
                  Case{"one", false}, Case{"missing", false}})
     EXPECT_EQ(h.manager->GetBool(c.id), c.expected) << c.id;
   EXPECT_TRUE(h.engine->log().Contains("Didn't find id \"missing\""));
+}
+
+TEST(LocalizationParse, EachMissingIdIsReportedOnceAfterATableExists) {
+  // When the table comes into being, and which ids are then looked up how often.
+  struct Case {
+    const char* name;
+    void (*makeTable)(Harness&);
+  };
+  const Case cases[] = {
+      {"loaded file", [](Harness& h) { h.engine->Frame(kFrame); }},
+      {"pre-filled by the scene", [](Harness& h) { h.manager->strings = {{"kept", "old"}}; }},
+      {"cleared", [](Harness& h) { h.manager->Clear(); }},
+      {"built by AddString", [](Harness& h) { h.manager->AddString("x", "X"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.assets.Write("english.xml", LanguageFile("<string id=\"a\">A</string>"));
+    h.engine->ActivateScene();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(h.manager->GetString("early"), "early");
+    EXPECT_EQ(h.engine->log().Count("Didn't find id \"early\""), 0) << "reported before any table existed";
+
+    c.makeTable(h);
+    for (int i = 0; i < 100; ++i) {
+      EXPECT_EQ(h.manager->GetString("early"), "early");
+      EXPECT_EQ(h.manager->GetString("late"), "late");
+      EXPECT_FALSE(h.manager->GetBool("flag"));
+    }
+    // An id that missed quietly before the table still has its first real miss reported.
+    EXPECT_EQ(h.engine->log().Count("Didn't find id \"early\""), 1);
+    EXPECT_EQ(h.engine->log().Count("Didn't find id \"late\""), 1);
+    EXPECT_EQ(h.engine->log().Count("Didn't find id \"flag\""), 1);
+  }
+}
+
+TEST(LocalizationParse, ARepeatedMissAllocatesNothing) {
+  if (!testing::AllocationScope::available()) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  Harness h;
+  h.assets.Write("english.xml", LanguageFile("<string id=\"a\">A</string>"));
+  h.Load();
+  h.manager->GetString("id_missing");  // the first miss keeps the id and reports it
+  long allocations = 0;
+  {
+    testing::AllocationScope counted;
+    for (int i = 0; i < 60; ++i) h.manager->GetString("id_missing");
+    allocations = counted.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(h.engine->log().Count("Didn't find id \"id_missing\""), 1);
 }
 
 TEST(LocalizationParse, LookupsAfterClearMissAndMissesStayValid) {
@@ -328,6 +379,37 @@ TEST(LocalizationHostile, HostileFilesAreRefusedWholeAndTheTableKept) {
     EXPECT_EQ(h.layout->calls, 0);
     ASSERT_EQ(h.reports().size(), 1u);
     EXPECT_NE(h.reports()[0].message.find(c.reportHas), std::string::npos) << h.reports()[0].message;
+  }
+}
+
+TEST(LocalizationParse, AFileThatIsNotWellFormedIsRefusedWhole) {
+  // Each file holds one good entry before the fault, which must not load either.
+  const std::string cases[] = {
+      "<string id=\"b\">Tom & Jerry</string>",
+      "<string id=\"b\">a&nbsp;b</string>",
+      "<string id=\"b<\">x</string>",
+      "<string id=\"b\">bell\x07</string>",
+      "<!-- one -- two --><string id=\"b\">x</string>",
+      "<string id=\"b\">x ]]> y</string>",
+  };
+  for (const std::string& fault : cases) {
+    SCOPED_TRACE(fault);
+    Harness h;
+    const std::string file = LanguageFile("<string id=\"a\">A</string>\n" + fault);
+    h.assets.Write("english.xml", file);
+    h.manager->strings = {{"kept", "old"}};
+    Text& shown = h.engine->scene()->CreateObject("Shown").AddComponent<Text>();
+    shown.object().AddComponent<UILocalizer>().key = "a";
+    shown.SetText("scene text");
+    h.Load();
+    EXPECT_EQ(h.manager->strings, (std::vector<LocalizedString>{{"kept", "old"}}));
+    EXPECT_EQ(shown.text(), "scene text");
+    EXPECT_EQ(h.layout->calls, 0);
+    EXPECT_EQ(h.events, 0);
+    XmlDocument reference;
+    ASSERT_FALSE(reference.Parse(file));
+    ASSERT_EQ(h.reports().size(), 1u);
+    EXPECT_EQ(h.reports()[0].message, reference.ErrorDescription());
   }
 }
 

@@ -521,11 +521,10 @@ TEST(NewsletterControllerTest, AnIdMissingFromTheTableKeepsShowingTheId) {
   rig.engine.settings().SetString("Profile.email", kAddress);
   rig.engine.settings().SetInt("Profile.uploadedEmail", 1);
   ASSERT_TRUE(rig.LanguageLoaded());
-  const int misses = rig.engine.log().Count("Didn't find id \"id_not_in_any_file\"");
   for (int i = 0; i < 3; ++i) rig.Frame();
   EXPECT_EQ(rig.label->text(), "id_not_in_any_file");
-  // The lookup is tried again every frame.
-  EXPECT_EQ(rig.engine.log().Count("Didn't find id \"id_not_in_any_file\""), misses + 3);
+  // The lookup is tried again every frame; the table reports the miss once.
+  EXPECT_EQ(rig.engine.log().Count("Didn't find id \"id_not_in_any_file\""), 1);
 }
 
 // The pending request points at the controller; destroying it mid-upload must cancel it.

@@ -154,6 +154,56 @@ TEST(XmlDocumentTest, MalformedDocumentsAreRejectedWithWhereAndWhy) {
   }
 }
 
+TEST(XmlDocumentTest, EveryWellFormednessRuleOfXml10IsChecked) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;  // where the fault is reported
+  };
+  const Case cases[] = {
+      {"bare ampersand", "<r>\n<s>Tom & Jerry</s></r>", 2},
+      {"ampersand without a name", "<r>a &; b</r>", 1},
+      {"undefined entity", "<r><s>a&nbsp;b</s></r>", 1},
+      {"undefined entity in an attribute", "<r><s id=\"&copy;\"/></r>", 1},
+      {"unterminated reference", "<r>&amp</r>", 1},
+      {"reference to a forbidden character", "<r>&#0;</r>", 1},
+      {"reference to a control character", "<r>&#x1B;</r>", 1},
+      {"less-than in an attribute", "<r><s id=\"a<b\"/></r>", 1},
+      {"control character in text", "<r>a\x01b</r>", 1},
+      {"control character in an attribute", "<r a=\"\x1F\"/>", 1},
+      {"non-character U+FFFF", "<r>\xEF\xBF\xBF</r>", 1},
+      {"double hyphen in a comment", "<r><!-- a -- b --></r>", 1},
+      {"comment ending in three hyphens", "<r><!-- a ---></r>", 1},
+      {"CDATA end in text", "<r>a ]]> b</r>", 1},
+      {"white space before the declaration", " <?xml version=\"1.0\"?><r/>", 1},
+      {"line before the declaration", "\n<?xml version=\"1.0\"?><r/>", 2},
+      {"declaration without a version", "<?xml encoding=\"UTF-8\"?><r/>", 1},
+      {"processing instruction named xml", "<r><?XML x?></r>", 1},
+      {"element name starting with a digit", "<r><1s/></r>", 1},
+      {"attributes without white space between", "<r><s a=\"1\"b=\"2\"/></r>", 1},
+      {"attribute without a value", "<r><s checked/></r>", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlDocument doc;
+    EXPECT_FALSE(doc.Parse(c.text));
+    EXPECT_FALSE(doc.Error().message.empty());
+    EXPECT_EQ(doc.Error().line, c.line) << doc.ErrorDescription();
+    EXPECT_FALSE(doc.Root().FirstChild()) << "a rejected document keeps no nodes";
+  }
+  // What XML allows in the same places still parses.
+  const char* good[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>Tom &amp; Jerry &lt;3 &#x2060; &#8734;</r>",
+      "<r><s id=\"a&gt;b &quot;q&quot; &apos;\">]] ></s><!-- a - b --><![CDATA[x ]]]]><![CDATA[> & <]]></r>",
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?><r>\t\r\n</r>",
+  };
+  for (const char* text : good) {
+    SCOPED_TRACE(text);
+    XmlDocument doc;
+    EXPECT_TRUE(doc.Parse(text)) << doc.ErrorDescription();
+  }
+}
+
 TEST(XmlDocumentTest, ReparseReplacesContentsAndClearsTheError) {
   XmlDocument doc;
   ASSERT_FALSE(doc.Parse("<r>"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/font_library.h"
 #include "platform/ui/text.h"
@@ -65,9 +66,44 @@ TEST_F(TextTest, CjkTextIsMeasuredWithTheCjkFont) {
   // Each ideograph of the CJK font is one em wide: three of them at 40 units are 120 units.
   text.SetFont(&fonts().alternate());
   EXPECT_NEAR(WidthOf("日本語"), 120, 2);
-  // The main font has no such glyphs; whatever it measures, it is not the CJK font's answer.
+  // The main font has no such glyphs of its own: it measures them with the face it falls back to.
   text.SetFont(nullptr);
-  EXPECT_GT(std::abs(WidthOf("日本語") - 120), 5);
+  EXPECT_FALSE(fonts().main().HasGlyph(U'語'));
+  EXPECT_NEAR(WidthOf("日本語"), 120, 2);
+}
+
+TEST_F(TextTest, MissingCharactersAreDrawnWithAFallbackFaceRunByRun) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> runs;  // the bytes of each run
+    std::vector<bool> ownFace;      // whether each run uses the font's own face
+  };
+  const Case cases[] = {
+      {"Minutes", {"Minutes"}, {true}},
+      {"", {}, {}},
+      // White space joins the run it is in: a symbol between words does not split them further.
+      {"10 \u221E min", {"10 ", "\u221E ", "min"}, {true, false, true}},
+      {"\u221E", {"\u221E"}, {false}},
+      {"OK \u65E5\u672C\u8A9E\u2026!", {"OK ", "\u65E5\u672C\u8A9E", "\u2026!"}, {true, false, true}},
+  };
+  const Font& main = fonts().main();
+  std::vector<FontRun> runs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    main.Runs(text, FontStyle::Normal, 40, runs);
+    ASSERT_EQ(runs.size(), c.runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(text.substr(static_cast<size_t>(runs[i].begin), static_cast<size_t>(runs[i].end - runs[i].begin)),
+                c.runs[i]);
+      EXPECT_EQ(runs[i].face == main.Handle(FontStyle::Normal, 40), c.ownFace[i]) << i;
+      ASSERT_NE(runs[i].face, nullptr);
+    }
+  }
+  // The symbol the main font lacks is drawn, and measured, by a face that has it.
+  EXPECT_FALSE(main.HasGlyph(U'\u221E'));
+  EXPECT_TRUE(main.Shows(U'\u221E'));
+  EXPECT_GT(main.MeasureWidth("\u221E", 40, 40, FontStyle::Normal), 10);
 }
 
 TEST_F(TextTest, WrappingBreaksAtTheRectWidth) {
