@@ -13,7 +13,7 @@ constexpr int kInt = 0, kFloat = 1, kString = 2;
 // Opening may wait for another connection: it happens once, before the first frame.
 constexpr int kOpenBusyMs = 2000;
 // A write runs inside a frame: it gives up this soon and is retried later instead.
-constexpr int kFrameBusyMs = 5;
+constexpr int kFrameBusyMs = 2;
 // The last attempt at exit has no frame to keep.
 constexpr int kShutdownBusyMs = 1000;
 constexpr double kRetrySeconds = 1;
