@@ -21,6 +21,7 @@
 #include "platform/sdl/desktop_device_services.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/sdl/desktop_runner.h"
+#include "platform/services/settings_store_lock.h"
 #include "platform/services/user_paths.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -92,7 +93,13 @@ int DesktopMain(const CommandLine& cmd) {
   const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
   const std::string stateDir = DefaultStateDir();
   EnsureDir(dataDir);
-  services.settings = std::make_unique<SettingsStore>(dataDir + "/settings.db");
+  // One writer per data folder: a second lull runs, but keeps its changes in memory.
+  std::string lockError;
+  SettingsStoreLock dataLock = SettingsStoreLock::Acquire(dataDir, lockError);
+  if (!dataLock.held())
+    std::fprintf(stderr, "lull: %s; this window will not save settings or statistics\n", lockError.c_str());
+  services.settings = std::make_unique<SettingsStore>(
+      dataDir + "/settings.db", dataLock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
   if (!services.settings->ok())
     std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
   auto deviceServices = std::make_unique<DesktopDeviceServices>();
@@ -111,7 +118,9 @@ int DesktopMain(const CommandLine& cmd) {
   if (std::string guide = ManualUrl(engine.files().root()); !guide.empty()) desktopServices->AllowFileUrl(guide);
   engine.analytics().SetFile(stateDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
-  engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());
+  // Stored times (the mindful session's end) come from the wall clock itself: the engine's unscaled
+  // clock counts a stall or a suspend as a third of a second.
+  engine.time().SetUtcClock(&Time::SystemUtc);
   engine.device().systemLanguage = language ? *language : DesktopLocale::Detect();
   engine.SetSceneList(scenes);
   if (scenes.empty()) {

@@ -27,6 +27,9 @@ inline constexpr const char* kTimeStat = "id_time_stat";
 inline constexpr const char* kNumberOfPauses = "id_number_of_pauses";
 inline constexpr const char* kTotalTime = "id_total_time";
 inline constexpr const char* kLongestTime = "id_longest_time";
+// Shown on the statistics page while the settings store cannot write (another lull holds the
+// data folder, the disk is full): sessions are kept and retried, but not saved yet.
+inline constexpr const char* kStatsNotSaved = "id_stats_not_saved";
 
 // Pace hints: too fast, too slow (or stopped).
 inline constexpr const char* kFast = "id_fast";
@@ -127,7 +130,7 @@ inline constexpr const char* kTuningToggle = "id_tuning_toggle";
 
 inline constexpr std::array kSystemIds{
     kUseAlternateFont, kMillimeters, kCentimeters, kMeters, kKilometers, kTimeStat,
-    kNumberOfPauses, kTotalTime, kLongestTime, kFast, kSlow, kMinutes, kEnd, kTutorial05,
+    kNumberOfPauses, kTotalTime, kLongestTime, kStatsNotSaved, kFast, kSlow, kMinutes, kEnd, kTutorial05,
 };
 
 inline constexpr std::array kAppIds{

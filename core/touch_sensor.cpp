@@ -110,6 +110,7 @@ void TouchSensor::OnFrame() {
   UIFlowBase* flow = UIFlowBase::Instance();
   PauseStatsBase* pause = PauseStatsBase::Instance();
   const float dt = time.deltaTime();
+  FollowStoredSessions();
 
   // Without a screen flow the menu counts as hidden and the statistics page as not shown.
   const bool enableInstructions = flow && flow->enableInstructions;

@@ -77,6 +77,7 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   CanvasGroup* lastGroup = nullptr;    // fading group showing the last session's result
   Text* lastLabel = nullptr;           // label of the last session's result
   Text* lastText = nullptr;            // value of the last session's result
+  Text* storeErrorText = nullptr;      // says "id_stats_not_saved" while the store cannot write
 
   // ---- class-level state (computed at every activation) ----
   // (screen width ÷ (screen height ÷ 1136), 1136), reference units.
@@ -162,6 +163,9 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
 
  private:
   void RebuildStatsTexts();
+  // Logs "Session Saved!" for a stored session whose write committed late, and tells the user
+  // (storeErrorText) while the store's writes are failing.
+  void FollowStoredSessions();
   const std::string& Localized(std::string_view id) const;
   float ClampDifficulty(float f, const char* what) const;
 
@@ -182,6 +186,9 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   float sessionSize = 0;      // size units
   float preTime = 0;          // sessionTime before its last increase, seconds
   float pauseTime = 10000;    // seconds since the last session was closed
+  int unsavedSessions_ = 0;     // stored sessions whose write has not reached the file yet
+  uint64_t unsavedWrite_ = 0;   // the store's change number of the latest of them
+  bool showingStoreError_ = false;
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;

@@ -66,13 +66,23 @@ void TouchSensor::ResetSession() {
 
   if (sessionStarted) {
     if (sessionTime > kShortestStoredSession) {
-      // Each key is read just before it is written; the store commits every write at once.
+      // Each key is read just before it is written. The five go to the file in one transaction, so a
+      // process killed at any moment leaves the count and the totals agreeing.
       SettingsStore& store = e.settings();
-      store.SetFloat(keyTotalTime, store.GetFloat(keyTotalTime, 0) + sessionTime);
-      store.SetFloat(keyTotalSize, store.GetFloat(keyTotalSize, 0) + sessionSize);
-      store.SetFloat(keyMaxTime, std::max(sessionTime, store.GetFloat(keyMaxTime, 0)));
-      store.SetFloat(keyMaxSize, std::max(sessionSize, store.GetFloat(keyMaxSize, 0)));
-      store.SetInt(keyCount, store.GetInt(keyCount, 0) + 1);
+      {
+        SettingsStore::Batch batch(store);
+        store.SetFloat(keyTotalTime, store.GetFloat(keyTotalTime, 0) + sessionTime);
+        store.SetFloat(keyTotalSize, store.GetFloat(keyTotalSize, 0) + sessionSize);
+        store.SetFloat(keyMaxTime, std::max(sessionTime, store.GetFloat(keyMaxTime, 0)));
+        store.SetFloat(keyMaxSize, std::max(sessionSize, store.GetFloat(keyMaxSize, 0)));
+        store.SetInt(keyCount, store.GetInt(keyCount, 0) + 1);
+      }
+      const bool saved = store.IsCommitted(store.lastWrite());
+      if (!saved) {
+        // Kept by the store and retried; saved is said only once the file has it.
+        ++unsavedSessions_;
+        unsavedWrite_ = store.lastWrite();
+      }
 
       // The recorded interval ends now (wall clock, UTC) and is as long as the counted touching
       // time, not the wall-clock time since the first touch.
@@ -93,7 +103,7 @@ void TouchSensor::ResetSession() {
       }
       if (lastLabel) lastLabel->SetText(scratchA_);
       if (lastText) lastText->SetText(scratchB_);
-      e.log().Write("Session Saved!");
+      if (saved) e.log().Write("Session Saved!");
     } else {
       pauseTime = statsTime;
       if (lastText) lastText->SetText("");
@@ -111,6 +121,20 @@ void TouchSensor::ResetSession() {
     RebuildStatsTexts();
     updateInfo = false;
   }
+}
+
+void TouchSensor::FollowStoredSessions() {
+  Engine& e = engine();
+  const SettingsStore& store = e.settings();
+  if (unsavedSessions_ > 0 && store.IsCommitted(unsavedWrite_)) {
+    for (; unsavedSessions_ > 0; --unsavedSessions_) e.log().Write("Session Saved!");
+  }
+  const bool failing = store.writesFailing();
+  // Set on a change only; again while a new string table is pending (updateInfo), so the text
+  // follows a language file that arrives after the failure.
+  if (storeErrorText && (failing != showingStoreError_ || (failing && updateInfo)))
+    storeErrorText->SetText(failing ? std::string_view(Localized("id_stats_not_saved")) : std::string_view{});
+  showingStoreError_ = failing;
 }
 
 void TouchSensor::RefreshStoredStatistics() {

@@ -647,6 +647,8 @@ void AddSensor(SceneObject& o, Refs& r) {
   s.lastGroup = r.lastGroup;
   s.lastLabel = r.lastLabel;
   s.lastText = r.lastText;
+  // The health export's line on the statistics page also says when statistics cannot be saved.
+  s.storeErrorText = r.healthError;
 }
 
 UIFlow& AddFlow(Refs& r) {

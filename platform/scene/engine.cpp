@@ -17,6 +17,7 @@ Engine::Engine(EngineServices services)
   analytics_.SetClock(&time_);
   crash_.SetClock(&time_);
   files_.SetClock(&time_);
+  if (!settings_->warning().empty()) log_.Write(settings_->warning());
 }
 
 Engine::~Engine() {
@@ -47,7 +48,8 @@ Scene& Engine::BuildScene(int buildIndex) {
 void Engine::ActivateScene() {
   if (!scene_ || scene_->live_) return;
   scene_->live_ = true;
-  // Everything built so far goes live together: load first, then activation.
+  // Everything built so far goes live together: load first, then activation. What the hooks create
+  // waits in pending_ for the next frame; what they destroy goes when the walk is over.
   std::vector<Component*> all;
   for (auto& o : scene_->objects_)
     for (auto& c : o->components_) all.push_back(c.get());
@@ -55,9 +57,16 @@ void Engine::ActivateScene() {
     c->live_ = true;
     live_.push_back(c);
   }
+  EnterBusy();
   for (Component* c : all)
     if (!c->destroyed_) c->OnLoad();
   for (Component* c : all) UpdateActivation(*c);
+  EndWalk();
+}
+
+void Engine::EndWalk() {
+  LeaveBusy();
+  if (!inFrame_ && busy_ == 0) RemoveDoomed();
 }
 
 void Engine::LoadSceneNow(int buildIndex) {
@@ -91,13 +100,26 @@ void Engine::UpdateActivation(Component& c) {
   bool want = c.isActiveAndEnabled();
   if (want == c.activated_) return;
   c.activated_ = want;
+  // A hook that destroys its own object must not free it while the hook is still running.
+  EnterBusy();
   if (want) c.OnActivate();
   else c.OnDeactivate();
+  EndWalk();
 }
 
 void Engine::UpdateActivation(SceneObject& root) {
-  for (auto& c : root.components_) UpdateActivation(*c);
-  for (Transform* ch : root.transform().children()) UpdateActivation(ch->object());
+  EnterBusy();
+  WalkActivation(root);
+  EndWalk();
+}
+
+void Engine::WalkActivation(SceneObject& root) {
+  // By index, re-reading the size: a hook may add a component to this object or a child under it,
+  // which grows the lists being walked. The newcomers are not live yet (they go live with the next
+  // frame), so the walk passes over them.
+  for (size_t i = 0; i < root.components_.size(); ++i) UpdateActivation(*root.components_[i]);
+  const std::vector<Transform*>& children = root.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) WalkActivation(children[i]->object());
 }
 
 void Engine::OnDestroyRequested() {
@@ -152,6 +174,8 @@ void Engine::Frame(float unscaledDelta) {
   time_.deltaTime_ = udt * time_.timeScale;
   time_.time_ += time_.deltaTime_;
   ++time_.frameCount_;
+  // Store writes that failed get another chance before the hooks look at what is saved.
+  settings_->Poll(static_cast<double>(time_.unscaledTime_));
   FlushPending();
   StartComponents();
   ForEachSystem([&](EngineSystem& sys) { sys.OnFrameBegin(); });

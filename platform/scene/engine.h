@@ -116,6 +116,9 @@ class Engine {
   void LeaveBusy() { --busy_; }
 
  private:
+  void WalkActivation(SceneObject& root);
+  // Ends a walk begun with EnterBusy; outside a frame, what its hooks destroyed goes now.
+  void EndWalk();
   void FlushPending();
   void StartComponents();
   void RemoveDoomed();

@@ -1,5 +1,8 @@
 #include "platform/scene/scene.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/scene/engine.h"
 
 namespace lull {
@@ -15,6 +18,13 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
+  if (parent && parent->destroyed_) {
+    // Under a parent that is already going (a teardown hook building on it): the child goes with
+    // it, and is never linked to the parent that is freed first.
+    doomed_.push_back(&o);
+    o.destroyed_ = true;
+    return o;
+  }
   if (parent) o.transform().SetParent(&parent->transform());
   return o;
 }
@@ -33,16 +43,26 @@ void Scene::Destroy(SceneObject& o) {
   // Deactivate now so no hook runs on them again; teardown happens at the end of the frame.
   for (size_t i = first; i < doomed_.size(); ++i) {
     SceneObject* d = doomed_[i];
-    for (auto& c : d->components_) {
-      if (c->activated_) {
-        c->activated_ = false;
-        c->OnDeactivate();
+    // By index: a deactivation hook may add a component to its own object.
+    for (size_t k = 0; k < d->components_.size(); ++k) {
+      Component& c = *d->components_[k];
+      if (c.activated_) {
+        c.activated_ = false;
+        c.OnDeactivate();
       }
     }
   }
+  // A deactivation hook may have created a child under an object that is going: it goes too.
   for (size_t i = first; i < doomed_.size(); ++i) {
-    doomed_[i]->destroyed_ = true;
-    for (auto& c : doomed_[i]->components_) c->destroyed_ = true;
+    SceneObject* d = doomed_[i];
+    d->destroyed_ = true;
+    for (auto& c : d->components_) c->destroyed_ = true;
+    for (Transform* ch : d->transform().children()) {
+      SceneObject* child = &ch->object();
+      if (!child->destroyed_ && std::find(doomed_.begin() + static_cast<std::ptrdiff_t>(first), doomed_.end(), child) ==
+                                     doomed_.end())
+        doomed_.push_back(child);
+    }
   }
   engine_->LeaveBusy();
   engine_->OnDestroyRequested();

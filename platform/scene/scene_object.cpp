@@ -33,8 +33,10 @@ void SceneObject::SetActive(bool on) {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component& ref = *c;
+  // On an object that is going, the component goes with it and no hook ever runs on it.
+  if (destroyed_) ref.destroyed_ = true;
   components_.push_back(std::move(c));
-  if (scene_->isLive()) engine().OnComponentAttached(ref);
+  if (scene_->isLive() && !destroyed_) engine().OnComponentAttached(ref);
 }
 
 Component* SceneObject::GetComponentByClassName(std::string_view className) const {

@@ -2,6 +2,9 @@
 // and unscaled time keep running. Inside a physics step deltaTime() is the fixed step.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 namespace lull {
 
 class Time {
@@ -17,9 +20,15 @@ class Time {
   float unscaledTime() const { return unscaledTime_; }
   int frameCount() const { return frameCount_; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
-  // Wall clock in seconds since 1970-01-01 UTC; advances with unscaled time.
-  double utcNow() const { return utcStart_ + unscaledTime_; }
+  // Wall clock in seconds since 1970-01-01 UTC. With a real clock set it is read from that clock, so
+  // a stall or a suspend (which the capped frame delta hides) does not make it lag; without one
+  // (the simulator) it is the scripted start plus unscaled time, and repeats run to run.
+  double utcNow() const { return utcClock_ ? utcClock_() : utcStart_ + unscaledTime_; }
   void SetUtcStart(double secondsSinceEpoch) { utcStart_ = secondsSinceEpoch; }
+  // `clock` returns seconds since 1970-01-01 UTC; an empty one returns to the scripted clock.
+  void SetUtcClock(std::function<double()> clock) { utcClock_ = std::move(clock); }
+  // The system's wall clock, in seconds since 1970-01-01 UTC.
+  static double SystemUtc();
 
  private:
   friend class Engine;
@@ -30,6 +39,7 @@ class Time {
   int frameCount_ = 0;
   bool inPhysicsStep_ = false;
   double utcStart_ = 0;
+  std::function<double()> utcClock_;
   float physicsAccumulator_ = 0;
 };
 

@@ -1,26 +1,51 @@
 // The persistent key/value store of integers, floats and strings, on SQLite (one file; ":memory:" for
-// a store that lives only as long as the object). Every write is committed at once, so a killed
-// process keeps everything written before. A value read with another type than it was written with
-// reads as the caller's default, as a missing key does.
+// a store that lives only as long as the object). Reads come from an in-memory mirror; a write
+// changes the mirror at once and is committed to the file straight away, or, when that fails (the
+// file is held by another connection, the disk is full), kept and retried on later frames and at
+// shutdown. Writes grouped in a Batch commit together: after a killed process the file holds all of
+// them or none. A value read with another type than it was written with reads as the caller's
+// default, as a missing key does.
+//
+// Public surface: Access, Batch, the typed Get/Set, DeleteKey, DeleteAll, lastWrite, IsCommitted,
+// writesFailing, writeError, Poll, Flush; ok/error (opening), skippedRows/warning (reading).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lull {
 
 class SettingsStore {
  public:
   using Value = std::variant<int, float, std::string>;
+  // ReadOnly reads the file and never writes it (another process owns it): writes stay in memory
+  // and count as failing, so the user can be told they are not saved.
+  enum class Access { ReadWrite, ReadOnly };
+
+  // Groups the writes made while it lives into one transaction, committed when it ends.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
 
   // Opens (creating) the database at `path`; on failure `ok()` is false, `error()` says why, and the
   // store keeps working in memory so nothing the session writes is lost before it ends.
-  explicit SettingsStore(const std::string& path = ":memory:");
+  explicit SettingsStore(const std::string& path = ":memory:", Access access = Access::ReadWrite);
+  // Makes a last attempt at anything still pending.
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -28,6 +53,11 @@ class SettingsStore {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   const std::string& path() const { return path_; }
+  bool readOnly() const { return access_ == Access::ReadOnly; }
+  // Rows of the file that could not be read (no key, an unknown type, a value of the wrong kind):
+  // skipped at open and left in the file; `warning()` names them once, empty when there were none.
+  int skippedRows() const { return skippedRows_; }
+  const std::string& warning() const { return warning_; }
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0) const;
@@ -40,16 +70,55 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // Every change has a number, counting from 1; IsCommitted tells whether a change has reached the
+  // file (0, no change, always has).
+  uint64_t lastWrite() const { return written_; }
+  bool IsCommitted(uint64_t write) const { return write <= committed_; }
+  // A change could not be committed and waits for a retry.
+  bool writesFailing() const { return failing_; }
+  const std::string& writeError() const { return writeError_; }
+
+  // Called every frame with a clock in seconds: retries pending changes at most once a second.
+  void Poll(double nowSeconds);
+  // Tries to commit every pending change now, in one transaction; true when nothing is pending after.
+  bool Flush();
+
   const std::map<std::string, Value, std::less<>>& values() const { return cache_; }
 
  private:
+  struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const;
+  };
+  using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
   void Set(std::string_view key, Value v);
-  bool Exec(const char* sql);
+  void MarkDirty(std::string_view key);
+  void Changed();
+  void EndBatch();
+  void Load();
+  bool Exec(const char* sql, std::string& err);
+  bool Commit(std::string& err);
+  bool pending() const { return clearPending_ || !dirty_.empty(); }
 
   std::string path_;
+  Access access_;
   std::string error_;
+  std::string warning_;
+  int skippedRows_ = 0;
   sqlite3* db_ = nullptr;
+  Stmt upsert_, erase_;
   std::map<std::string, Value, std::less<>> cache_;  // mirrors the table; reads never touch the disk
+
+  // Changes the file has not taken yet: keys to write from the mirror (or delete when absent from
+  // it), after clearing the table when DeleteAll is pending.
+  std::set<std::string, std::less<>> dirty_;
+  bool clearPending_ = false;
+  int batchDepth_ = 0;
+  uint64_t written_ = 0;
+  uint64_t committed_ = 0;
+  bool failing_ = false;
+  std::string writeError_;
+  double nextRetry_ = 0;
 };
 
 }  // namespace lull

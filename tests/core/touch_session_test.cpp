@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,61 @@ TEST(TouchSession, OnlySessionsLongerThanTenSecondsAreStored) {
       EXPECT_TRUE(e.healthStore().writes().empty());
     }
   }
+}
+
+// On the desktop UTC comes from the wall clock: a stall or a suspend before the close (frames that
+// the engine counts as a third of a second at most) does not pull the mindful session's end back.
+TEST(TouchSession, TheMindfulSessionEndsAtTheWallClockAfterAStall) {
+  SensorRig rig;
+  double wall = 1.7e9;
+  rig.engine->time().SetUtcClock([&wall] { return wall; });
+  rig.Start();
+  wall += 3600;  // suspended for an hour, then one long frame
+  rig.Idle(1, 3600);
+  Session(rig, 12);
+  wall += 12;
+  rig.sensor->ReturnToMenu();
+  ASSERT_EQ(rig.engine->healthStore().writes().size(), 1u);
+  const HealthStore::Write& w = rig.engine->healthStore().writes()[0];
+  EXPECT_DOUBLE_EQ(w.endUtc, wall);
+  EXPECT_NEAR(w.endUtc - w.startUtc, 12, 1e-5);
+}
+
+// A store that cannot write (another connection holds the file): the session is kept and retried,
+// "Session Saved!" waits for the commit, and the user is told meanwhile.
+TEST(TouchSession, ASessionTheStoreCannotWriteYetIsNotReportedSaved) {
+  const std::filesystem::path db =
+      std::filesystem::temp_directory_path() / ("lull-touch-held-" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(db);
+  RigOptions opt;
+  opt.settings = std::make_unique<SettingsStore>(db.string());
+  ASSERT_TRUE(opt.settings->ok());
+  SensorRig rig(std::move(opt));
+  Text& error = rig.engine->scene()->CreateObject("StoreError").AddComponent<Text>();
+  rig.sensor->storeErrorText = &error;
+  rig.Start();
+  EXPECT_EQ(error.text(), "");
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  Session(rig, 12);
+  rig.sensor->ReturnToMenu();
+  EXPECT_EQ(rig.sensor->count(), 1) << "the statistics show what the store keeps";
+  EXPECT_EQ(rig.engine->log().Count("Session Saved!"), 0);
+  rig.Idle(16, kStep);  // two seconds of retries against the held file
+  EXPECT_EQ(rig.engine->log().Count("Session Saved!"), 0);
+  EXPECT_EQ(error.text(), "Your statistics could not be saved.");
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  rig.Idle(9, kStep);  // the next retry, within a second
+  EXPECT_EQ(rig.engine->log().Count("Session Saved!"), 1);
+  EXPECT_EQ(error.text(), "");
+  SettingsStore reopened(db.string());
+  EXPECT_EQ(reopened.GetInt("count"), 1);
+  EXPECT_FLOAT_EQ(reopened.GetFloat("totalTime"), 12);
+  std::filesystem::remove(db);
 }
 
 TEST(TouchSession, ResultFadesInForStatsTimeThenOut) {
@@ -373,6 +429,68 @@ TEST(TouchSessionDurability, StatisticsSurviveAKillRightAfterTheClose) {
   EXPECT_TRUE(reopened.HasKey("totalSize"));
   EXPECT_TRUE(reopened.HasKey("maxSize"));
   std::filesystem::remove(db);
+}
+
+// Kills that land while sessions are being stored: every stored session adds the same length and
+// size, so whatever the moment of the kill, the five keys agree with the count (all of a session or
+// none of it).
+TEST(TouchSessionDurability, AKillDuringTheCloseNeverTearsTheStatistics) {
+  const std::filesystem::path db =
+      std::filesystem::temp_directory_path() / ("lull-touch-torn-" + std::to_string(::getpid()) + ".sqlite");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+  constexpr float kLength = 10.125f;  // 81 frames of 1/8 s: sums stay exact in single precision
+  constexpr float kSize = 2;
+  int sessionsSeen = 0;
+  for (int kill = 0; kill < 24; ++kill) {
+    SCOPED_TRACE(kill);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The child closes sessions back to back, so nearly all its time is spent storing them.
+      ::close(ready[0]);
+      RigOptions opt;
+      opt.settings = std::make_unique<SettingsStore>(db.string());
+      if (!opt.settings->ok()) ::_exit(2);
+      SensorRig rig(std::move(opt));
+      rig.Start();
+      rig.emission->SetSize(kSize);
+      rig.Stroke(1, 4, kStep);
+      rig.sensor->ReturnToMenu();
+      bool told = false;
+      for (;;) {
+        for (int i = 0; i < 81; ++i) rig.sensor->UpdateSession();
+        rig.sensor->ResetSession();
+        if (!told) {
+          char c = 'k';
+          if (::write(ready[1], &c, 1) != 1) ::_exit(4);
+          told = true;
+        }
+      }
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the child did not store a session";
+    ::close(ready[0]);
+    // Kills at different moments of the child's loop.
+    ::usleep(static_cast<useconds_t>(200 + 450 * kill));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SettingsStore reopened(db.string());
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    const int n = reopened.GetInt("count");
+    EXPECT_GT(n, sessionsSeen) << "the session the child reported is stored";
+    sessionsSeen = n;
+    EXPECT_FLOAT_EQ(reopened.GetFloat("totalTime"), kLength * static_cast<float>(n));
+    EXPECT_FLOAT_EQ(reopened.GetFloat("totalSize"), kSize * static_cast<float>(n));
+    EXPECT_FLOAT_EQ(reopened.GetFloat("maxTime"), kLength);
+    EXPECT_FLOAT_EQ(reopened.GetFloat("maxSize"), kSize);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
 }
 
 }  // namespace

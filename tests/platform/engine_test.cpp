@@ -1,6 +1,8 @@
 // The engine's frame order, activation, creation and destruction during a frame, and its clocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,15 @@ class Recorder : public Component {
  public:
   explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
   void OnLoad() override { Add("load"); }
-  void OnActivate() override { Add("activate"); }
+  void OnActivate() override {
+    Add("activate");
+    if (onActivate) onActivate();
+  }
   void OnDeactivate() override { Add("deactivate"); }
-  void OnStart() override { Add("start"); }
+  void OnStart() override {
+    Add("start");
+    if (onStart) onStart();
+  }
   void OnFrame() override {
     Add("frame");
     if (onFrame) onFrame();
@@ -27,7 +35,7 @@ class Recorder : public Component {
   void OnPhysicsStep() override { Add("physics"); }
   void OnOverlay() override { Add("overlay"); }
   void OnTeardown() override { Add("teardown"); }
-  std::function<void()> onFrame;
+  std::function<void()> onFrame, onActivate, onStart;
 
  private:
   void Add(const char* what) {
@@ -134,6 +142,114 @@ TEST_F(EngineTest, HooksMayDestroyObjectsWhileTheEngineWalksItsLists) {
     } else {
       s.Destroy(a);  // outside a frame: takes effect at once, including what the hooks destroyed
       EXPECT_EQ(s.objects().size(), 0u);
+    }
+  }
+}
+
+// The entries of one component's trace, without its tag.
+std::vector<std::string> EntriesOf(const std::vector<std::string>& trace, const std::string& tag) {
+  std::vector<std::string> out;
+  for (const std::string& t : trace)
+    if (t.rfind(tag + ":", 0) == 0) out.push_back(t.substr(tag.size() + 1));
+  return out;
+}
+
+// A hook that builds on, or destroys part of, what the engine is walking: the components of an object
+// being activated, the children of its parent, the started or framed components. Additions go live
+// (activation, then start) before the next frame's hooks; destruction takes effect once the walk is
+// over (at the end of the frame inside one) and no hook runs on what was destroyed.
+TEST_F(EngineTest, HooksThatAddOrDestroyDuringAWalkTakeEffectAtTheDefinedPoint) {
+  enum class Hook { Activate, Start, Frame };
+  enum class Act { AddToOwnObject, CreateUnderParent, DestroyOwnObject, DestroySibling, DestroyParent };
+  struct Case {
+    Hook hook;
+    bool fromFrame;  // the activation walk is started by a frame hook rather than between frames
+    Act act;
+  };
+  std::vector<Case> cases;
+  for (Act act : {Act::AddToOwnObject, Act::CreateUnderParent, Act::DestroyOwnObject, Act::DestroySibling,
+                  Act::DestroyParent}) {
+    cases.push_back({Hook::Activate, false, act});
+    cases.push_back({Hook::Activate, true, act});
+    cases.push_back({Hook::Start, true, act});
+    cases.push_back({Hook::Frame, true, act});
+  }
+  const char* hookNames[] = {"activate", "start", "frame"};
+  const char* actNames[] = {"add to own object", "create under parent", "destroy own object", "destroy sibling",
+                            "destroy parent"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(hookNames[static_cast<int>(c.hook)]) + (c.fromFrame ? " in a frame: " : ": ") +
+                 actNames[static_cast<int>(c.act)]);
+    trace.clear();
+    Engine e;
+    e.log().echoToStderr = false;
+    Scene& s = e.CreateEmptyScene();
+    SceneObject& p = s.CreateObject("p");
+    SceneObject& a = s.CreateObject("a", &p);
+    SceneObject& b = s.CreateObject("b", &p);
+    auto& hooker = a.AddComponent<Recorder>("a");
+    b.AddComponent<Recorder>("b");
+    auto& driver = s.CreateObject("d").AddComponent<Recorder>("d");
+    if (c.hook == Hook::Activate) p.SetActive(false);
+
+    bool fired = false;
+    auto act = [&, act = c.act] {
+      if (fired) return;
+      fired = true;
+      switch (act) {
+        case Act::AddToOwnObject: a.AddComponent<Recorder>("new"); break;
+        case Act::CreateUnderParent: s.CreateObject("n", &p).AddComponent<Recorder>("new"); break;
+        case Act::DestroyOwnObject: s.Destroy(a); break;
+        case Act::DestroySibling: s.Destroy(b); break;
+        case Act::DestroyParent: s.Destroy(p); break;
+      }
+    };
+    (c.hook == Hook::Activate ? hooker.onActivate : c.hook == Hook::Start ? hooker.onStart : hooker.onFrame) = act;
+    e.ActivateScene();
+
+    // The step in which the hook runs: an activation walk between frames or from a frame hook, or
+    // the first frame (starts and frame hooks).
+    if (c.hook == Hook::Activate) {
+      e.Frame(0.01f);
+      ASSERT_FALSE(fired);
+      if (c.fromFrame) {
+        driver.onFrame = [&] { p.SetActive(true); };
+        e.Frame(0.01f);
+        driver.onFrame = nullptr;
+      } else {
+        p.SetActive(true);
+      }
+    } else {
+      e.Frame(0.01f);
+    }
+    ASSERT_TRUE(fired);
+
+    std::vector<std::string> gone;
+    if (c.act == Act::DestroyOwnObject || c.act == Act::DestroyParent) gone.push_back("a");
+    if (c.act == Act::DestroySibling || c.act == Act::DestroyParent) gone.push_back("b");
+    if (gone.empty()) {
+      EXPECT_TRUE(EntriesOf(trace, "new").empty()) << "no hook runs on an addition in the walk that made it";
+    } else {
+      EXPECT_EQ(s.Find(c.act == Act::DestroyParent ? "p" : "p/" + gone[0]), nullptr) << "removed once the walk is over";
+      EXPECT_EQ(s.objects().size(), 4u - (c.act == Act::DestroyParent ? 3u : 1u));
+    }
+
+    const size_t before = trace.size();
+    e.Frame(0.01f);
+    e.Frame(0.01f);
+    if (gone.empty()) {
+      std::vector<std::string> added = EntriesOf(trace, "new");
+      ASSERT_GE(added.size(), 3u);
+      EXPECT_EQ(added[0], "activate");
+      EXPECT_EQ(added[1], "start");
+      EXPECT_NE(std::find(added.begin(), added.end(), "frame"), added.end()) << "live from the next frame";
+    }
+    for (const std::string& tag : gone) {
+      std::vector<std::string> entries = EntriesOf(trace, tag);
+      EXPECT_EQ(std::count(entries.begin(), entries.end(), "teardown"), 1) << tag;
+      if (!entries.empty()) EXPECT_EQ(entries.back(), "teardown") << tag << ": a hook ran after destruction";
+      std::vector<std::string> later(trace.begin() + static_cast<std::ptrdiff_t>(before), trace.end());
+      EXPECT_TRUE(EntriesOf(later, tag).empty()) << tag << " ran hooks after its destruction";
     }
   }
 }

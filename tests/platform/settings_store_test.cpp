@@ -1,12 +1,18 @@
-// The settings store: typed reads, persistence across reopen, and survival of a killed writer.
+// The settings store: typed reads, persistence across reopen, survival of a killed writer, rows it
+// cannot read, writes to a file another connection holds, and the lock on a data folder.
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/scene/engine.h"
 #include "platform/services/settings_store.h"
+#include "platform/services/settings_store_lock.h"
 
 namespace lull {
 namespace {
@@ -94,6 +100,182 @@ TEST(SettingsStoreTest, AnUnopenableFileIsReportedAndTheStoreStillWorksInMemory)
   EXPECT_NE(s.error().find("Couldn't open"), std::string::npos);
   s.SetInt("count", 1);
   EXPECT_EQ(s.GetInt("count"), 1);
+}
+
+// A second connection to a store's file, as another process would have.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The stored integer of `key`, read from the file itself.
+  std::optional<int> Int(const char* key) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1;", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+    std::optional<int> v;
+    if (sqlite3_step(q) == SQLITE_ROW) v = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    return v;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST(SettingsStoreTest, RowsItCannotReadAreSkippedAndReportedOnce) {
+  std::string path = TempDb("unreadable.db");
+  {
+    SettingsStore s(path);
+    s.SetInt("count", 2);
+    s.SetFloat("totalTime", 30);
+    s.SetString("Profile.email", "a@b.co");
+  }
+  {
+    RawDb raw(path);
+    // Rows the store never writes: no key, an unknown type tag, values of the wrong kind or missing,
+    // a key that is not text, an integer out of range.
+    const char* rows[] = {
+        "INSERT INTO prefs (key, type, value) VALUES (NULL, 0, 5);",
+        "INSERT INTO prefs (key, type, value) VALUES (NULL, 2, 'x');",
+        "INSERT INTO prefs (key, type, value) VALUES ('odd', 7, 1);",
+        "INSERT INTO prefs (key, type, value) VALUES ('maxTime', 1, NULL);",
+        "INSERT INTO prefs (key, type, value) VALUES ('difficulty', 0, 'hard');",
+        "INSERT INTO prefs (key, type, value) VALUES ('Profile.uploadedEmail', 2, NULL);",
+        "INSERT INTO prefs (key, type, value) VALUES (x'00ff', 0, 1);",
+        "INSERT INTO prefs (key, type, value) VALUES ('duration', 0, 99999999999);",
+    };
+    for (const char* r : rows) ASSERT_TRUE(raw.Exec(r)) << r;
+  }
+  SettingsStore s(path);
+  EXPECT_TRUE(s.ok()) << s.error();
+  EXPECT_EQ(s.skippedRows(), 8);
+  EXPECT_NE(s.warning().find("skipped 8 unreadable rows"), std::string::npos) << s.warning();
+  EXPECT_EQ(s.GetInt("count"), 2);
+  EXPECT_FLOAT_EQ(s.GetFloat("totalTime"), 30);
+  EXPECT_EQ(s.GetString("Profile.email"), "a@b.co");
+  for (const char* key : {"odd", "maxTime", "difficulty", "Profile.uploadedEmail", "duration"})
+    EXPECT_FALSE(s.HasKey(key)) << key;
+
+  // The program starts, and says so once.
+  EngineServices services;
+  services.settings = std::make_unique<SettingsStore>(path);
+  Engine e(std::move(services));
+  EXPECT_EQ(e.log().Count(e.settings().warning()), 1);
+  EXPECT_EQ(e.settings().GetInt("count"), 2);
+}
+
+// A file held by another connection's write transaction: writes fail at once (a frame is not kept
+// waiting), stay readable, are not counted as committed, and reach the file with the retry once a
+// second or, failing that, when the store closes.
+TEST(SettingsStoreTest, AWriteTheFileRefusesIsKeptAndRetried) {
+  enum class Then { RetryInAFrame, CloseTheStore };
+  for (Then then : {Then::RetryInAFrame, Then::CloseTheStore}) {
+    SCOPED_TRACE(then == Then::RetryInAFrame ? "retry" : "close");
+    std::string path = TempDb("held.db");
+    auto s = std::make_unique<SettingsStore>(path);
+    s->SetInt("count", 1);
+    ASSERT_TRUE(s->IsCommitted(s->lastWrite()));
+    RawDb other(path);
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE;"));
+
+    {
+      SettingsStore::Batch batch(*s);
+      s->SetInt("count", 2);
+      s->SetFloat("totalTime", 12);
+    }
+    const uint64_t write = s->lastWrite();
+    EXPECT_TRUE(s->writesFailing());
+    EXPECT_FALSE(s->writeError().empty());
+    EXPECT_FALSE(s->IsCommitted(write));
+    EXPECT_EQ(s->GetInt("count"), 2) << "the mirror has it";
+    s->Poll(0);  // the first retry comes at once, and fails: the file is still held
+    EXPECT_TRUE(s->writesFailing());
+    s->SetString("Profile.email", "a@b.co");  // waits with the others rather than on the file
+    EXPECT_FALSE(s->IsCommitted(s->lastWrite()));
+
+    ASSERT_TRUE(other.Exec("ROLLBACK;"));
+    EXPECT_EQ(other.Int("count"), 1);
+    if (then == Then::RetryInAFrame) {
+      s->Poll(0.5);
+      EXPECT_TRUE(s->writesFailing()) << "at most one retry a second";
+      s->Poll(1.0);
+      EXPECT_FALSE(s->writesFailing()) << s->writeError();
+      EXPECT_TRUE(s->IsCommitted(write));
+      EXPECT_TRUE(s->IsCommitted(s->lastWrite()));
+    } else {
+      s.reset();
+    }
+    EXPECT_EQ(other.Int("count"), 2);
+    SettingsStore reopened(path);
+    EXPECT_FLOAT_EQ(reopened.GetFloat("totalTime"), 12);
+    EXPECT_EQ(reopened.GetString("Profile.email"), "a@b.co");
+  }
+}
+
+TEST(SettingsStoreTest, AReadOnlyStoreReadsTheFileAndKeepsItsWritesInMemory) {
+  std::string path = TempDb("readonly.db");
+  SettingsStore owner(path);
+  owner.SetInt("count", 3);
+  {
+    SettingsStore second(path, SettingsStore::Access::ReadOnly);
+    EXPECT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(second.GetInt("count"), 3);
+    EXPECT_FALSE(second.writesFailing()) << "nothing unsaved yet";
+    second.SetInt("count", 4);
+    second.DeleteAll();
+    second.SetInt("count", 5);
+    EXPECT_EQ(second.GetInt("count"), 5);
+    EXPECT_TRUE(second.writesFailing());
+    second.Poll(10);
+  }
+  SettingsStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("count"), 3);
+  SettingsStore fresh(TempDb("readonly-new.db"), SettingsStore::Access::ReadOnly);
+  EXPECT_TRUE(fresh.ok()) << "a file nobody has written yet reads as empty: " << fresh.error();
+  EXPECT_TRUE(fresh.values().empty());
+}
+
+TEST(SettingsStoreTest, OneProgramAtATimeHoldsADataFolder) {
+  auto dir = std::filesystem::temp_directory_path() / ("lull_lock_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string error;
+  SettingsStoreLock first = SettingsStoreLock::Acquire(dir.string(), error);
+  ASSERT_TRUE(first.held()) << error;
+  EXPECT_TRUE(error.empty());
+  SettingsStoreLock second = SettingsStoreLock::Acquire(dir.string(), error);
+  EXPECT_FALSE(second.held());
+  EXPECT_NE(error.find("another lull is using " + dir.string()), std::string::npos) << error;
+
+  // The lock ends with its holder, also when the holder is a process that is killed.
+  first = SettingsStoreLock();
+  error.clear();
+  SettingsStoreLock third = SettingsStoreLock::Acquire(dir.string(), error);
+  EXPECT_TRUE(third.held()) << error;
+  third = SettingsStoreLock();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::string e;
+    SettingsStoreLock held = SettingsStoreLock::Acquire(dir.string(), e);
+    char c = held.held() ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    for (;;) pause();
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  EXPECT_FALSE(SettingsStoreLock::Acquire(dir.string(), error).held()) << "held by the child";
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(SettingsStoreLock::Acquire(dir.string(), error).held());
 }
 
 }  // namespace
