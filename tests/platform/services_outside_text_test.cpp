@@ -78,6 +78,7 @@ TEST_F(OutsideTextTest, AnalyticsEventsKeepAndWriteRepairedText) {
   for (const Outside& o : kOutside) {
     SCOPED_TRACE(o.name);
     EXPECT_NO_THROW(analytics.SendEvent(o.raw, {{"type", o.raw}, {o.raw, "value"}}));
+    ASSERT_FALSE(analytics.events().empty());
     const Analytics::Event& e = analytics.events().back();
     EXPECT_EQ(e.event, o.repaired);
     ASSERT_EQ(e.props.size(), 2u);
