@@ -28,6 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// How long the program may take from the signal to its exit. A sanitizer build winds down (frees
+// the window, the GL context, the sound device) several times slower, more so beside other tests.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kQuitWithin{3000};
+#else
+constexpr std::chrono::milliseconds kQuitWithin{1000};
+#endif
+
 // The shipped folder, every entry linked from the real one, except english.xml: a FIFO.
 class FifoAssets {
  public:
@@ -68,8 +76,15 @@ class Program {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       std::string_view v(*e);
-      if (!v.starts_with("HOME=") && !v.starts_with("XDG_DATA_HOME=") && !v.starts_with("XDG_STATE_HOME=")) env.emplace_back(v);
+      if (!v.starts_with("HOME=") && !v.starts_with("XDG_DATA_HOME=") && !v.starts_with("XDG_STATE_HOME=") &&
+          !v.starts_with("ASAN_OPTIONS="))
+        env.emplace_back(v);
     }
+    // In a sanitizer build the display and bus libraries leave allocations behind at exit that are
+    // theirs, not this program's, and would turn a clean quit into a failing exit code. Leaks of
+    // the program's own code are the in-process tests' business.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0");
     env.push_back("HOME=" + home.string());
     env.push_back("XDG_DATA_HOME=" + (home / "data").string());
     env.push_back("XDG_STATE_HOME=" + (home / "state").string());
@@ -149,8 +164,9 @@ TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFil
     EXPECT_TRUE(lull.WaitForLine(refusal, std::chrono::seconds(30))) << lull.output();
 
     lull.Signal(signal);
-    std::optional<int> status = lull.WaitForExit(std::chrono::seconds(1));
-    ASSERT_TRUE(status.has_value()) << "still running a second after the signal\n" << lull.output();
+    std::optional<int> status = lull.WaitForExit(kQuitWithin);
+    ASSERT_TRUE(status.has_value()) << "still running " << kQuitWithin.count() << " ms after the signal\n"
+                                    << lull.output();
     EXPECT_TRUE(WIFEXITED(*status)) << "ended by a signal, not by quitting: " << *status;
     if (WIFEXITED(*status)) EXPECT_EQ(WEXITSTATUS(*status), 0);
   }
