@@ -36,6 +36,11 @@ namespace {
 
 constexpr std::string_view kTrue = "true";
 
+std::string TooLargeRefusal(uint64_t bytes) {
+  return "Language file refused: " + std::to_string(bytes) + " bytes, more than the " +
+         std::to_string(LocalizationManager::kMaxFileBytes) + " a language file may hold";
+}
+
 struct LanguageRow {
   SystemLanguage device;
   const char* file;
@@ -150,16 +155,19 @@ void LocalizationManager::LoadAsync(std::string path) {
       self->ParseXML(r.bytes);
       return;
     }
+    if (r.tooLarge) {
+      self->OnDownloadError(TooLargeRefusal(r.size));
+      return;
+    }
     std::string message = "Couldn't open " + path;
     // The crash reporter also writes the developer log.
     self->engine().crashReporter().NotifyError(message);
-  });
+  }, kMaxFileBytes);
 }
 
 bool LocalizationManager::ParseXML(std::string_view xmlData) {
   if (xmlData.size() > kMaxFileBytes) {
-    OnDownloadError("Language file refused: " + std::to_string(xmlData.size()) + " bytes, more than the " +
-                    std::to_string(kMaxFileBytes) + " a language file may hold");
+    OnDownloadError(TooLargeRefusal(xmlData.size()));
     return false;
   }
   XmlDocument document;

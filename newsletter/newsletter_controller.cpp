@@ -124,10 +124,15 @@ void NewsletterController::UploadEmail(const std::string& email) {
   }
 
   HttpClient& client = engine().System<HttpService>().client();
-  request_ = client.PostForm(url, {{emailField, email}}, [this](HttpResponse response) {
-    request_ = 0;
-    OnUploadDone(response);
-  });
+  // The reply's body says nothing the form needs: once the server has answered with its status the
+  // address has arrived, however long the page it sends back.
+  request_ = client.PostForm(
+      url, {{emailField, email}},
+      [this](HttpResponse response) {
+        request_ = 0;
+        OnUploadDone(response);
+      },
+      HttpBody::Discard);
 }
 
 void NewsletterController::OnUploadDone(const HttpResponse& response) {

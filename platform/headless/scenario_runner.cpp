@@ -8,6 +8,7 @@
 #include "platform/headless/scenario_player.h"
 #include "platform/net/http_service.h"
 #include "platform/scene/inspector.h"
+#include "platform/text/utf8_repair.h"
 
 namespace lull {
 
@@ -34,6 +35,27 @@ void SeedStore(SettingsStore& s, const json& store) {
     if (type == "int") s.SetInt(k, v[1].get<int>());
     else if (type == "float") s.SetFloat(k, v[1].get<float>());
     else s.SetString(k, v[1].get<std::string>());
+  }
+}
+
+// The report quotes text from outside (file names, server replies, stored values, texts on
+// screen) and is written as JSON, whose writer refuses bytes that are not UTF-8: every string and
+// key is repaired once the report is complete.
+void RepairText(json& j) {
+  if (j.is_string()) {
+    RepairUtf8(j.get_ref<std::string&>());
+  } else if (j.is_array()) {
+    for (json& item : j) RepairText(item);
+  } else if (j.is_object()) {
+    bool keysValid = true;
+    for (auto& [k, v] : j.items()) {
+      keysValid = keysValid && IsValidUtf8(k);
+      RepairText(v);
+    }
+    if (keysValid) return;
+    json repaired = json::object();
+    for (auto& [k, v] : j.items()) repaired[ValidUtf8(k)] = std::move(v);
+    j = std::move(repaired);
   }
 }
 
@@ -186,6 +208,7 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     r["store"] = StoreToJson(e.settings());
     r["snapshots"] = player.snapshots();
     r["final"] = e.scene() ? InspectScene(*e.scene()) : json::object();
+    RepairText(r);
     result.ok = true;
   } catch (const ScenarioError& err) {
     result.ok = false;

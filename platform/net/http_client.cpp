@@ -7,6 +7,8 @@
 #include <list>
 #include <unordered_map>
 
+#include "platform/text/utf8_repair.h"
+
 namespace lull {
 namespace {
 
@@ -141,6 +143,9 @@ struct HttpClient::Impl {
     std::string statusLine;
     bool bodyTooLarge = false;
     size_t maxBodyBytes = 0;
+    bool discardBody = false;
+    // The transfer was ended at the first byte of a body nobody reads; not a failure.
+    bool stoppedAtBody = false;
 
     bool finished = false;
     HttpResponse response;
@@ -189,7 +194,7 @@ struct HttpClient::Impl {
         return true;
       }
       request.response.status = c.status;
-      request.response.body = c.body;
+      if (!request.discardBody) request.response.body = c.body;
       request.response.ok = c.status < 400;
       if (!request.response.ok) request.response.error = StatusText(c.status);
       if (request.kind == RequestKind::Picture) DecodePicture(request);
@@ -213,6 +218,12 @@ struct HttpClient::Impl {
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& request = *static_cast<Request*>(user);
     const size_t bytes = size * count;
+    // Bodies of redirects that are followed never reach this callback, so this is the final
+    // reply: its status and headers are in, and that is all the caller asked for.
+    if (request.discardBody) {
+      request.stoppedAtBody = true;
+      return 0;
+    }
     if (request.response.body.size() + bytes > request.maxBodyBytes) {
       request.bodyTooLarge = true;
       return 0;  // aborts the transfer with CURLE_WRITE_ERROR
@@ -258,7 +269,8 @@ struct HttpClient::Impl {
     }
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.totalTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBodyBytes));
+    // A declared length over the limit fails before any byte arrives, unless no byte is read.
+    if (!request.discardBody) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &request);
@@ -282,6 +294,7 @@ struct HttpClient::Impl {
   }
 
   void FinishTransfer(Request& request, CURLcode code) {
+    if (code == CURLE_WRITE_ERROR && request.stoppedAtBody) code = CURLE_OK;
     long status = 0;
     curl_easy_getinfo(request.easy.get(), CURLINFO_RESPONSE_CODE, &status);
     DetachTransfer(request);
@@ -361,6 +374,8 @@ struct HttpClient::Impl {
     for (size_t i = 0; i < delivering.size(); ++i) {
       std::unique_ptr<Request> request = std::move(delivering[i]);
       if (!request) continue;  // cancelled by an earlier callback of this batch
+      // The status line is the server's own text and the URL may come from outside too.
+      RepairUtf8(request->response.error);
       if (request->kind == RequestKind::Picture) {
         request->picture.http = std::move(request->response);
         if (request->onPicture) request->onPicture(std::move(request->picture));
@@ -405,11 +420,13 @@ HttpClient::~HttpClient() = default;
 HttpClient::HttpClient(HttpClient&&) noexcept = default;
 HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 
-HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done) {
+HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done,
+                                   HttpBody body) {
   if (!impl_) return 0;
   Impl::Request& request = impl_->NewRequest(url, RequestKind::Response);
   request.onResponse = std::move(done);
   request.postBody = EncodeForm(fields);
+  request.discardBody = body == HttpBody::Discard;
   if (!impl_->SettleWithoutNetwork(request)) impl_->StartTransfer(request, /*post=*/true);
   return request.id;
 }

@@ -6,7 +6,8 @@
 //
 // Public surface: HttpClient (PostForm, Get, GetPicture, Cancel, Poll, PendingCount,
 // WaitForActivity, SetCanned, SetCannedError, SetCannedOnly, ClearCanned, Settings, SetSettings),
-// HttpResponse, PictureResponse, HttpClientSettings, HttpRequestId, FormField, EncodeForm().
+// HttpResponse, PictureResponse, HttpClientSettings, HttpRequestId, HttpBody, FormField,
+// EncodeForm().
 #pragma once
 
 #include "platform/net/image_decode.h"
@@ -31,7 +32,8 @@ struct HttpResponse {
   std::vector<uint8_t> body;
   // Why it failed, empty when ok: libcurl's text for transport failures, the status line
   // ("HTTP/1.1 404 Not Found") for statuses of 400 and above, or this client's own text for a
-  // request it refused to send.
+  // request it refused to send. Always UTF-8: bytes of a server's text that are not are replaced
+  // by U+FFFD, so the text can go to any writer as it is.
   std::string error;
 };
 
@@ -59,6 +61,12 @@ struct HttpClientSettings {
 };
 
 using HttpRequestId = uint64_t;  // 0 is never a request
+
+// What a request does with the reply's body. Keep: the body is read (up to maxBodyBytes; a larger
+// one fails the request) and handed over. Discard: the caller needs only the outcome, so no byte
+// of the body is read: the exchange ends once the final status and headers have arrived, and a
+// body of any size (or one that never ends) cannot turn an accepted request into a failure.
+enum class HttpBody { Keep, Discard };
 using FormField = std::pair<std::string, std::string>;
 
 // application/x-www-form-urlencoded: name=value pairs joined by '&', space as '+', every byte but
@@ -81,7 +89,8 @@ class HttpClient {
   // Every start returns at once; `done` runs exactly once, inside a later Poll() (unless the
   // request is cancelled or the client destroyed first). A URL that is empty or not http(s)
   // fails the same way, through `done`.
-  HttpRequestId PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done);
+  HttpRequestId PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done,
+                         HttpBody body = HttpBody::Keep);
   HttpRequestId Get(std::string_view url, ResponseCallback done);
   // Downloads and decodes a PNG or JPEG into RGBA pixels.
   HttpRequestId GetPicture(std::string_view url, PictureCallback done);

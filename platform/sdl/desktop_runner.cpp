@@ -8,11 +8,13 @@
 
 #include "platform/scene/engine.h"
 #include "platform/sdl/process_memory.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/screenshot.h"
 
 namespace lull {
 
 std::unique_ptr<DesktopRunner> DesktopRunner::Open(const WindowOptions& options, std::string& error) {
+  QuitSignals::Install();
   auto win = SdlWindow::Open(options, error);
   if (!win) return nullptr;
   std::unique_ptr<DesktopRunner> r(new DesktopRunner());
@@ -52,7 +54,7 @@ bool DesktopRunner::Step(Engine& engine, float dt, ScenarioPlayer* player) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) pump_.Handle(e, real);
   pump_.EndFrame(real);
-  if (pump_.TakeQuitRequest()) quit_ = true;
+  if (pump_.TakeQuitRequest() || QuitSignals::Received()) quit_ = true;
   if (pump_.TakeFullscreenToggle()) {
     window_->ToggleFullscreen();
     UpdateDevice(engine);

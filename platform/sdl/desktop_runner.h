@@ -1,7 +1,7 @@
 // The desktop frame loop around an engine: opens the window and the renderer, fills the engine's
 // device facts (drawable size in pixels, dpi, platform), then per frame polls SDL events into the
 // input (or lets a scenario player write it), runs engine.Frame and renders. Quits on the window's
-// close button and on DeviceServices::Quit; F11 toggles fullscreen.
+// close button, on DeviceServices::Quit and on SIGINT and SIGTERM; F11 toggles fullscreen.
 //
 // Clock: the real one (SDL's performance counter) by default; a fixed delta when asked (the
 // screenshot mode uses 1/60 s so its picture repeats run to run). When the swap does not wait for

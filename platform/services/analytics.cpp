@@ -6,6 +6,7 @@
 
 #include "platform/scene/time.h"
 #include "platform/services/user_paths.h"
+#include "platform/text/utf8_repair.h"
 
 namespace lull {
 
@@ -18,8 +19,10 @@ void Analytics::StartTimedEvent(std::string_view name) {
 }
 
 void Analytics::SendEvent(std::string_view name, Props props) {
-  Event e{Now(), std::string(name), {}, std::nullopt};
-  for (auto& [k, v] : props) e.props.emplace_back(std::string(k), std::string(v));
+  // Property values may quote outside text; events are kept repaired so every later writer (the
+  // file here, an uploader) sees UTF-8.
+  Event e{Now(), ValidUtf8(name), {}, std::nullopt};
+  for (auto& [k, v] : props) e.props.emplace_back(ValidUtf8(k), ValidUtf8(v));
   if (auto it = timed_.find(name); it != timed_.end()) {
     e.elapsed = e.time - it->second;
     timed_.erase(it);
@@ -28,7 +31,7 @@ void Analytics::SendEvent(std::string_view name, Props props) {
     nlohmann::json j{{"time", e.time}, {"event", e.event}, {"props", nlohmann::json::object()}};
     for (auto& [k, v] : e.props) j["props"][k] = v;
     j["elapsed"] = e.elapsed ? nlohmann::json(*e.elapsed) : nlohmann::json(nullptr);
-    AppendLine(file_, j.dump());
+    AppendLine(file_, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
   events_.push_back(std::move(e));
 }

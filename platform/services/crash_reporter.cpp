@@ -5,13 +5,19 @@
 #include "platform/scene/time.h"
 #include "platform/services/log.h"
 #include "platform/services/user_paths.h"
+#include "platform/text/utf8_repair.h"
 
 namespace lull {
 
 void CrashReporter::NotifyError(std::string_view message) {
-  Report r{clock_ ? clock_->unscaledTime() : 0.f, std::string(message)};
+  // Messages carry text from outside (server replies, file names); the report, the log and the file
+  // all hold the same repaired text, so no writer can be handed bytes that are not UTF-8.
+  Report r{clock_ ? clock_->unscaledTime() : 0.f, ValidUtf8(message)};
   log_->Write(r.message);
-  if (!file_.empty()) AppendLine(file_, nlohmann::json{{"time", r.time}, {"message", r.message}}.dump());
+  if (!file_.empty()) {
+    const nlohmann::json line{{"time", r.time}, {"message", r.message}};
+    AppendLine(file_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
   reports_.push_back(std::move(r));
 }
 

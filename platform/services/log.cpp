@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/scene/time.h"
+#include "platform/text/utf8_repair.h"
 
 namespace lull {
 
@@ -13,8 +14,9 @@ void Log::Write(std::string_view line) {
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
     dropped_ += drop;
   }
-  lines_.push_back({clock_ ? clock_->unscaledTime() : 0.f, std::string(line)});
-  if (echoToStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  lines_.push_back({clock_ ? clock_->unscaledTime() : 0.f, ValidUtf8(line)});
+  const std::string& kept = lines_.back().line;
+  if (echoToStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(kept.size()), kept.data());
 }
 
 bool Log::Contains(std::string_view line) const { return Count(line) > 0; }

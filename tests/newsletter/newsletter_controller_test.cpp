@@ -157,14 +157,15 @@ struct NewsletterRig {
   int loads = 0;
 };
 
-// The web form: answers POSTs on /form with `status` (a 302 points at /done, which answers 200).
+// The web form: answers POSTs on /form with `status` (a 302 points at /done, which answers 200),
+// and a body of `replyBytes` bytes when that is not 0.
 class FormServer {
  public:
-  explicit FormServer(int status, std::chrono::milliseconds hold = {}) {
-    server.Handle("POST", "/form", [this, status, hold](const LoopbackRequest&) {
+  explicit FormServer(int status, std::chrono::milliseconds hold = {}, size_t replyBytes = 0) {
+    server.Handle("POST", "/form", [this, status, hold, replyBytes](const LoopbackRequest&) {
       if (hold.count() > 0) server.Hold(hold);
       if (status == 302) return LoopbackReply(302, "", "text/plain", {{"Location", "/done"}});
-      return LoopbackReply(status, "reply body that nobody reads");
+      return LoopbackReply(status, replyBytes > 0 ? std::string(replyBytes, 'x') : "reply body that nobody reads");
     });
     server.Handle("GET", "/done", [](const LoopbackRequest&) { return LoopbackReply(200, "thanks"); });
     started = server.Start();
@@ -208,6 +209,8 @@ struct OutcomeCase {
   int status;  // 0: nothing listens; with a hold the server keeps the connection past the limit
   bool held;
   bool thanked;
+  // The reply's body: 0 is a short one; more is over the HTTP client's body limit in this test.
+  size_t replyBytes = 0;
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
@@ -221,8 +224,8 @@ TEST_P(NewsletterUploadTest, OutcomeDecidesTheStateTheFlagAndTheReport) {
   if (c.status == 0) {
     url = RefusingUrl();
   } else {
-    server = std::make_unique<FormServer>(c.status, c.held ? std::chrono::milliseconds(20000)
-                                                           : std::chrono::milliseconds(0));
+    server = std::make_unique<FormServer>(
+        c.status, c.held ? std::chrono::milliseconds(20000) : std::chrono::milliseconds(0), c.replyBytes);
     ASSERT_TRUE(server->started);
     url = server->url();
   }
@@ -231,6 +234,11 @@ TEST_P(NewsletterUploadTest, OutcomeDecidesTheStateTheFlagAndTheReport) {
   if (c.held) {
     HttpClientSettings limits = rig.http().Settings();
     limits.totalTimeout = std::chrono::seconds(1);
+    rig.http().SetSettings(limits);
+  }
+  if (c.replyBytes > 0) {
+    HttpClientSettings limits = rig.http().Settings();
+    limits.maxBodyBytes = c.replyBytes / 10;
     rig.http().SetSettings(limits);
   }
   ASSERT_TRUE(rig.LanguageLoaded());
@@ -303,7 +311,12 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, NewsletterUploadTest,
                                            OutcomeCase{"NotFound", 404, false, false},
                                            OutcomeCase{"ServerError", 500, false, false},
                                            OutcomeCase{"Refused", 0, false, false},
-                                           OutcomeCase{"HeldPastTheLimit", 200, true, false}),
+                                           OutcomeCase{"HeldPastTheLimit", 200, true, false},
+                                           // The server has the address once it answers; what it
+                                           // sends back is not read, however long.
+                                           OutcomeCase{"OkWithAReplyOverTheBodyLimit", 200, false, true, 100000},
+                                           OutcomeCase{"ServerErrorWithAReplyOverTheBodyLimit", 500, false, false,
+                                                       100000}),
                          [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
 
 TEST(NewsletterControllerTest, FailureWhileTheMenuShowsIsReplacedByTheFormInTheNextFrame) {

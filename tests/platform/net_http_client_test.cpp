@@ -1,12 +1,21 @@
 #include "platform/net/http_client.h"
 
+#include "platform/services/crash_reporter.h"
+#include "platform/services/log.h"
+#include "platform/text/utf8_repair.h"
 #include "tests/testing/loopback_server.h"
+#include "tests/testing/raw_reply_server.h"
 
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +27,7 @@ namespace {
 using lull::testing::LoopbackReply;
 using lull::testing::LoopbackRequest;
 using lull::testing::LoopbackServer;
+using lull::testing::RawReplyServer;
 
 // Frames are simulated by Poll calls; between them the driver waits for socket activity so the
 // loop does not spin. The cap only guards against a hang: a healthy run needs a few dozen polls.
@@ -38,9 +48,10 @@ HttpResponse Fetch(HttpClient& client, const std::string& url) {
   return result.value_or(HttpResponse{});
 }
 
-HttpResponse Post(HttpClient& client, const std::string& url, const std::vector<FormField>& fields) {
+HttpResponse Post(HttpClient& client, const std::string& url, const std::vector<FormField>& fields,
+                  HttpBody body = HttpBody::Keep) {
   std::optional<HttpResponse> result;
-  client.PostForm(url, fields, [&](HttpResponse r) { result = std::move(r); });
+  client.PostForm(url, fields, [&](HttpResponse r) { result = std::move(r); }, body);
   EXPECT_TRUE(PollUntil(client, [&] { return result.has_value(); })) << url;
   return result.value_or(HttpResponse{});
 }
@@ -85,6 +96,10 @@ class HttpClientTest : public ::testing::Test {
       return LoopbackReply{200, "late"};
     });
     server_.Handle("GET", "/big", [](const LoopbackRequest&) { return LoopbackReply{200, std::string(100000, 'x')}; });
+    server_.Handle("POST", "/big", [](const LoopbackRequest&) { return LoopbackReply{200, std::string(100000, 'x')}; });
+    server_.Handle("POST", "/big-refusal", [](const LoopbackRequest&) {
+      return LoopbackReply{503, std::string(100000, 'x')};
+    });
     server_.Handle("GET", "/picture.png", [](const LoopbackRequest&) {
       std::vector<uint8_t> png = EncodePng(3, 2, kPixels);
       return LoopbackReply{200, std::string(png.begin(), png.end()), "image/png"};
@@ -188,6 +203,113 @@ TEST_F(HttpClientTest, TransportFailuresCarryLibcurlText) {
   EXPECT_FALSE(big.ok);
   EXPECT_EQ(big.error, "response body larger than 1000 bytes");
   EXPECT_TRUE(big.body.empty());
+}
+
+TEST_F(HttpClientTest, ABodyNobodyReadsNeverDecidesTheOutcome) {
+  struct Case {
+    const char* path;
+    HttpBody body;
+    bool ok;
+    long status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/big", HttpBody::Discard, true, 200, ""},  // 100 kB, the limit is 1 kB
+      {"/form", HttpBody::Discard, true, 200, ""},
+      {"/redirect", HttpBody::Discard, true, 200, ""},
+      {"/big-refusal", HttpBody::Discard, false, 503, "HTTP/1.1 503 Service Unavailable"},
+      {"/broken", HttpBody::Discard, false, 500, "HTTP/1.1 500 Internal Server Error"},
+      {"/big", HttpBody::Keep, false, 200, "response body larger than 1000 bytes"},
+  };
+  HttpClientSettings small;
+  small.maxBodyBytes = 1000;
+  HttpClient client(small);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.body == HttpBody::Discard ? " (discarded)" : " (kept)"));
+    HttpResponse r = Post(client, server_.Url(c.path), {{"email", "a@b.co"}}, c.body);
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_TRUE(r.body.empty());
+  }
+  EXPECT_EQ(server_.Received().size(), std::size(cases) + 1);  // the redirect's second leg
+}
+
+// Replies no server library writes on purpose, sent byte for byte.
+TEST(HttpClientRawReplyTest, ServerTextThatIsNotUtf8ReachesEveryWriterRepaired) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool ok;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"status line with bytes that are not UTF-8",
+       "HTTP/1.1 500 Bad \xff\xfe Reason\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false,
+       "HTTP/1.1 500 Bad \uFFFD\uFFFD Reason"},
+      {"truncated sequence at the end", "HTTP/1.1 404 Gone \xe2\x82\r\nContent-Length: 0\r\n\r\n", false,
+       "HTTP/1.1 404 Gone \uFFFD"},
+      {"valid UTF-8 passes unchanged", "HTTP/1.1 418 Caf\xc3\xa9\r\nContent-Length: 0\r\n\r\n", false,
+       "HTTP/1.1 418 Caf\u00E9"},
+  };
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("lull_raw_reply_" + std::to_string(::getpid()) + ".jsonl"))
+                               .string();
+  std::filesystem::remove(file);
+  Log log;
+  log.echoToStderr = false;
+  CrashReporter reporter(log);
+  reporter.SetFile(file);
+  HttpClient client;
+  std::vector<std::string> reported;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawReplyServer server(c.reply);
+    ASSERT_TRUE(server.Start());
+    for (HttpBody body : {HttpBody::Keep, HttpBody::Discard}) {
+      HttpResponse r = Post(client, server.Url("/form"), {{"email", "a@b.co"}}, body);
+      EXPECT_EQ(r.ok, c.ok);
+      EXPECT_EQ(r.error, c.error);
+      EXPECT_TRUE(IsValidUtf8(r.error));
+      // What the sign-up form does with a failure: the text goes to the crash reporter and its file.
+      EXPECT_NO_THROW(reporter.NotifyError(r.error));
+      reported.push_back(r.error);
+    }
+    std::optional<HttpResponse> fetched;
+    client.Get(server.Url("/picture.png"), [&](HttpResponse r) { fetched = std::move(r); });
+    ASSERT_TRUE(PollUntil(client, [&] { return fetched.has_value(); }));
+    EXPECT_EQ(fetched->error, c.error);
+    std::optional<PictureResponse> picture;
+    client.GetPicture(server.Url("/picture.png"), [&](PictureResponse r) { picture = std::move(r); });
+    ASSERT_TRUE(PollUntil(client, [&] { return picture.has_value(); }));
+    EXPECT_EQ(picture->http.error, c.error);
+  }
+  std::ifstream in(file);
+  std::string line;
+  size_t lines = 0;
+  while (std::getline(in, line)) {
+    ASSERT_LT(lines, reported.size());
+    nlohmann::json j = nlohmann::json::parse(line);
+    EXPECT_EQ(j.at("message"), reported[lines]);
+    ++lines;
+  }
+  EXPECT_EQ(lines, reported.size());
+  std::filesystem::remove(file);
+}
+
+TEST(HttpClientRawReplyTest, AReplyCutShortAfterItsStatusIsAnOutcomeOnlyWhenTheBodyIsNotRead) {
+  // Headers promise a megabyte; the server sends a few bytes of it and hangs up.
+  RawReplyServer server("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nThanks, we got");
+  ASSERT_TRUE(server.Start());
+  HttpClient client;
+  HttpResponse discarded = Post(client, server.Url("/form"), {{"email", "a@b.co"}}, HttpBody::Discard);
+  EXPECT_TRUE(discarded.ok) << discarded.error;
+  EXPECT_EQ(discarded.status, 200);
+  HttpResponse kept = Post(client, server.Url("/form"), {{"email", "a@b.co"}}, HttpBody::Keep);
+  EXPECT_FALSE(kept.ok);
+  EXPECT_FALSE(kept.error.empty());
+  EXPECT_TRUE(kept.body.empty());
+  EXPECT_EQ(server.RequestsAnswered(), 2);
 }
 
 TEST(HttpClientTlsTest, PeersAreVerified) {

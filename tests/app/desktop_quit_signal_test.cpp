@@ -1,0 +1,197 @@
+// The desktop program quits on SIGTERM and SIGINT, also while its language file cannot be read: the
+// shipped folder's english.xml is a FIFO that nobody writes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/quit_signals.h"
+
+extern char** environ;
+
+namespace lull {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// How long the program may take from the signal to its exit. A sanitizer build winds down (frees
+// the window, the GL context, the sound device) several times slower, more so beside other tests.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kQuitWithin{3000};
+#else
+constexpr std::chrono::milliseconds kQuitWithin{1000};
+#endif
+
+// The shipped folder, every entry linked from the real one, except english.xml: a FIFO.
+class FifoAssets {
+ public:
+  FifoAssets() {
+    root_ = fs::temp_directory_path() / ("lull_fifo_assets_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(assets());
+    const char* real = std::getenv("LULL_ASSETS_DIR");
+    for (const fs::directory_entry& e : fs::directory_iterator(real ? real : "assets")) {
+      if (e.path().filename() != "english.xml") fs::create_symlink(fs::absolute(e.path()), assets() / e.path().filename());
+    }
+    ok_ = ::mkfifo((assets() / "english.xml").c_str(), 0600) == 0;
+  }
+  ~FifoAssets() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  bool ok() const { return ok_; }
+  fs::path assets() const { return root_ / "assets"; }
+  fs::path home() const { return root_ / "home"; }
+
+ private:
+  fs::path root_;
+  bool ok_ = false;
+};
+
+// The real program, its stderr read line by line.
+class Program {
+ public:
+  Program(const std::vector<std::string>& args, const fs::path& home) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string_view v(*e);
+      if (!v.starts_with("HOME=") && !v.starts_with("XDG_DATA_HOME=") && !v.starts_with("XDG_STATE_HOME=") &&
+          !v.starts_with("ASAN_OPTIONS="))
+        env.emplace_back(v);
+    }
+    // In a sanitizer build the display and bus libraries leave allocations behind at exit that are
+    // theirs, not this program's, and would turn a clean quit into a failing exit code. Leaks of
+    // the program's own code are the in-process tests' business.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    env.push_back("XDG_STATE_HOME=" + (home / "state").string());
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    err_ = fds[0];
+  }
+  ~Program() {
+    if (pid_ > 0 && !status_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (err_ >= 0) ::close(err_);
+  }
+  bool started() const { return pid_ > 0; }
+
+  // Reads stderr until a line holds `text`; false when the program ended or `limit` passed first.
+  bool WaitForLine(const std::string& text, std::chrono::seconds limit) {
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+      size_t end;
+      while ((end = pending_.find('\n')) != std::string::npos) {
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        output_ += line + "\n";
+        if (line.find(text) != std::string::npos) return true;
+      }
+      pollfd readable{err_, POLLIN, 0};
+      if (::poll(&readable, 1, 50) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(err_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      pending_.append(buffer, static_cast<size_t>(n));
+    }
+    return false;
+  }
+
+  // The wait status once the program has ended within `limit`.
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    do {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) return status_ = status;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (Clock::now() < until);
+    return std::nullopt;
+  }
+
+  void Signal(int signal) const { ::kill(pid_, signal); }
+  const std::string& output() const { return output_; }
+
+ private:
+  pid_t pid_ = -1;
+  int err_ = -1;
+  std::string pending_;
+  std::string output_;
+  std::optional<int> status_;
+};
+
+TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFileIsAFifo) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    FifoAssets folder;
+    ASSERT_TRUE(folder.ok());
+    Program lull({LULL_BINARY, "--assets-dir", folder.assets().string(), "--language", "English", "--window",
+                  "360x640"},
+                 folder.home());
+    ASSERT_TRUE(lull.started());
+    // The read of the FIFO is refused, and the program says so from a running frame loop.
+    const std::string refusal = "Couldn't open " + (folder.assets() / "english.xml").string();
+    EXPECT_TRUE(lull.WaitForLine(refusal, std::chrono::seconds(30))) << lull.output();
+
+    lull.Signal(signal);
+    std::optional<int> status = lull.WaitForExit(kQuitWithin);
+    ASSERT_TRUE(status.has_value()) << "still running " << kQuitWithin.count() << " ms after the signal\n"
+                                    << lull.output();
+    EXPECT_TRUE(WIFEXITED(*status)) << "ended by a signal, not by quitting: " << *status;
+    if (WIFEXITED(*status)) EXPECT_EQ(WEXITSTATUS(*status), 0);
+  }
+}
+
+// In a child process, so the test program keeps its own signal dispositions.
+TEST(QuitSignalsTest, TheFirstSignalAsksToQuitAndASecondEndsTheProgram) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      QuitSignals::Install();
+      if (QuitSignals::Received()) ::_exit(3);
+      ::raise(signal);
+      if (!QuitSignals::Received()) ::_exit(4);
+      ::raise(signal);  // a program that could not wind down after the first
+      ::_exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), signal);
+  }
+}
+
+}  // namespace
+}  // namespace lull
