@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include <vector>
+
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 
 namespace lull {
 
@@ -60,11 +64,23 @@ const AudioClip& AppSounds::Clip(int index) {
 
 void AppSounds::OnFrameEnd() {
   if (!worker_.joinable()) return;
-  const int finished = finished_.load(std::memory_order_acquire);
-  for (int i = taken_; i < finished; ++i) {
+  const int first = taken_, finished = finished_.load(std::memory_order_acquire);
+  if (finished == first) return;
+  for (int i = first; i < finished; ++i) {
     const auto k = static_cast<size_t>(i);
     if (!pendingErrors_[k].empty()) engine_.log().Write("Sound cache: " + pendingErrors_[k]);
     Take(i, std::move(pending_[k]));
+  }
+  // A source that was to play on awake asked while its clip was still empty, which plays nothing:
+  // it starts now that the samples are there. Once per arrival, never in a steady frame.
+  if (Scene* scene = engine_.scene()) {
+    std::vector<AudioSource*> sources;
+    scene->FindComponents<AudioSource>(sources);
+    for (AudioSource* s : sources) {
+      if (!s->playOnAwake || !s->isActiveAndEnabled() || s->isPlaying()) continue;
+      for (int i = first; i < finished; ++i)
+        if (s->clip == &clips_[static_cast<size_t>(i)]) s->Play();
+    }
   }
   if (taken_ == kCount) worker_.join();
 }

@@ -23,6 +23,7 @@
 #include "app/sounds/clip_cache.h"
 #include "app/sounds/sound_set.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
@@ -189,31 +190,39 @@ TEST(ClipCacheTest, UserFolderFollowsTheCacheHomeVariable) {
 
 // ---- the program's sound set ------------------------------------------------------------------
 
+// An engine without sound output; `prepare` runs before its scene is built.
 struct QuietEngine {
-  QuietEngine() : engine(EngineServices{}) {
+  explicit QuietEngine(const std::function<void(Engine&)>& prepare = {},
+                       std::function<void(Scene&)> build = [](Scene&) {})
+      : engine(EngineServices{}) {
     engine.log().echoToStderr = false;
     engine.System<AudioMixer>().SetMode(AudioMixer::Mode::None);
-    engine.SetSceneList({{"empty", [](Scene&) {}}});
+    if (prepare) prepare(engine);
+    engine.SetSceneList({{"scene", std::move(build)}});
     engine.LoadSceneNow(0);
+  }
+  // Frames until every clip is there (the worker needs a moment; each frame waits a millisecond).
+  bool RunUntilReady() {
+    AppSounds& sounds = engine.System<AppSounds>();
+    for (int frame = 0; frame < 60000 && !sounds.isReady(); ++frame) {
+      engine.Frame(1.f / 60);
+      if (!sounds.isReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return sounds.isReady();
   }
   Engine engine;
 };
 
 TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
   TempFolder dir;
-  QuietEngine inPlace, background;
+  QuietEngine inPlace, background([&](Engine& e) { e.System<AppSounds>().PrepareInBackground(dir.path()); });
   AppSounds& reference = inPlace.engine.System<AppSounds>();
   AppSounds& sounds = background.engine.System<AppSounds>();
-  sounds.PrepareInBackground(dir.path());
   const AudioClip& ambient = sounds.ambient();
   const AudioClip& body = sounds.body();
   // Handed out at once, and nothing waits for the worker on the frame loop.
   EXPECT_FALSE(sounds.isReady());
-  for (int frame = 0; frame < 60000 && !sounds.isReady(); ++frame) {
-    background.engine.Frame(1.f / 60);
-    if (!sounds.isReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(sounds.isReady());
+  ASSERT_TRUE(background.RunUntilReady());
   // The objects handed out first now hold the samples.
   EXPECT_EQ(&ambient, &sounds.ambient());
   ASSERT_TRUE(ambient.isValid());
@@ -227,6 +236,27 @@ TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().extension() == ".clip";
   EXPECT_EQ(files, static_cast<int>(SoundRecipes().size()));
+}
+
+// The float scene's hum and rope creaks play on awake: asked before their clips arrive, they must
+// still start once the samples are there.
+TEST(AppSoundsTest, SourcesThatPlayOnAwakeStartWhenTheirClipArrives) {
+  TempFolder dir;
+  AudioSource* hum = nullptr;
+  AudioSource* quiet = nullptr;
+  QuietEngine e([&](Engine& engine) { engine.System<AppSounds>().PrepareInBackground(dir.path()); },
+                [&](Scene& scene) {
+                  hum = &scene.CreateObject("Hum").AddComponent<AudioSource>();
+                  hum->clip = &scene.engine().System<AppSounds>().body();
+                  hum->loop = true;
+                  hum->playOnAwake = true;
+                  quiet = &scene.CreateObject("Bell").AddComponent<AudioSource>();
+                  quiet->clip = &scene.engine().System<AppSounds>().bell();
+                });
+  ASSERT_TRUE(e.RunUntilReady());
+  e.engine.Frame(1.f / 60);
+  EXPECT_TRUE(hum->isPlaying());
+  EXPECT_FALSE(quiet->isPlaying()) << "a source that does not play on awake waits to be played";
 }
 
 TEST(AppSoundsTest, InPlaceSynthesisWritesNoFile) {
