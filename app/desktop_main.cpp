@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_paths.h"
+#include "app/scenes/app_sounds.h"
 #include "app/scenes/app_options.h"
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
@@ -153,6 +154,9 @@ int DesktopMain(const CommandLine& cmd) {
   AudioMixer& mixer = engine.System<AudioMixer>();
   mixer.SetMode(AudioMixer::Mode::Device);
   mixer.Open();
+  // The clips come from the user's cache on a worker while the first frames show (after the mixer
+  // opened: they are made at its rate).
+  engine.System<AppSounds>().PrepareInBackground(UserClipCacheDir());
 
   Scene& scene = engine.BuildScene(sceneIndex);
   if (scenario && scenario->contains("set")) {

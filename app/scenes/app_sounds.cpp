@@ -3,36 +3,86 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/sounds/sound_synth.h"
+#include <vector>
+
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 
 namespace lull {
 
-namespace {
-
-// Synthesizes a clip the first time it is asked for; the engine keeps it as long as it lives.
-const AudioClip& Made(std::unique_ptr<AudioClip>& slot, Pcm (*synth)(int), int rate, const char* name) {
-  if (!slot) {
-    Pcm pcm = synth(rate);
-    slot = std::make_unique<AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples), name);
-  }
-  return *slot;
-}
-
-}  // namespace
-
 // Above 48 kHz buys nothing audible and costs start-up time; below 22.05 kHz the surf dulls. A mixer
 // whose output is not open yet reports 0: the clips are then made at 48 kHz.
-AppSounds::AppSounds(Engine& engine) {
+AppSounds::AppSounds(Engine& engine) : engine_(engine) {
   const int mixerRate = engine.System<AudioMixer>().sampleRate();
   rate_ = mixerRate > 0 ? std::clamp(mixerRate, 22050, 48000) : 48000;
+  static_assert(kCount == 5);
 }
 
-const AudioClip& AppSounds::ambient() { return Made(ambient_, &SynthAmbientLoop, rate_, "ambient"); }
-const AudioClip& AppSounds::bell() { return Made(bell_, &SynthBell, rate_, "bell"); }
-const AudioClip& AppSounds::ropeStress() { return Made(ropeStress_, &SynthRopeStress, rate_, "rope_stress"); }
-const AudioClip& AppSounds::ropeSnap() { return Made(ropeSnap_, &SynthRopeSnap, rate_, "rope_snap"); }
-const AudioClip& AppSounds::body() { return Made(body_, &SynthBodySound, rate_, "body"); }
+AppSounds::~AppSounds() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void AppSounds::UseCache(std::filesystem::path folder) {
+  if (folder.empty()) cache_.reset();
+  else cache_.emplace(std::move(folder));
+}
+
+void AppSounds::PrepareInBackground(std::filesystem::path folder) {
+  if (worker_.joinable() || taken_ > 0) return;
+  UseCache(std::move(folder));
+  // The worker owns copies of what it reads; it shares only the pending slots and the counter.
+  const std::optional<ClipCache> cache = cache_;
+  const int rate = rate_;
+  worker_ = std::thread([this, cache, rate] {
+    const auto recipes = SoundRecipes();
+    for (int i = 0; i < kCount; ++i) {
+      pending_[static_cast<size_t>(i)] =
+          MakeRecipePcm(recipes[static_cast<size_t>(i)], rate, cache ? &*cache : nullptr, &pendingErrors_[static_cast<size_t>(i)]);
+      finished_.store(i + 1, std::memory_order_release);
+    }
+  });
+}
+
+void AppSounds::Take(int index, Pcm pcm) {
+  const auto i = static_cast<size_t>(index);
+  clips_[i] = AudioClip(pcm.sampleRate, pcm.channels, std::move(pcm.samples), SoundRecipes()[i].name);
+  made_[i] = true;
+  ++taken_;
+}
+
+const AudioClip& AppSounds::Clip(int index) {
+  const auto i = static_cast<size_t>(index);
+  if (!made_[i] && !worker_.joinable()) {
+    std::string error;
+    Take(index, MakeRecipePcm(SoundRecipes()[i], rate_, cache_ ? &*cache_ : nullptr, &error));
+    if (!error.empty()) engine_.log().Write("Sound cache: " + error);
+  }
+  return clips_[i];
+}
+
+void AppSounds::OnFrameEnd() {
+  if (!worker_.joinable()) return;
+  const int first = taken_, finished = finished_.load(std::memory_order_acquire);
+  if (finished == first) return;
+  for (int i = first; i < finished; ++i) {
+    const auto k = static_cast<size_t>(i);
+    if (!pendingErrors_[k].empty()) engine_.log().Write("Sound cache: " + pendingErrors_[k]);
+    Take(i, std::move(pending_[k]));
+  }
+  // A source that was to play on awake asked while its clip was still empty, which plays nothing:
+  // it starts now that the samples are there. Once per arrival, never in a steady frame.
+  if (Scene* scene = engine_.scene()) {
+    std::vector<AudioSource*> sources;
+    scene->FindComponents<AudioSource>(sources);
+    for (AudioSource* s : sources) {
+      if (!s->playOnAwake || !s->isActiveAndEnabled() || s->isPlaying()) continue;
+      for (int i = first; i < finished; ++i)
+        if (s->clip == &clips_[static_cast<size_t>(i)]) s->Play();
+    }
+  }
+  if (taken_ == kCount) worker_.join();
+}
 
 }  // namespace lull

@@ -1,11 +1,24 @@
-// The program's sounds as clips, synthesized once per engine the first time a scene asks for them
-// and kept for the engine's lifetime, so the sources that play them never outlive their clips.
-// Surface: AppSounds (ambient(), bell(), ropeStress(), ropeSnap(), body()); reach it with
-// engine.System<AppSounds>().
+// The program's sounds as clips, made once per engine and kept for the engine's lifetime, so the
+// sources that play them never outlive their clips. By default a clip is synthesized in place the
+// first time a scene asks for it (the simulator and tests: repeatable, nothing written). The desktop
+// program instead calls PrepareInBackground: one worker thread reads every clip from the user's
+// cache (or synthesizes and stores it there), and each clip object, handed out empty at once, takes
+// its samples at the first frame end after they are ready. Nothing is heard before that, and the
+// ambient bed, prepared first, is ready long before a session can fade it in (a cache read takes
+// milliseconds; a source asked to play an empty clip simply tries again next frame).
+// Surface: AppSounds (ambient(), bell(), ropeStress(), ropeSnap(), body(), UseCache,
+// PrepareInBackground, isReady); reach it with engine.System<AppSounds>().
 #pragma once
 
-#include <memory>
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
 
+#include "app/sounds/clip_cache.h"
+#include "app/sounds/sound_synth.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/engine_system.h"
 
@@ -16,24 +29,54 @@ class Engine;
 class AppSounds : public EngineSystem {
  public:
   explicit AppSounds(Engine& engine);
+  ~AppSounds() override;  // waits for the worker, if one still runs
+  AppSounds(const AppSounds&) = delete;
+  AppSounds& operator=(const AppSounds&) = delete;
+
+  // Clips made in place from now on are read from and stored into `folder` (empty: none).
+  void UseCache(std::filesystem::path folder);
+  // Starts the worker that prepares all five clips through the cache in `folder` (empty: synthesized
+  // only). Once only, before any clip is asked for; later calls are ignored.
+  void PrepareInBackground(std::filesystem::path folder);
+  // Every clip has its samples.
+  bool isReady() const { return taken_ == kCount; }
 
   // The breathing pad under the exercise: stereo, 32 s, loops seamlessly.
-  const AudioClip& ambient();
+  const AudioClip& ambient() { return Clip(0); }
   // The soft bell that marks the end of the chosen session length: mono, 4 s.
-  const AudioClip& bell();
+  const AudioClip& bell() { return Clip(1); }
   // Creaks of a taut rope, mono, 4 s, loops seamlessly; its volume follows the rope stress.
-  const AudioClip& ropeStress();
+  const AudioClip& ropeStress() { return Clip(2); }
   // A rope parting, mono, 0.5 s one-shot.
-  const AudioClip& ropeSnap();
+  const AudioClip& ropeSnap() { return Clip(3); }
   // The floating body's low hum with bubbles, mono, 8 s, loops seamlessly.
-  const AudioClip& body();
+  const AudioClip& body() { return Clip(4); }
 
   // The rate the clips are made at: the mixer's, held to what the synthesizer accepts.
   int sampleRate() const { return rate_; }
 
+  // Hands the clips the worker has finished to their objects (main thread).
+  void OnFrameEnd() override;
+
  private:
+  static constexpr int kCount = 5;  // the recipes of SoundRecipes(), in its order
+  const AudioClip& Clip(int index);
+  void Take(int index, Pcm pcm);
+
+  Engine& engine_;
   int rate_;
-  std::unique_ptr<AudioClip> ambient_, bell_, ropeStress_, ropeSnap_, body_;
+  std::optional<ClipCache> cache_;
+  // Stable objects: sources keep pointers to them while their samples arrive.
+  std::array<AudioClip, kCount> clips_;
+  std::array<bool, kCount> made_{};
+  int taken_ = 0;  // clips made, in order while the worker runs
+
+  // Written by the worker, then published through `finished_` (release); read by the main thread
+  // only below that count (acquire).
+  std::array<Pcm, kCount> pending_;
+  std::array<std::string, kCount> pendingErrors_;
+  std::atomic<int> finished_{0};
+  std::thread worker_;
 };
 
 }  // namespace lull

@@ -9,6 +9,10 @@
 //            b x _Scale + _Threshold.x = s (b - blobThreshold): a ramp that rises from 0 to 1 over a
 //            density step of 1/s above the body threshold (and .y likewise for the edge).
 // _Color     the colour at the top of the screen, _Bottom the colour at the bottom.
+// _MainTex_Content  set by the renderer: the box (x0, y0, x1, y1 in uv) outside which _MainTex is
+//            still transparent black this frame. Declaring it promises that this shader is
+//            transparent there too and reads no farther than 2 texels around a sample point, so
+//            the renderer draws the image only over the box grown by that much.
 //
 // Body: filled with the vertical blend of the two colours, a little lighter where the density is
 // deep, so the blob seems lit from inside. Edge: a soft glow in the body colour between the edge and
@@ -27,6 +31,7 @@ uniform vec4 _Color;
 uniform vec4 _Bottom;
 uniform vec4 _Threshold;
 uniform float _Scale;
+uniform vec4 _MainTex_Content;
 out vec4 fragColor;
 
 const float kGlowAlpha = 0.85;   // opacity of the glow where it meets the body
@@ -72,6 +77,12 @@ vec2 Hash2(vec2 pixel) {
 }
 
 void main() {
+  // Beyond the filter's reach of the drawn texels the density is 0 and the image transparent.
+  vec2 reach = 2.0 / vec2(textureSize(_MainTex, 0));
+  if (any(lessThan(v_uv, _MainTex_Content.xy - reach)) || any(greaterThan(v_uv, _MainTex_Content.zw + reach))) {
+    fragColor = vec4(0.0);
+    return;
+  }
   float b = max(SampleSmooth(_MainTex, v_uv).a, 0.0);
   float tBody = b * _Scale + _Threshold.x;
   float body = Ramp(tBody);

@@ -13,6 +13,9 @@ struct RenderStats {
   int particles = 0;          // particle quads drawn, all cameras
   int lines = 0;
   int meshes = 0;
+  bool multisampled = false;  // the screen's cameras drew into a multisampled target
+  // Screen pixels covered by UI images drawn through a material (the costly full-screen kind).
+  long long materialImagePixels = 0;
 
   void Reset(int frameCount) { *this = RenderStats{}; frame = frameCount; }
 };

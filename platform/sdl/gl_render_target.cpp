@@ -47,6 +47,7 @@ bool GlRenderTarget::Create(int width, int height, bool hdr, int depthBits, std:
   depth_ = std::move(depth);
   width_ = width;
   height_ = height;
+  content_ = {0, 0, width, height};
   return true;
 }
 
@@ -86,6 +87,7 @@ bool GlRenderTarget::CreateMultisampled(int width, int height, int samples, std:
   depth_ = std::move(depth);
   width_ = width;
   height_ = height;
+  content_ = {0, 0, width, height};
   return true;
 }
 

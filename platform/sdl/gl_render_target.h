@@ -3,8 +3,11 @@
 // linearly with clamped edges, so a material can read it as "_MainTex". Or a multisampled one that
 // the screen's cameras draw into for smooth 3D edges, resolved into the window afterwards.
 //
+// A target also remembers which part of it the last frame drew into over a transparent clear
+// (content), so what shows it can leave the rest alone.
+//
 // Public surface: GlRenderTarget (Create, CreateMultisampled, ResolveTo, framebuffer, colorTexture, width,
-// height, Bind, Abandon).
+// height, Bind, Abandon, content, SetContent), TexelBox.
 #pragma once
 
 #include <string>
@@ -12,6 +15,13 @@
 #include "platform/sdl/gl_handle.h"
 
 namespace lull {
+
+// A rectangle of whole texels: columns x0 ≤ x < x1, rows y0 ≤ y < y1 (row 0 at the bottom).
+struct TexelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const TexelBox&) const = default;
+};
 
 class GlRenderTarget {
  public:
@@ -30,6 +40,11 @@ class GlRenderTarget {
   int height() const { return height_; }
   explicit operator bool() const { return static_cast<bool>(fbo_); }
 
+  // The texels that may differ from transparent black after the last frame: the whole target unless
+  // the last camera cleared it to a transparent colour and said where it drew.
+  const TexelBox& content() const { return content_; }
+  void SetContent(const TexelBox& box) { content_ = box; }
+
   // Binds the framebuffer for drawing and sets the viewport to the whole target.
   void Bind() const;
   // Forgets the GL names without deleting them (their context is gone).
@@ -46,6 +61,7 @@ class GlRenderTarget {
   GlRenderbuffer depth_;
   GlRenderbuffer colorSamples_;
   int width_ = 0, height_ = 0;
+  TexelBox content_;
 };
 
 }  // namespace lull

@@ -1,5 +1,7 @@
 #include "platform/sdl/gl_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "platform/render/camera.h"
@@ -20,30 +22,61 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine, std::string& erro
   return r;
 }
 
+namespace {
+
+// The texels a pass drew into, from its normalised-device bounds: whole texels around them and one
+// more on every side, so rounding never leaves a touched texel outside.
+TexelBox BoxOf(const DrawnArea& a, int w, int h) {
+  if (a.unbounded) return {0, 0, w, h};
+  if (a.none()) return {};
+  auto texel = [](float ndc, int size, float round) {
+    const float t = (ndc + 1.f) * 0.5f * static_cast<float>(size) + round;
+    return std::clamp(static_cast<int>(round < 0 ? std::floor(t) : std::ceil(t)), 0, size);
+  };
+  return {texel(a.x0, w, -1.f), texel(a.y0, h, -1.f), texel(a.x1, w, 1.f), texel(a.y1, h, 1.f)};
+}
+
+}  // namespace
+
 void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
   stats_.Reset(engine.time().frameCount());
-  if (samples_ && (screen_.width() != screenW || screen_.height() != screenH)) {
+  cameras_.assign(engine.cameras().begin(), engine.cameras().end());
+  Camera::SortByDepth(std::span<Camera*>(cameras_.data(), cameras_.size()));
+
+  // Multisampling only smooths hard edges: a frame whose screen cameras draw no mesh or line goes
+  // straight into the window, with no multisampled target to clear and resolve.
+  bool multisample = false;
+  const Camera* firstOnScreen = nullptr;
+  for (const Camera* cam : cameras_) {
+    if (!cam->isActiveAndEnabled() || cam->targetTexture) continue;
+    if (!firstOnScreen) firstOnScreen = cam;
+    if (samples_ && !multisample) multisample = ScenePass::DrawsEdges(engine, *cam);
+  }
+  if (multisample && (screen_.width() != screenW || screen_.height() != screenH)) {
     std::string error;
     if (!screen_.CreateMultisampled(screenW, screenH, samples_, error)) {
       engine.log().Write("Renderer: no multisampling (" + error + ")");
       samples_ = 0;
+      multisample = false;
     }
   }
-  const GLuint screenFbo = samples_ ? screen_.framebuffer() : 0;
-  // Unused parts of the window (no camera clears them) show black rather than old frames.
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
-  glViewport(0, 0, screenW, screenH);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  stats_.multisampled = multisample;
+  const GLuint screenFbo = multisample ? screen_.framebuffer() : 0;
+  // Unused parts of the window (no camera clears them) show black rather than old frames; a first
+  // screen camera that clears to its colour covers the whole window anyway.
+  if (!firstOnScreen || firstOnScreen->clearFlags != CameraClearFlags::SolidColor) {
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+    glViewport(0, 0, screenW, screenH);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
-  cameras_.assign(engine.cameras().begin(), engine.cameras().end());
-  Camera::SortByDepth(std::span<Camera*>(cameras_.data(), cameras_.size()));
   for (Camera* cam : cameras_) {
     if (!cam->isActiveAndEnabled()) continue;
-    bool intoTexture = cam->targetTexture != nullptr;
-    if (intoTexture) {
-      GlRenderTarget* target = cache_.Target(*cam->targetTexture);
+    GlRenderTarget* target = nullptr;
+    if (cam->targetTexture) {
+      target = cache_.Target(*cam->targetTexture);
       if (!target) continue;
       target->Bind();
     } else {
@@ -62,11 +95,18 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
       glDepthMask(GL_TRUE);
       glClear(clear);
     }
-    scene_.Render(engine, *cam, intoTexture, cache_);
+    // Over a transparent clear, the target's content is where this pass drew; otherwise what was
+    // there (or an opaque colour) fills all of it.
+    const bool transparentClear = cam->clearFlags == CameraClearFlags::SolidColor && cam->backgroundColor.a <= 0;
+    DrawnArea drawn;
+    scene_.Render(engine, *cam, target != nullptr, cache_, target && transparentClear ? &drawn : nullptr);
+    if (target)
+      target->SetContent(transparentClear ? BoxOf(drawn, target->width(), target->height())
+                                          : TexelBox{0, 0, target->width(), target->height()});
     ++stats_.cameras;
   }
 
-  if (samples_) screen_.ResolveTo(0);
+  if (multisample) screen_.ResolveTo(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenW, screenH);
   ui_.Render(engine, screenW, screenH, cache_);

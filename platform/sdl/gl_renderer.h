@@ -22,9 +22,10 @@ class Engine;
 
 class GlRenderer {
  public:
-  // Null, with `error` saying why, when a built-in program does not build. Cameras that draw on
-  // the screen draw into a multisampled target of `samples` per pixel (smooth 3D edges), resolved
-  // into the window before the UI; 0 or 1 draws straight into the window.
+  // Null, with `error` saying why, when a built-in program does not build. In a frame where a camera
+  // that draws on the screen draws a mesh or a line, the screen's cameras draw into a multisampled
+  // target of `samples` per pixel (smooth 3D edges), resolved into the window before the UI; in
+  // other frames, and with 0 or 1, they draw straight into the window.
   static std::unique_ptr<GlRenderer> Create(Engine& engine, std::string& error, int samples = 4);
 
   // Draws the engine's current state into the default framebuffer of screenW × screenH pixels.

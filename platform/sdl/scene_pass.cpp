@@ -60,7 +60,16 @@ const GlShaderProgram* ScenePass::ProgramFor(const Material* material, const GlS
   return &fallback;
 }
 
-void ScenePass::Render(Engine& engine, Camera& camera, bool intoTexture, GpuCache& cache) {
+bool ScenePass::DrawsEdges(Engine& engine, const Camera& camera) {
+  RendererRegistry& reg = engine.System<RendererRegistry>();
+  for (MeshRenderer* m : reg.meshes())
+    if (m->isActiveAndEnabled() && camera.Draws(m->object())) return true;
+  for (LineRenderer* l : reg.lines())
+    if (l->isActiveAndEnabled() && camera.Draws(l->object()) && l->positionCount() >= 2) return true;
+  return false;
+}
+
+void ScenePass::Render(Engine& engine, Camera& camera, bool intoTexture, GpuCache& cache, DrawnArea* drawn) {
   View v;
   v.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
   const Transform& t = camera.transform();
@@ -75,11 +84,12 @@ void ScenePass::Render(Engine& engine, Camera& camera, bool intoTexture, GpuCach
   glDepthFunc(GL_LEQUAL);
   // The scene is left-handed and mirrored rects exist in the UI: no face culling anywhere.
   glDisable(GL_CULL_FACE);
+  if (drawn && DrawsEdges(engine, camera)) drawn->unbounded = true;
   DrawMeshes(engine, camera, v, cache);
   glDepthMask(GL_FALSE);
   stream_.Clear();
   DrawLines(engine, camera, v, cache);
-  DrawParticles(engine, camera, v, intoTexture, cache);
+  DrawParticles(engine, camera, v, intoTexture, cache, drawn);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -183,7 +193,8 @@ void ScenePass::DrawLines(Engine& engine, Camera& camera, const View& v, GpuCach
     if (l->isActiveAndEnabled() && camera.Draws(l->object())) ++stats.lines;
 }
 
-void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, bool intoTexture, GpuCache& cache) {
+void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, bool intoTexture, GpuCache& cache,
+                              DrawnArea* drawn) {
   ParticleSimulation* sim = engine.FindSystem<ParticleSimulation>();
   if (!sim) return;
   RenderStats& stats = cache.stats();
@@ -207,6 +218,16 @@ void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, boo
       Put(q[1], p.position - r + u, 0, 1, p.color);
       Put(q[2], p.position + r + u, 1, 1, p.color);
       Put(q[3], p.position + r - u, 1, 0, p.color);
+      if (drawn && !drawn->unbounded) {
+        for (int k = 0; k < 4; ++k) {
+          const Vec4 c = v.viewProj * Vec4{q[k].x, q[k].y, q[k].z, 1};
+          if (c.w <= 1e-6f) {
+            drawn->unbounded = true;
+            break;
+          }
+          drawn->Add(c.x / c.w, c.y / c.w);
+        }
+      }
     }
     stats.particles += n;
     const Material* m = ps.renderer.material;

@@ -3,8 +3,11 @@
 // soft round splat. Particles add up (additive blending) when the camera renders into a texture,
 // the blob camera's case, and blend over the picture (alpha) when it renders to the screen.
 // A drawable is seen when the camera's cullingMask has its object's layer bit.
+// The pass can also say where it drew (DrawnArea), so a target's readers touch only that part, and
+// beforehand whether a camera draws anything with hard edges (DrawsEdges), the only thing
+// multisampling changes.
 //
-// Public surface: ScenePass (Create, Render).
+// Public surface: ScenePass (Create, Render, DrawsEdges), DrawnArea.
 #pragma once
 
 #include <vector>
@@ -22,12 +25,30 @@ class Engine;
 class GpuCache;
 class Material;
 
+// Where one camera's pass drew in its target, in normalised device coordinates (-1..1, y up).
+struct DrawnArea {
+  bool unbounded = false;  // meshes or lines were drawn: their extent is not worked out
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;  // bounds of the particle quads; none when x0 > x1
+  bool none() const { return !unbounded && x0 > x1; }
+  void Add(float x, float y) {
+    x0 = x < x0 ? x : x0;
+    x1 = x > x1 ? x : x1;
+    y0 = y < y0 ? y : y0;
+    y1 = y > y1 ? y : y1;
+  }
+};
+
 class ScenePass {
  public:
   // Builds the default programs and buffers; false (error set) when a default program fails.
   bool Create(std::string& error);
   // The camera's view: meshes, lines, particles. Blending and depth state are left disabled.
-  void Render(Engine& engine, Camera& camera, bool intoTexture, GpuCache& cache);
+  // With `drawn`, also records where it drew (a particle quad reaching behind the eye counts as
+  // unbounded).
+  void Render(Engine& engine, Camera& camera, bool intoTexture, GpuCache& cache, DrawnArea* drawn = nullptr);
+  // Whether the camera sees an active mesh or a line of two points or more: geometry with hard
+  // edges. Soft round particles look the same with and without multisampling.
+  static bool DrawsEdges(Engine& engine, const Camera& camera);
 
  private:
   struct View {
@@ -37,7 +58,8 @@ class ScenePass {
   };
   void DrawMeshes(Engine& engine, Camera& camera, const View& v, GpuCache& cache);
   void DrawLines(Engine& engine, Camera& camera, const View& v, GpuCache& cache);
-  void DrawParticles(Engine& engine, Camera& camera, const View& v, bool intoTexture, GpuCache& cache);
+  void DrawParticles(Engine& engine, Camera& camera, const View& v, bool intoTexture, GpuCache& cache,
+                     DrawnArea* drawn);
   // Program to draw `material` with (its own, else `fallback`) and whether it is the fallback.
   const GlShaderProgram* ProgramFor(const Material* material, const GlShaderProgram& fallback, GpuCache& cache);
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <variant>
+
+#include "platform/render/render_texture.h"
+#include "platform/render/shader.h"
 
 #include "platform/render/material.h"
 #include "platform/scene/engine.h"
@@ -14,6 +19,10 @@
 namespace lull {
 
 namespace {
+
+// Declared by a material shader that is transparent where its render texture is (see EmitRawImage).
+constexpr const char* kContentUniform = "_MainTex_Content";
+constexpr float kContentReach = 2;  // texels
 
 // The element's frame: screen = origin + ex × (local x) + ey × (local y), locals in canvas units
 // from the rect's bottom-left corner.
@@ -143,18 +152,65 @@ void UiPass::EmitImage(const UiDrawItem& it, GpuCache& cache) {
 void UiPass::EmitRawImage(const UiDrawItem& it, GpuCache& cache) {
   const Rect& uv = it.uvRect;
   float hx = it.rectSize.x * 0.5f, hy = it.rectSize.y * 0.5f;
-  const float us[4] = {uv.x, uv.x, uv.x + uv.width, uv.x + uv.width};
-  const float vs[4] = {uv.y, uv.y + uv.height, uv.y + uv.height, uv.y};
-  const float lx[4] = {-hx, -hx, hx, hx}, ly[4] = {-hy, hy, hy, -hy};
   GLuint tex = it.texture ? cache.TextureName(*it.texture) : 0;
   const Material* m = it.material && it.material->shader() && cache.Program(*it.material->shader()) ? it.material : nullptr;
   // A material whose shader is missing or broken still shows its picture, plainly.
   if (it.material && !m && !tex) tex = cache.Sample(it.material->GetTexture("_MainTex"), 0);
+
+  // The part of the rect to cover, as fractions of it (0..1 from the bottom-left corner), and the
+  // content box handed to a shader that asks for it. A shader declaring kContentUniform is
+  // transparent wherever the render texture it reads as _MainTex is, and reads at most
+  // kContentReach texels around a sample point: beyond the box grown by that much nothing shows.
+  float f0x = 0, f0y = 0, f1x = 1, f1y = 1;
+  float content[4] = {0, 0, 1, 1};
+  if (m && !tex && m->shader()->FindProperty(kContentUniform)) {
+    const TextureRef mainTex = m->GetTexture("_MainTex");
+    RenderTexture* const* rt = std::get_if<RenderTexture*>(&mainTex);
+    GlRenderTarget* target = rt && *rt && (*rt)->isCreated() ? cache.Target(**rt) : nullptr;
+    if (target && target->width() > 0 && target->height() > 0) {
+      const TexelBox& box = target->content();
+      if (box.empty()) return;  // nothing drawn: the whole image is transparent
+      const float tw = static_cast<float>(target->width()), th = static_cast<float>(target->height());
+      content[0] = static_cast<float>(box.x0) / tw;
+      content[1] = static_cast<float>(box.y0) / th;
+      content[2] = static_cast<float>(box.x1) / tw;
+      content[3] = static_cast<float>(box.y1) / th;
+      const float reachX = kContentReach / tw, reachY = kContentReach / th;
+      if (uv.width != 0) {
+        float a = (content[0] - reachX - uv.x) / uv.width, b = (content[2] + reachX - uv.x) / uv.width;
+        if (a > b) std::swap(a, b);
+        f0x = std::max(0.f, a);
+        f1x = std::min(1.f, b);
+      }
+      if (uv.height != 0) {
+        float a = (content[1] - reachY - uv.y) / uv.height, b = (content[3] + reachY - uv.y) / uv.height;
+        if (a > b) std::swap(a, b);
+        f0y = std::max(0.f, a);
+        f1y = std::min(1.f, b);
+      }
+      if (f0x >= f1x || f0y >= f1y) return;  // the content lies outside the part shown
+    }
+  }
+
+  // Corners 0..3: bottom-left, top-left, top-right, bottom-right; the rect is a parallelogram, so a
+  // point at fractions (fx, fy) is corner 0 plus the two edge vectors scaled.
+  const Vec2 ex = it.corners[3] - it.corners[0], ey = it.corners[1] - it.corners[0];
+  const float fx[4] = {f0x, f0x, f1x, f1x}, fy[4] = {f0y, f1y, f1y, f0y};
   float kind = static_cast<float>(UiShapeKind::Rect) + (tex ? kUiTexturedFlag : 0.f);
   UiVertex* q = stream_.Add();
-  for (int i = 0; i < 4; ++i) Vertex(q[i], it.corners[i], us[i], vs[i], it.color, lx[i], ly[i], hx, hy, 0, 0, kind);
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = it.corners[0] + ex * fx[i] + ey * fy[i];
+    Vertex(q[i], p, uv.x + uv.width * fx[i], uv.y + uv.height * fy[i], it.color, -hx + 2 * hx * fx[i],
+           -hy + 2 * hy * fy[i], hx, hy, 0, 0, kind);
+  }
   AddQuad(m ? 0 : tex, m);
-  if (m) batches_.back().mainTex = tex;
+  if (m) {
+    Batch& b = batches_.back();
+    b.mainTex = tex;
+    std::copy(std::begin(content), std::end(content), std::begin(b.content));
+    cache.stats().materialImagePixels +=
+        std::llround(std::abs(ex.x * ey.y - ex.y * ey.x) * (f1x - f0x) * (f1y - f0y));
+  }
 }
 
 void UiPass::EmitText(const UiDrawItem& it, const TextAtlas::Entry& e) {
@@ -257,6 +313,8 @@ void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache) {
       prog->Use();
       GpuCache::BuiltinUniforms builtins{&ortho, nullptr, engine.time().time()};
       cache.BindMaterial(*prog, *b.material, builtins, b.mainTex);
+      if (GLint loc = prog->Uniform(kContentUniform); loc >= 0)
+        glUniform4f(loc, b.content[0], b.content[1], b.content[2], b.content[3]);
       switch (b.material->blendMode) {
         case BlendMode::Opaque: glDisable(GL_BLEND); break;
         case BlendMode::Alpha:

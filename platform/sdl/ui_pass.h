@@ -4,6 +4,9 @@
 // atlas, each tinted by its draw item's colour (group opacity included). Quads of a frame go up
 // in one buffer upload and draw in runs that share a texture: shapes join any run, so the calls
 // per frame are bounded by texture changes and material images, not by element count.
+// A material image showing a render texture covers only the part its camera drew into, when its
+// shader declares "_MainTex_Content" (see assets/shaders/README.md): the rest would come out
+// transparent, at the price of a full-screen shader run.
 //
 // Public surface: UiPass (Create, Render, drawItemCount).
 #pragma once
@@ -46,6 +49,7 @@ class UiPass {
     GLuint texture = 0;                  // 0: none needed yet (shapes only)
     int first = 0, count = 0;
     GLuint mainTex = 0;                  // material runs: the raw image's own texture, bound as _MainTex
+    float content[4] = {0, 0, 1, 1};     // material runs: "_MainTex_Content", see EmitRawImage
   };
   // Prepares the text of every item and label; false when nothing is there to draw.
   void PrepareTexts(Engine& engine, int screenH);

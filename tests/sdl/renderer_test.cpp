@@ -12,17 +12,21 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/scenes/backend_test_rig.h"
 #include "app/scenes/backend_test_scene.h"
 #include "app/scenes/scene_list.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer_registry.h"
 #include "platform/scene/engine.h"
@@ -348,6 +352,88 @@ TEST_F(RendererTest, AResizedWindowRemakesTheRenderTextureAndKeepsTheBlobCentred
   Capture();
   EXPECT_EQ(shot.width(), 480);
   EXPECT_TRUE(Near(At({240, 320}), rig->bodyColor));
+}
+
+// ---- a frame costs what it draws ---------------------------------------------------------------
+
+TEST_F(RendererTest, TheScreenIsMultisampledOnlyWhileItsCamerasDrawMeshesOrLines) {
+  Frames(60);
+  EXPECT_TRUE(stats().multisampled) << "the sphere and the line have hard edges";
+  const Vec3 sphere = MainCamera().WorldToScreenPoint(L::kSphere);
+  // Hide every mesh and line: the particles and the UI alone need no multisampled target.
+  std::vector<SceneObject*> hidden;
+  for (MeshRenderer* m : engine->System<RendererRegistry>().meshes()) hidden.push_back(&m->object());
+  for (LineRenderer* l : engine->System<RendererRegistry>().lines()) hidden.push_back(&l->object());
+  ASSERT_FALSE(hidden.empty());
+  for (SceneObject* o : hidden) o->SetActive(false);
+  Frames(2);
+  EXPECT_FALSE(stats().multisampled);
+  Capture();
+  EXPECT_TRUE(Near(At({kWidth / 2.f, kHeight / 2.f}), engine->scene()->FindComponent<BackendTestRig>()->bodyColor))
+      << "the blob still shows, drawn straight into the window";
+  EXPECT_TRUE(Near(At(sphere.xy()), L::kBackground)) << "the window is cleared where the sphere was";
+  for (SceneObject* o : hidden) o->SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(stats().multisampled);
+  Capture();
+  EXPECT_FALSE(Near(At(sphere.xy()), L::kBackground, 0.1f)) << "the sphere is back";
+}
+
+// The exercise's blob image is drawn only over the part of the screen its field covers. Drawn
+// everywhere instead (the blob camera clearing to a density too faint to show), the picture must
+// be the same: the box may not cut into the field's soft edge.
+TEST_F(RendererTest, TheBlobImageShadesOnlyItsFieldAndLooksAsIfShadedEverywhere) {
+  const int exercise = engine->SceneIndex("exercise");
+  ASSERT_GE(exercise, 0);
+  engine->LoadSceneNow(exercise);
+  Frames(90);  // the menu, with the resting blob in the middle
+  Camera* blobCamera = nullptr;
+  for (Camera* c : engine->cameras())
+    if (c->targetTexture) blobCamera = c;
+  ASSERT_NE(blobCamera, nullptr);
+  ASSERT_EQ(blobCamera->clearFlags, CameraClearFlags::SolidColor);
+  ASSERT_EQ(blobCamera->backgroundColor.a, 0.f);
+  const long long screen = static_cast<long long>(kWidth) * kHeight;
+
+  struct Case {
+    const char* name;
+    float backgroundAlpha;
+    uint32_t cullingMask;
+  };
+  const Case cases[] = {
+      {"the field as drawn", 0, blobCamera->cullingMask},
+      {"a density everywhere", 1e-4f, blobCamera->cullingMask},
+      {"nothing drawn", 0, 0},
+  };
+  std::vector<Screenshot> shots;
+  std::vector<long long> shaded;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    blobCamera->backgroundColor.a = c.backgroundAlpha;
+    blobCamera->cullingMask = c.cullingMask;
+    // The same engine state drawn again: only the renderer's choices differ between the cases.
+    runner->renderer().Render(*engine, kWidth, kHeight);
+    shaded.push_back(stats().materialImagePixels);
+    Capture();
+    shots.push_back(shot);
+  }
+  EXPECT_GT(shaded[0], 0);
+  EXPECT_LT(shaded[0], screen / 2) << "the resting blob covers a small part of the screen";
+  EXPECT_GE(shaded[1], screen) << "an unknown extent is drawn over the whole image";
+  EXPECT_EQ(shaded[2], 0) << "an empty field costs nothing";
+
+  int differing = 0, blobPixels = 0;
+  float worst = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Color a = shots[0].Pixel(x, y), b = shots[1].Pixel(x, y), empty = shots[2].Pixel(x, y);
+      const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
+      differing += d > 1.5f / 255 ? 1 : 0;
+      blobPixels += Near(a, empty, 2.f / 255) ? 0 : 1;
+    }
+  EXPECT_EQ(differing, 0) << "worst difference " << worst * 255 << "/255";
+  EXPECT_GT(blobPixels, 500) << "the blob shows at all";
 }
 
 }  // namespace

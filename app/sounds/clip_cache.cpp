@@ -1,0 +1,137 @@
+#include "app/sounds/clip_cache.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace lull {
+
+namespace {
+
+#ifndef LULL_SYNTH_FINGERPRINT
+#error "LULL_SYNTH_FINGERPRINT names the synthesizer's sources; the build defines it"
+#endif
+
+constexpr char kMagic[8] = {'L', 'U', 'L', 'L', 'C', 'L', 'I', 'P'};
+constexpr uint32_t kFormat = 1;
+
+// Native byte order: a cache never leaves the machine that wrote it.
+struct Header {
+  char magic[8];
+  uint32_t format;
+  uint32_t sampleRate;
+  uint32_t channels;
+  uint32_t frames;
+  uint64_t checksum;  // of the sample bytes
+};
+static_assert(sizeof(Header) == 32);
+
+// FNV-1a over 64-bit words (the tail zero-padded): fast enough for megabytes on every launch and
+// it catches flipped, shifted and zeroed stretches, which is all a cache has to fear.
+uint64_t Checksum(const float* data, size_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  const size_t n = count * sizeof(float);
+  uint64_t h = 14695981039346656037ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  if (i < n) {
+    uint64_t w = 0;
+    std::memcpy(&w, bytes + i, n - i);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  return h ^ n;
+}
+
+}  // namespace
+
+std::filesystem::path ClipCache::PathFor(const SoundRecipe& recipe, int sampleRate) const {
+  return folder_ / (std::string(recipe.name) + "-" + std::to_string(sampleRate) + "-" + LULL_SYNTH_FINGERPRINT + ".clip");
+}
+
+std::optional<Pcm> ClipCache::Load(const SoundRecipe& recipe, int sampleRate) const {
+  std::ifstream f(PathFor(recipe, sampleRate), std::ios::binary);
+  if (!f) return std::nullopt;
+  Header h{};
+  if (!f.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat ||
+      h.sampleRate != static_cast<uint32_t>(sampleRate) || (h.channels != 1 && h.channels != 2) || h.frames == 0)
+    return std::nullopt;
+  // The size must be exactly what the header promises before anything that large is allocated.
+  const uint64_t count = static_cast<uint64_t>(h.frames) * h.channels;
+  f.seekg(0, std::ios::end);
+  if (static_cast<uint64_t>(f.tellg()) != sizeof(Header) + count * sizeof(float)) return std::nullopt;
+  f.seekg(sizeof(Header));
+  Pcm pcm;
+  pcm.sampleRate = sampleRate;
+  pcm.channels = static_cast<int>(h.channels);
+  pcm.samples.resize(static_cast<size_t>(count));
+  if (!f.read(reinterpret_cast<char*>(pcm.samples.data()), static_cast<std::streamsize>(count * sizeof(float))))
+    return std::nullopt;
+  if (Checksum(pcm.samples.data(), pcm.samples.size()) != h.checksum) return std::nullopt;
+  return pcm;
+}
+
+bool ClipCache::Store(const SoundRecipe& recipe, const Pcm& pcm, std::string* error) const {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  if (pcm.channels < 1 || pcm.samples.empty()) return fail(std::string("sound ") + recipe.name + ": nothing to store");
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (ec) return fail("Couldn't open " + folder_.string() + ": " + ec.message());
+  const std::filesystem::path path = PathFor(recipe, pcm.sampleRate);
+  // One temporary name per process: two programs filling the same cache never write one file.
+  std::filesystem::path tmp = path;
+  tmp += ".tmp" + std::to_string(static_cast<long>(getpid()));
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.format = kFormat;
+  h.sampleRate = static_cast<uint32_t>(pcm.sampleRate);
+  h.channels = static_cast<uint32_t>(pcm.channels);
+  h.frames = static_cast<uint32_t>(pcm.samples.size() / static_cast<size_t>(pcm.channels));
+  const size_t count = static_cast<size_t>(h.frames) * h.channels;
+  h.checksum = Checksum(pcm.samples.data(), count);
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return fail("Couldn't open " + tmp.string());
+    f.write(reinterpret_cast<const char*>(&h), sizeof h);
+    f.write(reinterpret_cast<const char*>(pcm.samples.data()), static_cast<std::streamsize>(count * sizeof(float)));
+    f.close();
+    if (!f) {
+      std::filesystem::remove(tmp, ec);
+      return fail("Couldn't write " + tmp.string());
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return fail("Couldn't write " + path.string() + ": " + ec.message());
+  }
+  return true;
+}
+
+std::filesystem::path UserClipCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "lull";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "lull";
+  return {};
+}
+
+Pcm MakeRecipePcm(const SoundRecipe& recipe, int sampleRate, const ClipCache* cache, std::string* error) {
+  if (cache)
+    if (std::optional<Pcm> stored = cache->Load(recipe, sampleRate)) return std::move(*stored);
+  Pcm pcm = recipe.synth(sampleRate);
+  if (cache && !pcm.samples.empty()) cache->Store(recipe, pcm, error);
+  return pcm;
+}
+
+}  // namespace lull
