@@ -38,6 +38,12 @@ set(web_fonts_dir ${CMAKE_BINARY_DIR}/site-fonts)
 file(MAKE_DIRECTORY ${web_fonts_dir})
 file(COPY ${LULL_WEB_FONTS} DESTINATION ${web_fonts_dir})
 target_link_options(lull_platform_web INTERFACE
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -lidbfs.js
+  "SHELL:--pre-js ${platform_dir}/web/web_storage.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${web_fonts_dir}@/fonts")
+# The link writes the preloaded files into lull.data and copies the pre-js: a change to either is
+# a new link.
+file(GLOB_RECURSE web_preloaded CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+set_property(TARGET lull_platform_web PROPERTY INTERFACE_LINK_DEPENDS
+             ${web_preloaded} ${platform_dir}/web/web_storage.js)

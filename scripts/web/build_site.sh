@@ -26,4 +26,10 @@ mkdir -p "$site"
 for f in lull.js lull.wasm lull.data; do
   cmp -s "$web/lull/app/$f" "$site/$f" || cp "$web/lull/app/$f" "$site/$f"
 done
-cp "$root"/web/* "$site/"
+cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$site/"
+for px in 192 512; do
+  [ "$site/icon-$px.png" -nt "$root/web/icon.svg" ] || rsvg-convert -w "$px" -h "$px" -o "$site/icon-$px.png" "$root/web/icon.svg"
+done
+# The offline copy is named after the build: a changed program, data or page is a new copy.
+build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html | sha256sum | cut -c1-16)"
+sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 site="$(realpath "$1")"; out="$(realpath -m "$2")"
-size="${3:-540x960}"; budget="${4:-8000}"
+size="${3:-540x960}"; budget="${4:-20000}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 browser="$(command -v chromium || true)"
 if [ -z "$browser" ]; then
