@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +22,9 @@ void PageSize(int& w, int& h) {
 
 std::unique_ptr<WebRunner> WebRunner::Open(Engine& engine, std::string& error) {
   // The window is the canvas at the page's size; its pixels are that times devicePixelRatio,
-  // which the window's high-DPI flag asks of SDL.
+  // which the window's high-DPI flag asks of SDL. The page's stylesheet sizes the canvas, so SDL
+  // follows the page from then on (rotation, a resized browser window) and reports each change as
+  // a window resize, which the runner reads every frame.
   WindowOptions window;
   PageSize(window.width, window.height);
   auto runner = DesktopRunner::Open(window, error);
@@ -41,12 +42,6 @@ void WebRunner::Frame() {
   // as one step (the exercise would see a finger that flew).
   float dt = last_ > 0 ? static_cast<float>(std::min(now - last_, 100.0) / 1000.0) : 1.f / 60;
   last_ = now;
-  // The page changed size (rotation, a resized browser window, the address bar sliding away): the
-  // canvas follows before the frame, so the engine sees the new screen this very frame.
-  int pageW = 0, pageH = 0, windowW = 0, windowH = 0;
-  PageSize(pageW, pageH);
-  runner_->window().WindowSize(windowW, windowH);
-  if (pageW != windowW || pageH != windowH) SDL_SetWindowSize(runner_->window().handle(), pageW, pageH);
   if (!runner_->Step(engine_, dt)) {
     emscripten_cancel_main_loop();
     return;
@@ -55,8 +50,8 @@ void WebRunner::Frame() {
 }
 
 void WebRunner::Start() {
-  // 0 frames per second: the browser's own rate (requestAnimationFrame); true: main never returns
-  // past this point, so the engine living on its stack stays alive.
+  // 0 frames per second: the browser's own rate (requestAnimationFrame). true: main leaves by an
+  // unwind that runs no destructors, so what it built stays alive for the callbacks.
   emscripten_set_main_loop_arg(&WebRunner::FrameCallback, this, 0, true);
   std::abort();  // not reached
 }
