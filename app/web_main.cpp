@@ -1,0 +1,64 @@
+// lull in a web page: the exercise's first scene on the page's canvas. The site preloads the
+// shipped folder at /assets and the fonts at /fonts into the program's file system; settings,
+// analytics and crash reports live under /lull-data.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/analytics_uploader.h"
+#include "app/scenes/app_options.h"
+#include "app/scenes/scene_list.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/scene/engine.h"
+#include "platform/sdl/desktop_device_services.h"
+#include "platform/sdl/desktop_locale.h"
+#include "platform/services/user_paths.h"
+#include "platform/web/web_runner.h"
+
+int main() {
+  using namespace lull;
+  const std::string dataDir = "/lull-data";
+  EnsureDir(dataDir);
+
+  EngineServices services;
+  services.settings = std::make_unique<SettingsStore>(dataDir + "/settings.db");
+  if (!services.settings->ok())
+    std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
+  auto deviceServices = std::make_unique<DesktopDeviceServices>();
+  DesktopDeviceServices* desktopServices = deviceServices.get();
+  services.deviceServices = std::move(deviceServices);
+  services.assetsRoot = "/assets";
+  const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
+  services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
+
+  // Lives for the page's whole life: the runner's loop never returns here.
+  static Engine engine(std::move(services));
+  desktopServices->SetLog(&engine.log());
+  engine.analytics().SetFile(dataDir + "/analytics.jsonl");
+  engine.crashReporter().SetFile(dataDir + "/crashes.jsonl");
+  engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());
+  engine.device().systemLanguage = DesktopLocale::Detect();
+  std::vector<SceneEntry> scenes = ProgramScenes();
+  engine.SetSceneList(scenes);
+  if (scenes.empty()) {
+    std::fprintf(stderr, "lull: the program has no scenes\n");
+    return 1;
+  }
+
+  std::string error;
+  static std::unique_ptr<WebRunner> runner = WebRunner::Open(engine, error);
+  if (!runner) {
+    std::fprintf(stderr, "lull: %s\n", error.c_str());
+    return 1;
+  }
+  engine.log().Write("Web canvas: " + std::to_string(engine.device().screenWidth) + "x" +
+                     std::to_string(engine.device().screenHeight) + " pixels, " +
+                     runner->desktop().window().glVersion());
+  AudioMixer& mixer = engine.System<AudioMixer>();
+  mixer.SetMode(AudioMixer::Mode::Device);
+  mixer.Open();
+
+  engine.BuildScene(0);
+  engine.ActivateScene();
+  runner->Start();
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the browser program (build-web/lull, configured with emscripten's toolchain against the
+# libraries in build-web/prefix) and puts the finished site in build-web/site.
+# usage: build_site.sh WEB_DIR
+set -euo pipefail
+
+web="$(realpath -m "$1")"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+# Optimised links run emscripten's JavaScript minifier, which needs acorn from npm.
+node_dir="$web/node"
+if [ ! -d "$node_dir/node_modules/acorn" ]; then
+  mkdir -p "$node_dir"
+  (cd "$node_dir" && npm install --no-audit --no-fund --silent acorn)
+fi
+export NODE_PATH="$node_dir/node_modules"
+
+if [ ! -f "$web/lull/build.ninja" ]; then
+  emcmake cmake -S "$root" -B "$web/lull" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLULL_WEB_PREFIX="$web/prefix"
+fi
+cmake --build "$web/lull" -j "$jobs" --target lull
+
+site="$web/site"
+mkdir -p "$site"
+for f in lull.js lull.wasm lull.data; do
+  cmp -s "$web/lull/app/$f" "$site/$f" || cp "$web/lull/app/$f" "$site/$f"
+done
+cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$site/"
+for px in 192 512; do
+  [ "$site/icon-$px.png" -nt "$root/web/icon.svg" ] || rsvg-convert -w "$px" -h "$px" -o "$site/icon-$px.png" "$root/web/icon.svg"
+done
+# The offline copy is named after the build: a changed program, data or page is a new copy.
+build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html | sha256sum | cut -c1-16)"
+sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"
