@@ -182,6 +182,7 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   float sessionSize = 0;      // size units
   float preTime = 0;          // sessionTime before its last increase, seconds
   float pauseTime = 10000;    // seconds since the last session was closed
+  bool awaitingRelease_ = false;  // the back key closed the session under a held press
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;

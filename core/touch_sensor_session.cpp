@@ -168,6 +168,8 @@ void TouchSensor::ReturnToMenu() {
   ResetSession();
   // Touching ends at once: the menu fades in without waiting for the lift timeout.
   lastTouchTime = engine().time().time() - 1000;
+  // The finger may still be down; that press must not open the next session.
+  awaitingRelease_ = engine().input().pointerHeld();
 }
 
 bool TouchSensor::HasDurationEnded() const {
