@@ -138,10 +138,12 @@ void TouchSensor::OnFrame() {
   pauseTime += dt;
   if (lastGroup) lastGroup->alpha = mathf::MoveTowards(lastGroup->alpha, pauseTime < statsTime ? 1.f : 0.f, dt);
 
-  // 4. The menu has returned: close the session. Only once the finger has gone: in the first frames
-  //    of a touch the menu is still fading out and above 0.99 (for more than a frame above 100
-  //    frames per second), and closing there would end the session the touch has just opened.
-  if (showingMenu && menuAlpha > 0.99f && !isTouching()) ResetSession();
+  // 4. The menu has returned: close the session. Returned, not still there: in the first frames of
+  //    a touch the menu is fading out but still above 0.99 (for more than a frame above 100 frames
+  //    per second), and closing there would end the session the touch has just opened.
+  const bool menuUp = showingMenu && menuAlpha > 0.99f;
+  if (!menuUp) menuLeftSession_ = true;
+  if (menuUp && (menuLeftSession_ || !(sessionTime > 0))) ResetSession();
 
   // 5. Pointer input, unless a control holds the pointer or the statistics page is up.
   bool sampled = false;

@@ -183,6 +183,7 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   float preTime = 0;          // sessionTime before its last increase, seconds
   float pauseTime = 10000;    // seconds since the last session was closed
   bool awaitingRelease_ = false;  // the back key closed the session under a held press
+  bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;

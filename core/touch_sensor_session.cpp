@@ -106,6 +106,7 @@ void TouchSensor::ResetSession() {
   preTime = 0;
   sessionTime = 0;
   sessionSize = 0;
+  menuLeftSession_ = false;
 
   if (updateInfo) {
     RebuildStatsTexts();
