@@ -149,7 +149,8 @@ void UIIntstructions::OnFrame() {
 
   // 10.
   if (introText) {
-    const float a = enableInstructions ? mathf::Clamp01(0.5f * std::sin(2 * t) + 0.5f) : 0.f;
+    const float pulse = mathf::Clamp01(0.5f * std::sin(2 * t) + 0.5f);
+    const float a = enableInstructions ? mathf::Lerp(mathf::Clamp01(introMinAlpha), 1.f, pulse) : 0.f;
     introText->SetColor(WithAlpha(introText->color(), a));
   }
 
@@ -207,6 +208,7 @@ void UIIntstructions::Inspect(Inspector& in) {
   in.Field("instructions", instructions);
   in.Field("durationEnd", durationEnd);
   in.Field("introText", introText);
+  in.Field("introMinAlpha", introMinAlpha);
   in.Property("motionSpeed", motionSpeed());
   in.Property("fade", fade);
   in.Property("circleFade", circleFade);

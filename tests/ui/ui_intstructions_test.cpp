@@ -260,6 +260,32 @@ TEST_F(Guided, AFollowingTextFloatsBelowTheFingerAndStaysWholeOnScreen) {
   }
 }
 
+// The invitation on the menu breathes but stays readable; with guidance off it is not shown.
+TEST(GuidedIntro, TheInvitationPulsesButNeverFadesBelowReadable) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "guidance on" : "guidance off");
+    FlowFixture f;
+    Text& intro = f.engine->scene()->CreateObject("Invitation").AddComponent<Text>();
+    intro.SetColor({1, 1, 1, 1});
+    f.s.instructions->introText = &intro;
+    f.Start();
+    f.s.flow->OnInstructionsChange(on);
+    float lowest = 1, highest = 0;
+    for (int i = 0; i < 60 * 8; ++i) {  // a few cycles of the pulse, the menu up
+      f.Frame();
+      lowest = std::min(lowest, intro.color().a);
+      highest = std::max(highest, intro.color().a);
+    }
+    if (on) {
+      EXPECT_GE(lowest, 0.5f) << "faded below readable";
+      EXPECT_GT(highest, 0.95f);
+      EXPECT_GT(highest - lowest, 0.3f) << "it still pulses";
+    } else {
+      EXPECT_EQ(highest, 0);
+    }
+  }
+}
+
 TEST(GuideSpeed, FollowsTheSpeedBandButNeverAboveHalfARadianPerSecond) {
   FlowFixture f;
   f.Start();
