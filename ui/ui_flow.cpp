@@ -10,6 +10,7 @@
 #include "core/touch_sensor.h"
 #include "effects/blob_renderer.h"
 #include "localization/localization_manager.h"
+#include "localization/ui_localizer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
@@ -100,6 +101,29 @@ void UIFlow::OnShowStats() {
   dragSwitch = false;
 }
 
+void UIFlow::OnClearTapped() {
+  // Real time: the question must lapse even while the pause has stopped the game clock.
+  const float now = engine().time().unscaledTime();
+  if (clearArmed() && now - clearArmedAt_ <= clearConfirmTime) {
+    DisarmClear();
+    ClearStoredSettings();
+    return;
+  }
+  clearArmedAt_ = now;
+  if (clearLabel) {
+    clearLabel->key = clearConfirmText;
+    clearLabel->UpdateLocalization();
+  }
+}
+
+void UIFlow::DisarmClear() {
+  clearArmedAt_ = -1;
+  if (clearLabel && clearLabel->key != clearKey_) {
+    clearLabel->key = clearKey_;
+    clearLabel->UpdateLocalization();
+  }
+}
+
 void UIFlow::ClearStoredSettings() {
   engine().settings().DeleteAll();
   // The statistics page would otherwise show the cleared figures until the next session closes.
@@ -133,6 +157,9 @@ void UIFlow::OnActivate() {
   colorOff = colorOn;
   colorOff.a *= 0;
 
+  if (clearLabel && clearLabel->key != clearConfirmText) clearKey_ = clearLabel->key;
+  clearArmedAt_ = -1;
+
   message_.reserve(kScratch);
   durationLabel_.reserve(kScratch);
 
@@ -164,6 +191,7 @@ void UIFlow::OnFrame() {
   ZoomAndCamera(p, dt);
   if (text) HintText(dt);
   DurationInfo(dt);
+  if (clearArmed() && engine().time().unscaledTime() - clearArmedAt_ > clearConfirmTime) DisarmClear();
 }
 
 // ---- the frame's steps ----
@@ -370,6 +398,9 @@ void UIFlow::Inspect(Inspector& in) {
   in.Field("cameraFocus", cameraFocus);
   in.Field("cameraClose", cameraClose);
   in.Field("cameraBlur", cameraBlur);
+  in.Field("clearLabel", clearLabel);
+  in.Field("clearConfirmText", clearConfirmText);
+  in.Field("clearConfirmTime", clearConfirmTime);
 
   in.Property("textColor", textColor());
   in.Property("fade", fade);
@@ -377,12 +408,14 @@ void UIFlow::Inspect(Inspector& in) {
   in.Property("hasBeenDown", hasBeenDown);
   in.Property("dragSwitch", dragSwitch);
   in.Property("hint", text ? text->text() : std::string());
+  in.Property("clearArmed", clearArmed());
 
   in.Handler("OnDifficultyChange", [this](const nlohmann::json& a) { OnDifficultyChange(a.at(0).get<float>()); });
   in.Handler("OnDurationChange", [this](const nlohmann::json& a) { OnDurationChange(a.at(0).get<float>()); });
   in.Handler("OnInstructionsChange", [this](const nlohmann::json& a) { OnInstructionsChange(a.at(0).get<bool>()); });
   in.Handler("OnShowMenu", [this](const nlohmann::json&) { OnShowMenu(); });
   in.Handler("OnShowStats", [this](const nlohmann::json&) { OnShowStats(); });
+  in.Handler("OnClearTapped", [this](const nlohmann::json&) { OnClearTapped(); });
   in.Handler("ClearStoredSettings", [this](const nlohmann::json&) { ClearStoredSettings(); });
   in.Handler("OnLocalizationLoaded", [this](const nlohmann::json&) { OnLocalizationLoaded(); });
 }

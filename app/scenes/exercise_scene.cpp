@@ -718,7 +718,10 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
     checkPop->Animate();
   });
   r.arrowButton->onClick.AddListener([&flow] { flow.OnShowStats(); });
-  r.clearButton->onClick.AddListener([&flow] { flow.ClearStoredSettings(); });
+  // One tap asks, a second one clears.
+  r.clearButton->onClick.AddListener([&flow] { flow.OnClearTapped(); });
+  flow.clearLabel = r.clearButton->object().transform().GetChild(0)->object().GetComponent<UILocalizer>();
+  flow.clearConfirmText = ids::kClearSettingsConfirm;
   ScrollOffset* parallax = r.titleParallax;
   r.scroll->onValueChanged.AddListener([parallax](Vec2 off) { parallax->OnScroll(off); });
 
