@@ -32,6 +32,8 @@ namespace {
 constexpr float kReferenceHeight = 1136;  // reference units from the bottom to the top of the screen
 constexpr float kSessionStartHint = 10;   // seconds of a session during which the hint names its length
 constexpr size_t kScratch = 256;          // bytes reserved for the hint and the duration label
+// Below this alpha a text sharing the hint's place counts as gone: the hint may take the place.
+constexpr float kPlaceFree = 0.01f;
 
 // ITU-R BT.601 luma of a colour's red, green and blue.
 float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -333,15 +335,23 @@ void UIFlow::HintText(float dt) {
     }
   }
 
-  // 4. New content only while the menu is fully hidden; otherwise the last message fades out.
+  // 4. New content only while the menu is fully hidden and no instruction shows in the same
+  //    place (one message at a time); otherwise the last message fades out.
+  //    The hint is short and about this moment (the pause length as the session begins, then the
+  //    pace): it asks the instruction to give way and shows once that has gone.
   float target = 0;
-  if (!message_.empty() && alpha == 0) {
+  const bool placeTaken =
+      instructionText && !instructionText->text().empty() && instructionText->color().a > kPlaceFree;
+  const bool wanted = !message_.empty() && alpha == 0;
+  if (wanted && !placeTaken) {
     text->SetText(message_);
     target = 1 - alpha;
   }
 
   // 5.
   fade = mathf::MoveTowards(fade, target, fadeTime > 0 ? dt / fadeTime : 1.f);
+  // Wanted, or not yet faded out: the place stays the hint's.
+  hintClaimsPlace_ = wanted || fade > 0;
 
   // 6. One report per full showing, while the speed is outside the band at that moment.
   if (fade == 1 && sensor && sensor->isTooFast()) ReportDistraction("to_fast");
@@ -353,6 +363,8 @@ void UIFlow::HintText(float dt) {
   c.a = TweenUtils::CubicEaseInOut(0, baseColor.a, fade);
   text->SetColor(c);
 }
+
+float UIFlow::hintAlpha() const { return text && !text->text().empty() ? text->color().a : 0.f; }
 
 void UIFlow::ReportDistraction(std::string_view type) {
   if (sendStats) engine().analytics().SendEvent("distraction", {{"type", type}});
@@ -398,6 +410,7 @@ void UIFlow::Inspect(Inspector& in) {
   in.Field("cameraFocus", cameraFocus);
   in.Field("cameraClose", cameraClose);
   in.Field("cameraBlur", cameraBlur);
+  in.Field("instructionText", instructionText);
   in.Field("clearLabel", clearLabel);
   in.Field("clearConfirmText", clearConfirmText);
   in.Field("clearConfirmTime", clearConfirmTime);
@@ -409,6 +422,7 @@ void UIFlow::Inspect(Inspector& in) {
   in.Property("dragSwitch", dragSwitch);
   in.Property("hint", text ? text->text() : std::string());
   in.Property("clearArmed", clearArmed());
+  in.Property("hintClaimsPlace", hintClaimsPlace_);
 
   in.Handler("OnDifficultyChange", [this](const nlohmann::json& a) { OnDifficultyChange(a.at(0).get<float>()); });
   in.Handler("OnDurationChange", [this](const nlohmann::json& a) { OnDurationChange(a.at(0).get<float>()); });

@@ -10,8 +10,9 @@
 //     duration, useDuration, enableInstructions (base), durationSlider, durationText, durationText2,
 //     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
 //     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
-//     cameraClose, cameraBlur, clearLabel, clearConfirmText, clearConfirmTime.
-//   Properties: menuAlpha, showingMenu, showingStats (base), textColor, clearArmed.
+//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
+//   Properties: menuAlpha, showingMenu, showingStats (base), textColor, hintAlpha, hintClaimsPlace,
+//     clearArmed.
 //   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
 //     OnClearTapped, ClearStoredSettings, OnLocalizationLoaded.
 //   Class-level: Instance().
@@ -72,6 +73,9 @@ class UIFlow : public UIFlowBase {
   float cameraFocus = 40;                   // blob scale on the menu page
   Vec3 cameraClose{0, 0, -7};               // main camera's local position on the statistics page
   float cameraBlur = 2;                     // blob scale on the statistics page
+  // A text sharing the hint's place (the guided instruction): one message at a time, so the hint
+  // waits while this one can be seen.
+  Text* instructionText = nullptr;
   // The clear button's label: while a first tap waits for the second it says what will go.
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
@@ -82,6 +86,10 @@ class UIFlow : public UIFlowBase {
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }
+  // The hint's current alpha (0 without a hint text): texts sharing its place wait while it shows.
+  float hintAlpha() const;
+  // The hint is wanted or still showing: a text sharing its place gives way.
+  bool hintClaimsPlace() const { return hintClaimsPlace_; }
   // A first tap on the clear button waits for the second.
   bool clearArmed() const { return clearArmedAt_ >= 0; }
 
@@ -131,6 +139,7 @@ class UIFlow : public UIFlowBase {
   Color colorOff{};           // colorOn, transparent
   bool hasBeenDown = false;   // the content has gone low enough to allow the drag back to the menu
   bool dragSwitch = false;    // the pointer has been held since the last release was judged
+  bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
   float clearArmedAt_ = -1;   // real time of the clear button's first tap; negative when not asking
   std::string clearKey_;      // clearLabel's own string id, taken at activation
 

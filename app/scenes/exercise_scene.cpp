@@ -544,8 +544,9 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
     return txt;
   };
   text("Title", ids::kOverlayTitle, 150, 44, pal::kTypeSmall + 4, pal::kMoon);
-  text("Time Caption", ids::kTimeStat, 96, 34, pal::kTypeSmall, pal::kMist);
-  r.pauseTime = &text("Time Text", nullptr, 50, 60, 44, pal::kMoon);
+  // The caption and the figure keep apart even in the scripts whose lines run taller.
+  text("Time Caption", ids::kTimeStat, 104, 34, pal::kTypeSmall, pal::kMist);
+  r.pauseTime = &text("Time Text", nullptr, 46, 60, 44, pal::kMoon);
   r.pauseTime->SetWrapping(false);
   r.pauseSize = &text("Size Text", nullptr, -70, 44, pal::kTypeBody, pal::kMoon);
   text("Hint", ids::kOverlayHint, -150, 36, pal::kTypeSmall, pal::kMist);
@@ -663,6 +664,7 @@ UIFlow& AddFlow(Refs& r) {
   f.showInstructions = r.instructionsToggle;
   f.audioSource = r.ambient;
   f.bellSource = r.bell;
+  f.instructionText = r.instruction;  // the hint waits while an instruction shows
   f.textBright = pal::kMoon;
   f.textDark = pal::kInk;
   f.cameraNormal = {0, 0, -20};

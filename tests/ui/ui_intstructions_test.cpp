@@ -82,6 +82,8 @@ TEST_F(Guided, TheLaterOfTwoOverlappingStepsIsShown) {
   EXPECT_EQ(shown(), Text("id_tutorial_01"));
   f.Stroke(150, 5);
   EXPECT_EQ(shown(), Text("id_tutorial_02"));
+  // The pause-length hint holds the place for the session's first ten seconds; then it shows.
+  f.Stroke(300, 5);
   EXPECT_GT(f.s.instructionText->color().a, 0.9f * f.s.flow->textColor().a);
 }
 
