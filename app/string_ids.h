@@ -98,6 +98,8 @@ inline constexpr const char* kLastResult = "id_last_result";
 inline constexpr const char* kTotalSize = "id_total_size";
 inline constexpr const char* kLargestSize = "id_largest_size";
 inline constexpr const char* kClearSettings = "id_clear_settings";
+// The clear button's label after a first tap, until the second: what the next tap erases.
+inline constexpr const char* kClearSettingsConfirm = "id_clear_settings_confirm";
 // Newsletter form; the thank-you and error ids go on NewsletterController's thankYou / error.
 inline constexpr const char* kNewsletterTitle = "id_newsletter_title";
 inline constexpr const char* kNewsletterInfo = "id_newsletter_info";
@@ -144,8 +146,8 @@ inline constexpr std::array kAppIds{
     // pause overlay
     kOverlayTitle, kSize, kOverlayHint,
     // statistics page
-    kStatsTitle, kLastResult, kTotalSize, kLargestSize, kClearSettings, kNewsletterTitle,
-    kNewsletterInfo, kNewsletterPlaceholder, kNewsletterSignUp, kNewsletterThankYou,
+    kStatsTitle, kLastResult, kTotalSize, kLargestSize, kClearSettings, kClearSettingsConfirm,
+    kNewsletterTitle, kNewsletterInfo, kNewsletterPlaceholder, kNewsletterSignUp, kNewsletterThankYou,
     kNewsletterError, kAbout, kOpenManual, kNextScene,
     // float scene
     kFloatHowTo,

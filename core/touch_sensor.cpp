@@ -139,14 +139,21 @@ void TouchSensor::OnFrame() {
   pauseTime += dt;
   if (lastGroup) lastGroup->alpha = mathf::MoveTowards(lastGroup->alpha, pauseTime < statsTime ? 1.f : 0.f, dt);
 
-  // 4. The menu has returned: close the session.
-  if (showingMenu && menuAlpha > 0.99f) ResetSession();
+  // 4. The menu has returned: close the session. Returned, not still there: in the first frames of
+  //    a touch the menu is fading out but still above 0.99 (for more than a frame above 100 frames
+  //    per second), and closing there would end the session the touch has just opened.
+  const bool menuUp = showingMenu && menuAlpha > 0.99f;
+  if (!menuUp) menuLeftSession_ = true;
+  if (menuUp && (menuLeftSession_ || !(sessionTime > 0))) ResetSession();
 
   // 5. Pointer input, unless a control holds the pointer or the statistics page is up.
   bool sampled = false;
   const UiSystem* ui = e.FindSystem<UiSystem>();
   const bool selected = ui && ui->currentSelectedGameObject() != nullptr;
-  if (!selected && !showingStats) {
+  // A press still held from a session the back key closed belongs to that session: it starts
+  // nothing until it is lifted.
+  if (!input.pointerHeld()) awaitingRelease_ = false;
+  if (!selected && !showingStats && !awaitingRelease_) {
     if (input.pointerHeld() && (!showingMenu || isFollowingInstruction())) {
       lastTouchTime = time.time();
       sampled = true;
@@ -158,8 +165,10 @@ void TouchSensor::OnFrame() {
   }
   if (pause) showPause = pause->show();
 
-  // 6. A touching frame advances the session.
+  // 6. A touching frame advances the session. A frame that does not leaves the clock where it was,
+  //    so the mark passed in the last touching frame is passed in that frame only.
   if (isTouching()) UpdateSession();
+  else preTime = sessionTime;
 
   // 7. The pause eases the global time scale to a stop (and back) in 1/3 s of real time.
   time.timeScale = mathf::MoveTowards(time.timeScale, showPause ? 0.f : 1.f, 3 * time.unscaledDeltaTime());

@@ -189,6 +189,8 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   int unsavedSessions_ = 0;     // stored sessions whose write has not reached the file yet
   uint64_t unsavedWrite_ = 0;   // the store's change number of the latest of them
   bool showingStoreError_ = false;
+  bool awaitingRelease_ = false;  // the back key closed the session under a held press
+  bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;

@@ -116,6 +116,7 @@ void TouchSensor::ResetSession() {
   preTime = 0;
   sessionTime = 0;
   sessionSize = 0;
+  menuLeftSession_ = false;
 
   if (updateInfo) {
     RebuildStatsTexts();
@@ -192,6 +193,8 @@ void TouchSensor::ReturnToMenu() {
   ResetSession();
   // Touching ends at once: the menu fades in without waiting for the lift timeout.
   lastTouchTime = engine().time().time() - 1000;
+  // The finger may still be down; that press must not open the next session.
+  awaitingRelease_ = engine().input().pointerHeld();
 }
 
 bool TouchSensor::HasDurationEnded() const {

@@ -43,6 +43,8 @@ void HealthKitMindfulness::WriteMindfulSession(double startUtc, double endUtc) {
 
 void HealthKitMindfulness::OnDataWritten(bool, const std::string&) {
   engine().log().Write("Data Written!");
+  // An earlier failure no longer holds once a write has gone through.
+  if (errorLabel && !errorLabel->text().empty()) errorLabel->SetText("");
   writing_ = false;
 }
 

@@ -34,8 +34,8 @@ class HealthKitMindfulness : public Component, public Singleton<HealthKitMindful
   // Offers one mindful session; times are seconds since 1970-01-01 UTC. Dropped while a write is
   // pending.
   void WriteMindfulSession(double startUtc, double endUtc);
-  // The completion of a successful write: logs "Data Written!" and clears `writing`. Both
-  // arguments are ignored.
+  // The completion of a successful write: logs "Data Written!", clears an error shown by an earlier
+  // failure and clears `writing`. Both arguments are ignored.
   void OnDataWritten(bool ok, const std::string& error);
 
   void OnStart() override;

@@ -10,6 +10,7 @@
 #include "core/touch_sensor.h"
 #include "effects/blob_renderer.h"
 #include "localization/localization_manager.h"
+#include "localization/ui_localizer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr float kReferenceHeight = 1136;  // reference units from the bottom to the top of the screen
 constexpr float kSessionStartHint = 10;   // seconds of a session during which the hint names its length
 constexpr size_t kScratch = 256;          // bytes reserved for the hint and the duration label
+// Below this alpha a text sharing the hint's place counts as gone: the hint may take the place.
+constexpr float kPlaceFree = 0.01f;
 
 // ITU-R BT.601 luma of a colour's red, green and blue.
 float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -100,6 +103,29 @@ void UIFlow::OnShowStats() {
   dragSwitch = false;
 }
 
+void UIFlow::OnClearTapped() {
+  // Real time: the question must lapse even while the pause has stopped the game clock.
+  const float now = engine().time().unscaledTime();
+  if (clearArmed() && now - clearArmedAt_ <= clearConfirmTime) {
+    DisarmClear();
+    ClearStoredSettings();
+    return;
+  }
+  clearArmedAt_ = now;
+  if (clearLabel) {
+    clearLabel->key = clearConfirmText;
+    clearLabel->UpdateLocalization();
+  }
+}
+
+void UIFlow::DisarmClear() {
+  clearArmedAt_ = -1;
+  if (clearLabel && clearLabel->key != clearKey_) {
+    clearLabel->key = clearKey_;
+    clearLabel->UpdateLocalization();
+  }
+}
+
 void UIFlow::ClearStoredSettings() {
   engine().settings().DeleteAll();
   // The statistics page would otherwise show the cleared figures until the next session closes.
@@ -133,6 +159,9 @@ void UIFlow::OnActivate() {
   colorOff = colorOn;
   colorOff.a *= 0;
 
+  if (clearLabel && clearLabel->key != clearConfirmText) clearKey_ = clearLabel->key;
+  clearArmedAt_ = -1;
+
   message_.reserve(kScratch);
   durationLabel_.reserve(kScratch);
 
@@ -164,6 +193,7 @@ void UIFlow::OnFrame() {
   ZoomAndCamera(p, dt);
   if (text) HintText(dt);
   DurationInfo(dt);
+  if (clearArmed() && engine().time().unscaledTime() - clearArmedAt_ > clearConfirmTime) DisarmClear();
 }
 
 // ---- the frame's steps ----
@@ -305,15 +335,23 @@ void UIFlow::HintText(float dt) {
     }
   }
 
-  // 4. New content only while the menu is fully hidden; otherwise the last message fades out.
+  // 4. New content only while the menu is fully hidden and no instruction shows in the same
+  //    place (one message at a time); otherwise the last message fades out.
+  //    The hint is short and about this moment (the pause length as the session begins, then the
+  //    pace): it asks the instruction to give way and shows once that has gone.
   float target = 0;
-  if (!message_.empty() && alpha == 0) {
+  const bool placeTaken =
+      instructionText && !instructionText->text().empty() && instructionText->color().a > kPlaceFree;
+  const bool wanted = !message_.empty() && alpha == 0;
+  if (wanted && !placeTaken) {
     text->SetText(message_);
     target = 1 - alpha;
   }
 
   // 5.
   fade = mathf::MoveTowards(fade, target, fadeTime > 0 ? dt / fadeTime : 1.f);
+  // Wanted, or not yet faded out: the place stays the hint's.
+  hintClaimsPlace_ = wanted || fade > 0;
 
   // 6. One report per full showing, while the speed is outside the band at that moment.
   if (fade == 1 && sensor && sensor->isTooFast()) ReportDistraction("to_fast");
@@ -325,6 +363,8 @@ void UIFlow::HintText(float dt) {
   c.a = TweenUtils::CubicEaseInOut(0, baseColor.a, fade);
   text->SetColor(c);
 }
+
+float UIFlow::hintAlpha() const { return text && !text->text().empty() ? text->color().a : 0.f; }
 
 void UIFlow::ReportDistraction(std::string_view type) {
   if (sendStats) engine().analytics().SendEvent("distraction", {{"type", type}});
@@ -370,6 +410,10 @@ void UIFlow::Inspect(Inspector& in) {
   in.Field("cameraFocus", cameraFocus);
   in.Field("cameraClose", cameraClose);
   in.Field("cameraBlur", cameraBlur);
+  in.Field("instructionText", instructionText);
+  in.Field("clearLabel", clearLabel);
+  in.Field("clearConfirmText", clearConfirmText);
+  in.Field("clearConfirmTime", clearConfirmTime);
 
   in.Property("textColor", textColor());
   in.Property("fade", fade);
@@ -377,12 +421,15 @@ void UIFlow::Inspect(Inspector& in) {
   in.Property("hasBeenDown", hasBeenDown);
   in.Property("dragSwitch", dragSwitch);
   in.Property("hint", text ? text->text() : std::string());
+  in.Property("clearArmed", clearArmed());
+  in.Property("hintClaimsPlace", hintClaimsPlace_);
 
   in.Handler("OnDifficultyChange", [this](const nlohmann::json& a) { OnDifficultyChange(a.at(0).get<float>()); });
   in.Handler("OnDurationChange", [this](const nlohmann::json& a) { OnDurationChange(a.at(0).get<float>()); });
   in.Handler("OnInstructionsChange", [this](const nlohmann::json& a) { OnInstructionsChange(a.at(0).get<bool>()); });
   in.Handler("OnShowMenu", [this](const nlohmann::json&) { OnShowMenu(); });
   in.Handler("OnShowStats", [this](const nlohmann::json&) { OnShowStats(); });
+  in.Handler("OnClearTapped", [this](const nlohmann::json&) { OnClearTapped(); });
   in.Handler("ClearStoredSettings", [this](const nlohmann::json&) { ClearStoredSettings(); });
   in.Handler("OnLocalizationLoaded", [this](const nlohmann::json&) { OnLocalizationLoaded(); });
 }

@@ -10,10 +10,11 @@
 //     duration, useDuration, enableInstructions (base), durationSlider, durationText, durationText2,
 //     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
 //     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
-//     cameraClose, cameraBlur.
-//   Properties: menuAlpha, showingMenu, showingStats (base), textColor.
+//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
+//   Properties: menuAlpha, showingMenu, showingStats (base), textColor, hintAlpha, hintClaimsPlace,
+//     clearArmed.
 //   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
-//     ClearStoredSettings, OnLocalizationLoaded.
+//     OnClearTapped, ClearStoredSettings, OnLocalizationLoaded.
 //   Class-level: Instance().
 //
 // Units: positions of UI elements are canvas units; scroll positions are normalized (1 = content at
@@ -35,6 +36,7 @@ class RectTransform;
 class Slider;
 class Text;
 class Toggle;
+class UILocalizer;
 
 class UIFlow : public UIFlowBase {
   LULL_COMPONENT(UIFlow)
@@ -71,12 +73,25 @@ class UIFlow : public UIFlowBase {
   float cameraFocus = 40;                   // blob scale on the menu page
   Vec3 cameraClose{0, 0, -7};               // main camera's local position on the statistics page
   float cameraBlur = 2;                     // blob scale on the statistics page
+  // A text sharing the hint's place (the guided instruction): one message at a time, so the hint
+  // waits while this one can be seen.
+  Text* instructionText = nullptr;
+  // The clear button's label: while a first tap waits for the second it says what will go.
+  UILocalizer* clearLabel = nullptr;
+  std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
+  float clearConfirmTime = 4;               // seconds of real time the second tap may follow the first
 
   // The registered flow (null before any activation, or when the registered base is another kind).
   static UIFlow* Instance();
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }
+  // The hint's current alpha (0 without a hint text): texts sharing its place wait while it shows.
+  float hintAlpha() const;
+  // The hint is wanted or still showing: a text sharing its place gives way.
+  bool hintClaimsPlace() const { return hintClaimsPlace_; }
+  // A first tap on the clear button waits for the second.
+  bool clearArmed() const { return clearArmedAt_ >= 0; }
 
   // ---- handlers ----
   void OnDifficultyChange(float f);
@@ -84,6 +99,9 @@ class UIFlow : public UIFlowBase {
   void OnInstructionsChange(bool b);
   void OnShowMenu();
   void OnShowStats();
+  // The clear button: the first tap asks (the label says what will be cleared), a second one within
+  // clearConfirmTime clears; otherwise the question lapses and nothing is cleared.
+  void OnClearTapped();
   // Deletes every key of the settings store; the fields keep their values.
   void ClearStoredSettings();
   void OnLocalizationLoaded();
@@ -106,6 +124,8 @@ class UIFlow : public UIFlowBase {
   void HintText(float dt);
   void DurationInfo(float dt);
   void ReportDistraction(std::string_view type);
+  // The clear button's label back to its own text; the question is dropped.
+  void DisarmClear();
   // The text of a string id, or the id itself without a string table.
   std::string_view Localized(std::string_view id) const;
 
@@ -119,6 +139,9 @@ class UIFlow : public UIFlowBase {
   Color colorOff{};           // colorOn, transparent
   bool hasBeenDown = false;   // the content has gone low enough to allow the drag back to the menu
   bool dragSwitch = false;    // the pointer has been held since the last release was judged
+  bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
+  float clearArmedAt_ = -1;   // real time of the clear button's first tap; negative when not asking
+  std::string clearKey_;      // clearLabel's own string id, taken at activation
 
   // Scratch reused every frame (sized at activation): the hint message and the duration label.
   std::string message_;

@@ -27,6 +27,11 @@ namespace {
 
 constexpr std::string_view kCloseEyes = "id_tutorial_05";  // the step that asks to close the eyes
 constexpr float kWhiteAboveSize = 15;  // size units beyond which a text without a step is bright
+// Menu fade below which the menu's texts are too faint to be read under the instruction: the
+// instruction shows from there (the overlay's ease-in-out is 0.032 at 0.2).
+constexpr float kMenuClear = 0.2f;
+// How fast (per second) the text gives way to the hint.
+constexpr float kYieldRate = 8;
 
 Color WithAlpha(Color c, float a) {
   c.a = a;
@@ -149,14 +154,20 @@ void UIIntstructions::OnFrame() {
 
   // 10.
   if (introText) {
-    const float a = enableInstructions ? mathf::Clamp01(0.5f * std::sin(2 * t) + 0.5f) : 0.f;
+    const float pulse = mathf::Clamp01(0.5f * std::sin(2 * t) + 0.5f);
+    const float a = enableInstructions ? mathf::Lerp(mathf::Clamp01(introMinAlpha), 1.f, pulse) : 0.f;
     introText->SetColor(WithAlpha(introText->color(), a));
   }
 
-  // 11. Invisible while the menu is fully shown.
+  // 11. One message at a time: the text gives way to the screen flow's hint (wanted or showing in
+  //     its place), and it appears only as the menu's own texts have all but gone (and goes before
+  //     they return).
   if (text) {
+    const bool hintShows = flow && flow->hintClaimsPlace();
+    yield_ = mathf::MoveTowards(yield_, hintShows ? 0.f : 1.f, kYieldRate * dt);
+    const float clearOfMenu = mathf::Clamp01(1 - menuAlpha / kMenuClear);
     const Color base = forceWhite ? bright : hint;
-    text->SetColor(WithAlpha(base, base.a * fade * (1 - menuAlpha)));
+    text->SetColor(WithAlpha(base, base.a * fade * clearOfMenu * yield_));
   }
 
   // 12. The guide: a figure-eight twice as wide as high, crossing its centre twice per turn.
@@ -207,6 +218,7 @@ void UIIntstructions::Inspect(Inspector& in) {
   in.Field("instructions", instructions);
   in.Field("durationEnd", durationEnd);
   in.Field("introText", introText);
+  in.Field("introMinAlpha", introMinAlpha);
   in.Property("motionSpeed", motionSpeed());
   in.Property("fade", fade);
   in.Property("circleFade", circleFade);

@@ -6,7 +6,7 @@
 // guided instructions are on.
 //
 // Public surface: fields mouseOffset, origin, dot, circle, attention, motionRadius, instructions,
-// durationEnd, introText; property motionSpeed. The component sits on the instruction text; its
+// durationEnd, introText, introMinAlpha; property motionSpeed. The component sits on the instruction text; its
 // local positions are canvas units (origin at the reference screen centre).
 #pragma once
 
@@ -35,6 +35,9 @@ class UIIntstructions : public Component {
   std::vector<Instruction> instructions;  // in priority order: the last matching step wins
   std::string durationEnd = "id_end";     // string id shown when a timed session has ended
   Text* introText = nullptr;     // optional intro text that pulses while instructions are on
+  // The intro text's pulse runs between this alpha and 1: an invitation that fades out entirely
+  // reads as gone, and half of every cycle it could not be read at all.
+  float introMinAlpha = 0.55f;
 
   // Radians per second of game time along the figure-eight: min(0.5, sensor maxSpeed × 0.1).
   float motionSpeed() const;
@@ -54,6 +57,7 @@ class UIIntstructions : public Component {
   bool forceWhite = false;   // style of the text now showing
   bool followTouch = false;  // the text now showing follows the finger
   bool closeSended = false;  // "guide_close_eyes" sent for the current choice of "id_tutorial_05"
+  float yield_ = 1;          // 0 while the text gives way to the screen flow's hint
 };
 
 }  // namespace lull

@@ -545,8 +545,9 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
     return txt;
   };
   text("Title", ids::kOverlayTitle, 150, 44, pal::kTypeSmall + 4, pal::kMoon);
-  text("Time Caption", ids::kTimeStat, 96, 34, pal::kTypeSmall, pal::kMist);
-  r.pauseTime = &text("Time Text", nullptr, 50, 60, 44, pal::kMoon);
+  // The caption and the figure keep apart even in the scripts whose lines run taller.
+  text("Time Caption", ids::kTimeStat, 104, 34, pal::kTypeSmall, pal::kMist);
+  r.pauseTime = &text("Time Text", nullptr, 46, 60, 44, pal::kMoon);
   r.pauseTime->SetWrapping(false);
   r.pauseSize = &text("Size Text", nullptr, -70, 44, pal::kTypeBody, pal::kMoon);
   text("Hint", ids::kOverlayHint, -150, 36, pal::kTypeSmall, pal::kMist);
@@ -666,6 +667,7 @@ UIFlow& AddFlow(Refs& r) {
   f.showInstructions = r.instructionsToggle;
   f.audioSource = r.ambient;
   f.bellSource = r.bell;
+  f.instructionText = r.instruction;  // the hint waits while an instruction shows
   f.textBright = pal::kMoon;
   f.textDark = pal::kInk;
   f.cameraNormal = {0, 0, -20};
@@ -721,7 +723,10 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
     checkPop->Animate();
   });
   r.arrowButton->onClick.AddListener([&flow] { flow.OnShowStats(); });
-  r.clearButton->onClick.AddListener([&flow] { flow.ClearStoredSettings(); });
+  // One tap asks, a second one clears.
+  r.clearButton->onClick.AddListener([&flow] { flow.OnClearTapped(); });
+  flow.clearLabel = r.clearButton->object().transform().GetChild(0)->object().GetComponent<UILocalizer>();
+  flow.clearConfirmText = ids::kClearSettingsConfirm;
   ScrollOffset* parallax = r.titleParallax;
   r.scroll->onValueChanged.AddListener([parallax](Vec2 off) { parallax->OnScroll(off); });
 

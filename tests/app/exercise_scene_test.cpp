@@ -475,6 +475,9 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
   EXPECT_EQ(opened[0], ManualUrl(ex.engine().files().root()));
   EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
 
+  // Clearing asks once more: the second tap clears.
+  obj(stats + "/Clear Button").GetComponent<Button>()->Press();
+  EXPECT_TRUE(store.HasKey("difficulty"));
   obj(stats + "/Clear Button").GetComponent<Button>()->Press();
   EXPECT_FALSE(store.HasKey("difficulty"));
   EXPECT_FALSE(store.HasKey("Profile.email"));

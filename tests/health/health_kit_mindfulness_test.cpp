@@ -22,7 +22,8 @@ class RefusingHealthStore : public HealthStore {
   bool IsAvailable() const override { return true; }
   void WriteMindfulSession(double, double, Completion done) override {
     ++attempts;
-    if (done) due_.push_back([done] { done(false, "Not authorized to write mindful sessions"); });
+    const bool ok = !refusing;
+    if (done) due_.push_back([done, ok] { done(ok, ok ? std::string() : "Not authorized to write mindful sessions"); });
   }
   void Authorize(Completion done) override {
     ++authorizations;
@@ -30,6 +31,7 @@ class RefusingHealthStore : public HealthStore {
   }
   int attempts = 0;
   int authorizations = 0;
+  bool refusing = true;  // cleared when the user allows the type in the phone's settings
 };
 
 class CountingRecordingStore : public RecordingHealthStore {
@@ -145,6 +147,22 @@ TEST(HealthKitMindfulness, AFailedWriteTakesTheErrorPath) {
   EXPECT_EQ(s->attempts, 1);
   h.WriteMindfulSession(2000, 2012);
   EXPECT_EQ(s->attempts, 2);
+}
+
+TEST(HealthKitMindfulness, AWriteThatSucceedsAfterAFailureClearsTheError) {
+  auto store = std::make_unique<RefusingHealthStore>();
+  RefusingHealthStore* s = store.get();
+  Rig rig(std::move(store));
+  rig.Frame();
+  HealthKitMindfulness& h = *rig.health;
+  h.WriteMindfulSession(1000, 1012);
+  rig.Frame();
+  ASSERT_EQ(rig.label->text(), "Not authorized to write mindful sessions");
+  s->refusing = false;
+  h.WriteMindfulSession(2000, 2012);
+  rig.Frame();
+  EXPECT_EQ(rig.engine->log().Count("Data Written!"), 1);
+  EXPECT_EQ(rig.label->text(), "") << "the statistics page still showed an error that no longer holds";
 }
 
 TEST(HealthKitMindfulness, ACompletionAfterTheComponentIsGoneDoesNothing) {

@@ -235,6 +235,7 @@ FlowScene BuildFlowScene(Scene& scene, const FlowSceneOptions& opt) {
   flow.showInstructions = f.instructionsToggle;
   flow.audioSource = f.ambient;
   flow.bellSource = f.bell;
+  flow.instructionText = f.instructionText;
 
   // The bindings of the scene.
   UIFlow* fp = f.flow;

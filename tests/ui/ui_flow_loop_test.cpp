@@ -3,11 +3,13 @@
 // its distraction reports, the duration explanations and the ambient sound's stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/touch_sensor.h"
 #include "effects/blob_renderer.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_object.h"
@@ -274,6 +276,90 @@ TEST(UIFlowLoop, BellRingsAtTheSessionLengthAndEveryFurtherMinute) {
   EXPECT_NEAR(rings[0], 600, dt);
   EXPECT_NEAR(rings[1], 660, dt);
   EXPECT_NEAR(rings[2], 720, dt);
+}
+
+// The clock can pass the session length in the last frame that still counts as touching (a
+// second after the finger went up); after it, the clock stands. The mark is passed once, in that
+// frame, at any display rate. Each release frame in a short sweep is run, so that one of them puts
+// the crossing into the last touching frame.
+TEST(UIFlowLoop, ALengthPassedInTheLastTouchingFrameRingsOneBell) {
+  constexpr float kMark = 12;  // seconds; set once the hint no longer rewrites the length
+  for (int rate : {60, 120, 144}) {
+    const float dt = 1.f / static_cast<float>(rate);
+    bool crossedInLastTouchingFrame = false;
+    for (int shift = 0; shift < 6; ++shift) {
+      SCOPED_TRACE(::testing::Message() << rate << " Hz, release shifted by " << shift << " frames");
+      FlowFixture f;
+      f.Start();
+      TouchSensor& sensor = *f.s.sensor;
+      UIFlow& flow = *f.s.flow;
+      const float releaseAt = kMark - f.s.sensor->touchLiftTimeout - 2 * dt + static_cast<float>(shift) * dt;
+      while (sensor.currentTime() < releaseAt) {
+        f.Stroke(1, kGoodStep, dt);
+        if (sensor.currentTime() > 10.5f && flow.duration != kMark / 60) {
+          flow.duration = kMark / 60;
+          flow.useDuration = true;
+        }
+      }
+      f.Release(0);
+      int passedFrames = 0, crossingFrame = -1, lastAdvancingFrame = -1, mostVoices = 0;
+      float clock = sensor.currentTime();
+      for (int i = 0; i < rate * 2 && sensor.isRunning(); ++i) {
+        f.Release(1, dt);
+        if (sensor.currentTime() > clock) lastAdvancingFrame = i;
+        if (clock < kMark && sensor.currentTime() >= kMark) crossingFrame = i;
+        clock = sensor.currentTime();
+        if (sensor.HasPassedDuration(kMark, true)) ++passedFrames;
+        mostVoices = std::max(mostVoices, f.engine->System<AudioMixer>().activeOneShotCount());
+      }
+      // A release too early for the clock to reach the mark after it rings nothing afterwards.
+      const int bells = crossingFrame >= 0 ? 1 : 0;
+      if (bells && crossingFrame == lastAdvancingFrame) crossedInLastTouchingFrame = true;
+      EXPECT_EQ(passedFrames, bells) << "the mark is passed in one frame only";
+      EXPECT_EQ(mostVoices, bells) << "one bell";
+    }
+    EXPECT_TRUE(crossedInLastTouchingFrame) << rate << " Hz: no release put the crossing into the last touching frame";
+  }
+}
+
+// One touch, one session, one "session_start" (the timed event the soundscape started): in the
+// first frames of a touch the menu is still above 0.99, and closing the session there would report
+// the session just opened, and open another.
+TEST(UIFlowLoop, OneSessionStartPerSessionAtEveryFrameRate) {
+  for (int rate : {30, 60, 90, 120, 144, 165, 240}) {
+    SCOPED_TRACE(::testing::Message() << rate << " Hz");
+    const float dt = 1.f / static_cast<float>(rate);
+    FlowFixture f;
+    f.Start();
+    f.Frames(rate, dt);
+    f.Stroke(rate * 3, kGoodStep, dt);
+    EXPECT_TRUE(f.s.sensor->isRunning());
+    EXPECT_EQ(f.Count("session_start"), 0) << "the session is still open";
+    f.Release(rate * 4, dt);
+    ASSERT_FALSE(f.s.sensor->isRunning());
+    EXPECT_EQ(f.Count("session_start"), 1);
+    for (auto& e : f.engine->analytics().events())
+      if (e.event == "session_start") EXPECT_TRUE(e.props.empty()) << "the event carries nothing of its own";
+  }
+}
+
+// The back key closes the session under a finger that is still down; that press opens nothing
+// until it is lifted, and the next press opens the next session.
+TEST(UIFlowLoop, BackKeyUnderAHeldPressStartsNoNewSessionUntilTheFingerIsLifted) {
+  FlowFixture f;
+  f.Start();
+  f.Frames(60);
+  f.Stroke(180, kGoodStep);
+  ASSERT_TRUE(f.s.sensor->isRunning());
+  f.Back();  // the finger stays down
+  f.Stroke(180, kGoodStep);
+  EXPECT_FALSE(f.s.sensor->isRunning());
+  EXPECT_FALSE(f.s.sensor->isTouching());
+  EXPECT_FLOAT_EQ(f.s.flow->menuAlpha(), 1) << "the menu is back while the finger rests";
+  EXPECT_EQ(f.Count("session_start"), 1) << "only the closed session";
+  f.Release(1);
+  f.Stroke(30, kGoodStep);
+  EXPECT_TRUE(f.s.sensor->isRunning()) << "a fresh press begins";
 }
 
 TEST(UIFlowLoop, NoBellForAnUnlimitedSession) {

@@ -82,6 +82,8 @@ TEST_F(Guided, TheLaterOfTwoOverlappingStepsIsShown) {
   EXPECT_EQ(shown(), Text("id_tutorial_01"));
   f.Stroke(150, 5);
   EXPECT_EQ(shown(), Text("id_tutorial_02"));
+  // The pause-length hint holds the place for the session's first ten seconds; then it shows.
+  f.Stroke(300, 5);
   EXPECT_GT(f.s.instructionText->color().a, 0.9f * f.s.flow->textColor().a);
 }
 
@@ -257,6 +259,32 @@ TEST_F(Guided, AFollowingTextFloatsBelowTheFingerAndStaysWholeOnScreen) {
     EXPECT_NEAR(at.x, std::clamp(goal.x, -room, room), 2) << width;
     EXPECT_NEAR(at.y, goal.y, 2) << width;
     EXPECT_LE(std::fabs(at.x) + width * 0.5f, c.x + 1) << width;  // still easing in by a fraction
+  }
+}
+
+// The invitation on the menu breathes but stays readable; with guidance off it is not shown.
+TEST(GuidedIntro, TheInvitationPulsesButNeverFadesBelowReadable) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "guidance on" : "guidance off");
+    FlowFixture f;
+    Text& intro = f.engine->scene()->CreateObject("Invitation").AddComponent<Text>();
+    intro.SetColor({1, 1, 1, 1});
+    f.s.instructions->introText = &intro;
+    f.Start();
+    f.s.flow->OnInstructionsChange(on);
+    float lowest = 1, highest = 0;
+    for (int i = 0; i < 60 * 8; ++i) {  // a few cycles of the pulse, the menu up
+      f.Frame();
+      lowest = std::min(lowest, intro.color().a);
+      highest = std::max(highest, intro.color().a);
+    }
+    if (on) {
+      EXPECT_GE(lowest, 0.5f) << "faded below readable";
+      EXPECT_GT(highest, 0.95f);
+      EXPECT_GT(highest - lowest, 0.3f) << "it still pulses";
+    } else {
+      EXPECT_EQ(highest, 0);
+    }
   }
 }
 

@@ -1,0 +1,168 @@
+// One message at a time: over the first seconds of a session (the pause-length hint, the guided
+// instructions, the menu fading away) and over the pause overlay, no two texts that can be seen
+// lie on top of each other, in every language, on a 9:16 and a 9:21 phone. The real exercise scene
+// runs headless frame by frame; every frame the texts of the UI draw list are placed as the
+// renderer places their lines, and the boxes of those with an alpha above 0.05 must not meet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/scenes/exercise_scene.h"
+#include "app/scenes/scene_list.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/headless/scripted_input.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_draw_item.h"
+#include "platform/ui/ui_system.h"
+
+namespace lull {
+namespace {
+
+constexpr float kVisible = 0.05f;  // alpha above which a text counts as seen
+// Height (fraction of the screen from the bottom) of the menu's empty middle, 330 canvas units below
+// the top: a press there begins the session rather than catching a control.
+constexpr float kStrokeCentre = 1.f - 330.f / 1136.f;
+
+struct Box {
+  float x0, y0, x1, y1;  // screen pixels
+  const UiDrawItem* item;
+};
+
+// Where a text item's lines land: the block the layout fills, placed in the element's rect by its
+// alignment (as the renderer places it), mapped through the rect's corners.
+bool InkBox(const UiDrawItem& it, Box& out) {
+  if (!it.text || it.string.empty() || it.rectSize.x <= 0 || it.rectSize.y <= 0) return false;
+  const TextLayout& layout = it.text->Layout(it.wrapWidth);
+  if (layout.lines.empty() || layout.width <= 0) return false;
+  const float w = it.rectSize.x, h = it.rectSize.y;
+  const float ax = AnchorFraction(it.alignment).x, ay = AnchorFraction(it.alignment).y;
+  const float top = h - (1.f - ay) * (h - layout.height);
+  const float left = ax * (w - layout.width);
+  // The corners: bottom-left, top-left, top-right, bottom-right.
+  auto at = [&](float x, float y) {
+    const Vec2 ex = (it.corners[3] - it.corners[0]) * (1.f / w), ey = (it.corners[1] - it.corners[0]) * (1.f / h);
+    return it.corners[0] + ex * x + ey * y;
+  };
+  const Vec2 p[4] = {at(left, top - layout.height), at(left, top), at(left + layout.width, top),
+                     at(left + layout.width, top - layout.height)};
+  out = {p[0].x, p[0].y, p[0].x, p[0].y, &it};
+  for (const Vec2& q : p) {
+    out.x0 = std::min(out.x0, q.x), out.x1 = std::max(out.x1, q.x);
+    out.y0 = std::min(out.y0, q.y), out.y1 = std::max(out.y1, q.y);
+  }
+  return true;
+}
+
+class Session {
+ public:
+  Session(int width, int height, SystemLanguage language) : engine_(Services()) {
+    engine_.log().echoToStderr = false;
+    engine_.System<AudioMixer>().SetMode(AudioMixer::Mode::None);
+    engine_.device().screenWidth = width;
+    engine_.device().screenHeight = height;
+    engine_.device().systemLanguage = language;
+    engine_.SetSceneList(ProgramScenes());
+    engine_.LoadSceneNow(engine_.SceneIndex("exercise"));
+  }
+
+  // Runs `seconds` of 60 Hz frames; after each, the visible texts that meet are reported once per
+  // pair of elements.
+  void Run(float seconds, const char* phase) {
+    const int n = static_cast<int>(seconds * 60);
+    for (int i = 0; i < n; ++i) {
+      finger.Apply(engine_.input());
+      engine_.Frame(1.f / 60);
+      Check(phase);
+    }
+  }
+  // Strokes up and down through the middle of the screen at a relaxed pace.
+  void Strokes(float seconds, const char* phase) {
+    const float w = static_cast<float>(engine_.device().screenWidth), h = static_cast<float>(engine_.device().screenHeight);
+    const int n = static_cast<int>(seconds * 60);
+    for (int i = 0; i < n; ++i) {
+      // 0.15 screen heights a second, 0.3 screen heights from end to end.
+      const float phaseOf = std::fmod(static_cast<float>(i) / 60.f * 0.15f / 0.3f, 2.f);
+      const float y = h * (kStrokeCentre + 0.3f * (phaseOf < 1 ? phaseOf : 2 - phaseOf) - 0.15f);
+      finger.MoveTo({w * 0.5f, y});
+      finger.Apply(engine_.input());
+      engine_.Frame(1.f / 60);
+      Check(phase);
+    }
+  }
+
+  ScriptedInput finger;
+  Engine& engine() { return engine_; }
+  std::vector<std::string> overlaps;
+
+ private:
+  static EngineServices Services() {
+    EngineServices s;
+    const char* assets = std::getenv("LULL_ASSETS_DIR");
+    s.assetsRoot = assets ? assets : "assets";
+    return s;
+  }
+
+  void Check(const char* phase) {
+    items_.clear();
+    engine_.System<UiSystem>().BuildDrawList(items_);
+    boxes_.clear();
+    Box b;
+    for (const UiDrawItem& it : items_)
+      if (it.kind == UiDrawKind::Text && it.color.a > kVisible && InkBox(it, b)) boxes_.push_back(b);
+    for (size_t i = 0; i < boxes_.size(); ++i)
+      for (size_t j = i + 1; j < boxes_.size(); ++j) {
+        const Box &a = boxes_[i], &c = boxes_[j];
+        // A pixel of slack: neighbouring lines may touch.
+        if (a.x0 + 1 >= c.x1 || c.x0 + 1 >= a.x1 || a.y0 + 1 >= c.y1 || c.y0 + 1 >= a.y1) continue;
+        std::string pair = a.item->text->object().Path() + " \"" + std::string(a.item->string) + "\" over " +
+                           c.item->text->object().Path() + " \"" + std::string(c.item->string) + "\"";
+        if (std::find(seen_.begin(), seen_.end(), pair) != seen_.end()) continue;
+        seen_.push_back(pair);
+        char at[64];
+        std::snprintf(at, sizeof at, " (%s, session %.2f s)", phase, static_cast<double>(engine_.time().time()));
+        overlaps.push_back(pair + at);
+      }
+  }
+
+  Engine engine_;
+  std::vector<UiDrawItem> items_;
+  std::vector<Box> boxes_;
+  std::vector<std::string> seen_;
+};
+
+TEST(TextOverlap, OneMessageAtATimeInTheFirstSecondsOfASessionAndOverThePause) {
+  const SystemLanguage languages[] = {
+      SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,   SystemLanguage::Spanish,
+      SystemLanguage::Italian, SystemLanguage::Danish,   SystemLanguage::Swedish,  SystemLanguage::Russian,
+      SystemLanguage::Japanese, SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional};
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const Shape shapes[] = {{"9:16", 1080, 1920}, {"9:21", 1080, 2520}};
+  for (const Shape& shape : shapes)
+    for (SystemLanguage language : languages) {
+      SCOPED_TRACE(std::string(ToString(language)) + " on " + shape.name);
+      Session s(shape.width, shape.height, language);
+      s.Run(1.5f, "menu");
+      const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+      s.finger.Press({w * 0.5f, h * (kStrokeCentre - 0.15f)});
+      s.Strokes(25, "session");
+      s.finger.SetFingers(2, shape.width, shape.height);
+      s.Run(3, "paused");
+      s.finger.SetFingers(1, shape.width, shape.height);
+      s.Strokes(2, "resumed");
+      for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
+    }
+}
+
+}  // namespace
+}  // namespace lull
