@@ -9,6 +9,9 @@
 namespace lull {
 
 struct CommandLine {
+  static constexpr int kMinWindow = 100, kMaxWindow = 16384;  // pixels, each side
+  static constexpr float kMaxScreenshotAfter = 3600;          // seconds
+
   bool help = false;
   bool version = false;
   std::string sim;  // scenario file of `lull sim FILE`
@@ -16,6 +19,7 @@ struct CommandLine {
   std::string language;
   int windowWidth = 0, windowHeight = 0;
   bool fullscreen = false;
+  bool showFps = false;  // the frame-rate readout shows from the start
   std::string dataDir;
   std::string assetsDir;
   std::string newsletterUrl;

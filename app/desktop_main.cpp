@@ -47,9 +47,11 @@ std::optional<nlohmann::json> ReadScenario(const std::string& path) {
   }
 }
 
+// The scenes `--scene` offers: those of the build.
 std::string SceneNames(const std::vector<SceneEntry>& scenes) {
   std::string names;
-  for (const SceneEntry& s : scenes) names += (names.empty() ? "" : ", ") + s.name;
+  for (const SceneEntry& s : scenes)
+    if (s.inBuild) names += (names.empty() ? "" : ", ") + s.name;
   return names;
 }
 
@@ -72,6 +74,10 @@ int DesktopMain(const CommandLine& cmd) {
     } catch (const ScenarioError& e) {
       std::fprintf(stderr, "lull: %s: %s\n", cmd.script.c_str(), e.what());
       return 2;
+    } catch (const std::exception& e) {
+      // A value the reader did not foresee; still one line and no abort.
+      std::fprintf(stderr, "lull: %s: scenario: %s\n", cmd.script.c_str(), e.what());
+      return 2;
     }
   }
 
@@ -89,6 +95,23 @@ int DesktopMain(const CommandLine& cmd) {
   std::string sceneName = cmd.scene;
   if (sceneName.empty() && scenario && scenario->contains("scene") && (*scenario)["scene"].is_string())
     sceneName = (*scenario)["scene"].get<std::string>();
+  const int sceneIndex = sceneName.empty() ? 0 : BuildSceneIndex(scenes, sceneName);
+  if (sceneIndex < 0) {
+    const std::string place = cmd.scene.empty() ? cmd.script + ": scene" : "--scene";
+    std::fprintf(stderr, "lull: %s: unknown scene '%s' (the scenes are: %s)\n", place.c_str(), sceneName.c_str(),
+                 SceneNames(scenes).c_str());
+    return 2;
+  }
+
+  const std::string assetsDir = FindAssetsDir(cmd.assetsDir);
+  if (std::optional<std::string> problem = AssetsDirProblem(assetsDir)) {
+    if (cmd.assetsDir.empty())
+      std::fprintf(stderr, "lull: the shipped assets folder was not found (%s); name it with --assets-dir\n",
+                   problem->c_str());
+    else
+      std::fprintf(stderr, "lull: --assets-dir: not an assets folder: %s\n", problem->c_str());
+    return 2;
+  }
 
   EngineServices services;
   const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
@@ -106,13 +129,14 @@ int DesktopMain(const CommandLine& cmd) {
   auto deviceServices = std::make_unique<DesktopDeviceServices>();
   DesktopDeviceServices* desktopServices = deviceServices.get();
   services.deviceServices = std::move(deviceServices);
-  services.assetsRoot = FindAssetsDir(cmd.assetsDir);
+  services.assetsRoot = assetsDir;
   const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
   // A screenshot repeats run to run; a normal run starts somewhere new (random gradient start, ...).
   if (!screenshot) services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
 
   Engine engine(std::move(services));
   engine.System<AppOptions>().newsletterUrl = cmd.newsletterUrl;
+  engine.System<AppOptions>().showFps = cmd.showFps;
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
   // The exercise's about line opens the user guide shipped next to the assets.
@@ -124,16 +148,6 @@ int DesktopMain(const CommandLine& cmd) {
   engine.time().SetUtcClock(&Time::SystemUtc);
   engine.device().systemLanguage = language ? *language : DesktopLocale::Detect();
   engine.SetSceneList(scenes);
-  if (scenes.empty()) {
-    std::fprintf(stderr, "lull: the program has no scenes\n");
-    return 1;
-  }
-  int sceneIndex = sceneName.empty() ? 0 : engine.SceneIndex(sceneName);
-  if (sceneIndex < 0) {
-    std::fprintf(stderr, "lull: --scene: unknown scene '%s' (the scenes are: %s)\n", sceneName.c_str(),
-                 SceneNames(scenes).c_str());
-    return 2;
-  }
 
   WindowOptions window;
   window.width = cmd.windowWidth;
@@ -164,6 +178,9 @@ int DesktopMain(const CommandLine& cmd) {
       ScenarioPlayer::ApplySet(scene, (*scenario)["set"], "set");
     } catch (const ScenarioError& e) {
       std::fprintf(stderr, "lull: %s: %s\n", cmd.script.c_str(), e.what());
+      return 2;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "lull: %s: set: %s\n", cmd.script.c_str(), e.what());
       return 2;
     }
   }

@@ -1,5 +1,6 @@
 // lull: a window with the exercise, or `lull sim SCENARIO.json` headless.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,12 +12,14 @@
 #include "app/scenes/scene_list.h"
 #include "app/sim_main.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto cmd = lull::ParseCommandLine(args, error);
   if (!cmd) {
-    std::fprintf(stderr, "lull: %s\n%s", error.c_str(), lull::UsageText());
+    std::fprintf(stderr, "lull: %s (lull --help lists the options)\n", error.c_str());
     return 2;
   }
   if (cmd->help) {
@@ -29,4 +32,17 @@ int main(int argc, char** argv) {
   }
   if (!cmd->sim.empty()) return lull::SimMain(*cmd);
   return lull::DesktopMain(*cmd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The entry points refuse bad input themselves; this is the last guard, so that nothing ends in
+  // an abort without a word.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lull: %s\n", e.what());
+    return 2;
+  }
 }

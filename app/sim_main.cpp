@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "app/app_paths.h"
 #include "app/scenes/scene_list.h"
@@ -21,7 +23,20 @@ int SimMain(const CommandLine& cmd) {
   ScenarioOptions opt;
   opt.scenes = ProgramScenes();
   opt.assetsRoot = FindAssetsDir(cmd.assetsDir);
-  ScenarioResult r = RunScenario(ss.str(), opt);
+  if (!cmd.assetsDir.empty()) {
+    if (std::optional<std::string> problem = AssetsDirProblem(opt.assetsRoot)) {
+      std::fprintf(stderr, "lull: --assets-dir: not an assets folder: %s\n", problem->c_str());
+      return 2;
+    }
+  }
+  ScenarioResult r;
+  try {
+    r = RunScenario(ss.str(), opt);
+  } catch (const nlohmann::json::exception& e) {
+    // A number the JSON reader cannot hold (1e400) and the like.
+    std::fprintf(stderr, "%s: scenario: not valid JSON (%s)\n", cmd.sim.c_str(), e.what());
+    return 2;
+  }
   if (!r.ok) {
     std::fprintf(stderr, "%s: %s\n", cmd.sim.c_str(), r.error.c_str());
     return 2;

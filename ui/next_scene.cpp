@@ -10,9 +10,10 @@ namespace lull {
 
 void NextScene::OnNextScene() {
   Engine& e = engine();
-  const int n = static_cast<int>(e.sceneList().size());
+  const int n = e.buildSceneCount();
   if (n == 0) return;
-  // A scene built by hand (index −1) counts as standing before the first.
+  // A scene outside the build (index −1: built by hand, or reached by name) counts as standing
+  // before the first.
   const int current = object().scene().buildIndex();
   const int next = ((current + 1) % n + n) % n;
   e.LoadScene(next);

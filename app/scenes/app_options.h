@@ -1,6 +1,6 @@
 // Settings the program's command line hands to its scenes (the desktop entry point fills them before
 // a scene is built); the simulator and the tests leave the defaults.
-// Surface: AppOptions (newsletterUrl); reach it with engine.System<AppOptions>().
+// Surface: AppOptions (newsletterUrl, showFps); reach it with engine.System<AppOptions>().
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ class AppOptions : public EngineSystem {
   // The web form the newsletter sign-up posts to (--newsletter-url). Empty: no form is configured,
   // and a sign-up fails at once without a request.
   std::string newsletterUrl;
+  // The developer's frame-rate readout shows from the start (--show-fps); F3 switches it anyway.
+  bool showFps = false;
 };
 
 }  // namespace lull

@@ -5,11 +5,13 @@
 
 #include "app/scenes/app_options.h"
 #include "app/scenes/app_sounds.h"
+#include "app/scenes/frame_rate_readout.h"
+#include "app/scenes/minimum_height.h"
+#include "app/scenes/newsletter_offer.h"
 #include "app/scenes/palette.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
 #include "audio/audio_fade.h"
-#include "core/fps_counter.h"
 #include "core/touch_sensor.h"
 #include "effects/blob_renderer.h"
 #include "effects/gradient_tint.h"
@@ -110,6 +112,7 @@ struct Refs {
   Button* signUpButton = nullptr;
   InputField* email = nullptr;
   Text* confirmation = nullptr;
+  std::vector<SceneObject*> newsletterParts;  // shown only with the form
   Text* healthError = nullptr;
   SceneObject* lastStatsChild = nullptr;
 
@@ -256,8 +259,6 @@ void BuildServices(Scene& scene, Refs& r) {
   SceneObject& s = scene.CreateObject("Services");
   r.localization = &s.AddComponent<LocalizationManager>();
   r.health = &s.AddComponent<HealthKitMindfulness>();
-  // No text element: the overlay pass draws the small readout in the top-left corner.
-  scene.CreateObject("FPS Counter", &s).AddComponent<FPSCounter>();
 }
 
 // ---- the menu page -------------------------------------------------------------------------
@@ -482,9 +483,11 @@ void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
   BuildStatsTable(b, page, r);
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
 
-  FixedHeight(b.Node("Gap", page), 12);
-  StatsText(b, "Newsletter Title", page, ids::kNewsletterTitle, pal::kTypeHeading, pal::kMoon);
-  StatsText(b, "Newsletter Info", page, ids::kNewsletterInfo, pal::kTypeSmall, pal::kMist);
+  SceneObject& gap = b.Node("Gap", page);
+  FixedHeight(gap, 12);
+  r.newsletterParts = {&gap,
+                       &StatsText(b, "Newsletter Title", page, ids::kNewsletterTitle, pal::kTypeHeading, pal::kMoon).object(),
+                       &StatsText(b, "Newsletter Info", page, ids::kNewsletterInfo, pal::kTypeSmall, pal::kMist).object()};
   r.email = &b.MakeInputField("Email", page, ids::kNewsletterPlaceholder, 0, 64, 0, 0);
   FixedHeight(r.email->object(), 64);
   r.signUpButton = &StatsButton(b, "Sign Up Button", page, ids::kNewsletterSignUp);
@@ -594,6 +597,12 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   canvas.AddComponent<RectTransform>();
   canvas.AddComponent<Canvas>();
 
+  // The sensor's object comes before the flow's (the hint), so that the sensor registers first and
+  // the menu's activation hands it the stored difficulty before the first frame, whatever becomes
+  // of the language load.
+  SceneObject& sensor = b.Node("Touch Sensor", canvas);
+  B::Fill(sensor);
+
   // The blob field, under everything; it never catches the pointer.
   SceneObject& view = b.Node("Blob View", canvas);
   B::Fill(view);
@@ -612,9 +621,6 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   r.hint = &b.AddText(hint, pal::kTypeHeading - 4, pal::kMoon, TextAnchor::MiddleCenter);
   r.hint->SetText("");
 
-  SceneObject& sensor = b.Node("Touch Sensor", canvas);
-  B::Fill(sensor);
-
   SceneObject& scrollObj = b.Node("Scroll View", canvas);
   B::Fill(scrollObj);
   r.scroll = &scrollObj.AddComponent<ScrollRect>();
@@ -628,9 +634,12 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   auto& height = content.AddComponent<SetHeight>();
   height.lastChild = &B::Rt(*r.lastStatsChild);
   height.spaceAfter = 110;
+  // The statistics page rests with the content moved up by the arrow's distance from its top.
+  content.AddComponent<MinimumHeight>().minHeight = kScreen - T::kArrowY;
 
   BuildGuide(b, canvas, r);
   BuildPauseOverlay(b, canvas, r);
+  AddFrameRateReadout(b, canvas);
   return sensor;
 }
 
@@ -804,6 +813,9 @@ void BuildExerciseScene(Scene& scene) {
   news.thankYou = ids::kNewsletterThankYou;
   news.error = ids::kNewsletterError;
   r.newsletter = &news;
+  auto& offer = news.object().AddComponent<NewsletterOffer>();
+  offer.form = &news;
+  offer.parts = r.newsletterParts;
 
   r.health->errorLabel = r.healthError;
 

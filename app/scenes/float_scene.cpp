@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/scenes/app_sounds.h"
+#include "app/scenes/back_to_menu.h"
 #include "app/scenes/float_rhythm_ui.h"
 #include "app/scenes/palette.h"
+#include "app/scenes/stay_in_view.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
 #include "audio/audio_depth_controller.h"
@@ -38,6 +40,11 @@ using namespace floatrhythm;
 // ---- world (units; the touch plane is z = 0) ----
 constexpr float kSurface = 0;         // height of the water surface
 constexpr float kMaxDepth = -11;      // the body never sinks below this (it stays above the button)
+// The ropes' pull-speed band, percent of the screen height per sample (about one frame): still,
+// circling, drifting up or down at a relaxed pace all lie inside it; a pull faster than 0.6 screen
+// heights a second, up or down, strains the rope, which snaps after about half a second of it.
+constexpr float kRopeBand = 1;
+constexpr float kBodyMaxSpeed = 10;  // world units per second; the view is about 17 to 21 units high
 constexpr Vec3 kBodyStart{0, -4, 0};
 constexpr float kBodyDiameter = 1.6f;
 constexpr Vec3 kCamera{0, -5.5f, -18};  // sees heights from about -16 to 5 at z = 0 when zoomed out
@@ -152,9 +159,17 @@ void BuildWorld(Scene& scene) {
   auto& buoyancy = body.AddComponent<Buoyancy>();
   buoyancy.surface = kSurface;
   buoyancy.maxDepth = kMaxDepth;
+  buoyancy.minRopeSpeed = -kRopeBand;
+  buoyancy.maxRopeSpeed = kRopeBand;
   buoyancy.ropeStressAudio = &stress;
   buoyancy.ropeSnapAudio = &snap;
   body.AddComponent<RopeLook>().buoyancy = &buoyancy;
+  // Always in sight and above the button, however hard a rope pulls.
+  auto& stay = body.AddComponent<StayInView>();
+  stay.body = &rb;
+  stay.radius = kBodyDiameter * 0.5f;
+  stay.bottomInset = (kButtonBottom + kButtonSize.y) / 1136;
+  stay.maxSpeed = kBodyMaxSpeed;
 
   // Bubbles rise from the body's skin; the body switches the emission and sets its rate.
   SceneObject& bubbles = scene.CreateObject("Bubbles", &body);
@@ -197,6 +212,7 @@ void BuildWorld(Scene& scene) {
 
 void BuildInterface(Scene& scene) {
   LocalizationManager& localization = AddLocalization(scene);
+  localization.object().AddComponent<BackToMenu>();
   SceneObject& canvas = AddCanvas(scene);
   UiBuilder ui(scene);
 

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "app/scenes/app_sounds.h"
+#include "app/scenes/back_to_menu.h"
 #include "app/scenes/float_rhythm_ui.h"
+#include "app/scenes/frame_rate_readout.h"
+#include "app/scenes/idle_fade.h"
 #include "app/scenes/palette.h"
 #include "app/scenes/rhythm_halo.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
 #include "audio/audio_controller.h"
-#include "core/fps_counter.h"
 #include "core/tilt_tester.h"
 #include "core/touch_sensor.h"
 #include "core/touch_tester.h"
@@ -24,7 +26,6 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
@@ -81,9 +82,6 @@ constexpr Vec2 kNextButtonSize{420, 76};
 constexpr float kNextButtonBottom = 44;
 constexpr Vec2 kTuningButtonSize{420, 68};
 constexpr float kTuningButtonBottom = kNextButtonBottom + kNextButtonSize.y + 20;
-constexpr Vec2 kReadoutsSize{150, 28};  // the frame-rate readout in the bottom-left corner
-constexpr int kReadoutsFont = 18;
-constexpr float kReadoutsAlpha = 0.45f;
 
 // The tuning panel: a card in the middle, its rows laid out from its top edge.
 constexpr Vec2 kPanelSize{440, 540};
@@ -261,6 +259,7 @@ SceneObject& BuildTuningPanel(UiBuilder& ui, SceneObject& canvas, TouchTester& t
 
 void BuildInterface(Scene& scene, TouchTester& tester) {
   LocalizationManager& localization = AddLocalization(scene);
+  localization.object().AddComponent<BackToMenu>();
   SceneObject& canvas = AddCanvas(scene);
   UiBuilder ui(scene);
 
@@ -306,21 +305,13 @@ void BuildInterface(Scene& scene, TouchTester& tester) {
   Text& hintText = ui.AddText(hint, pal::kTypeHeading, pal::kPeach, TextAnchor::MiddleCenter);
   hintText.SetText("");
   tester.helpText = &hintText;
+  // The tester leaves its last word standing after the finger is lifted; on the idle screen it fades.
+  hint.AddComponent<IdleFade>().text = &hintText;
 
-  // The touch sensor the sliders edit, and the frame-rate meter that sizes its speed window; the
-  // meter's readout sits dimmed in the bottom-left corner.
+  // The touch sensor the sliders edit, and the frame-rate meter that sizes its speed window.
   SceneObject& sensor = ui.Node("Touch Sensor", canvas);
   sensor.AddComponent<TouchSensor>();
-  SceneObject& readouts = ui.Node("Readouts", canvas);
-  RectTransform& rrt = UiBuilder::Rt(readouts);
-  rrt.anchorMin = rrt.anchorMax = rrt.pivot = {0, 0};
-  rrt.sizeDelta = kReadoutsSize;
-  rrt.SetAnchoredPosition({8, 8});
-  readouts.AddComponent<CanvasGroup>().alpha = kReadoutsAlpha;
-  SceneObject& fps = ui.Node("FPS", readouts);
-  UiBuilder::Fill(fps);
-  ui.AddText(fps, kReadoutsFont, pal::kMoon, TextAnchor::MiddleLeft).SetWrapping(false);
-  fps.AddComponent<FPSCounter>();
+  AddFrameRateReadout(ui, canvas);
 
   TiltTester& tilt = scene.CreateObject("Tilt Tester").AddComponent<TiltTester>();
   SceneObject& panel = BuildTuningPanel(ui, canvas, tester, tilt);

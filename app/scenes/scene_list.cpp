@@ -10,14 +10,25 @@
 namespace lull {
 
 std::vector<SceneEntry> ProgramScenes() {
+  constexpr bool kByNameOnly = false;
   return {
       {"exercise", BuildExerciseScene},
       {"float", BuildFloatScene},
       {"rhythm", BuildRhythmScene},
-      {"sandbox", BuildSandboxScene},
-      {"backend_test", BuildBackendTestScene},
-      {"session_test", BuildSessionTestScene},
+      {"sandbox", BuildSandboxScene, kByNameOnly},
+      {"backend_test", BuildBackendTestScene, kByNameOnly},
+      {"session_test", BuildSessionTestScene, kByNameOnly},
   };
+}
+
+int BuildSceneIndex(const std::vector<SceneEntry>& scenes, std::string_view name) {
+  int index = 0;
+  for (const SceneEntry& s : scenes) {
+    if (!s.inBuild) continue;
+    if (s.name == name) return index;
+    ++index;
+  }
+  return -1;
 }
 
 }  // namespace lull

@@ -1,6 +1,10 @@
-// The program's scenes in build order; the desktop program and the simulator run the same list.
+// The program's scenes; the desktop program and the simulator run the same list. The build is
+// exactly `exercise`, `float` and `rhythm`, in that order: what "Next exercise" cycles through and
+// what `--scene` offers. The engine's and the tests' own scenes follow, outside the build, for
+// `lull sim` and the tests to reach by name.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/engine.h"
@@ -8,5 +12,9 @@
 namespace lull {
 
 std::vector<SceneEntry> ProgramScenes();
+
+// The build index of the scene named `name` among `scenes`; −1 when no scene of the build has
+// that name (scenes outside the build included).
+int BuildSceneIndex(const std::vector<SceneEntry>& scenes, std::string_view name);
 
 }  // namespace lull

@@ -26,6 +26,12 @@ Engine::~Engine() {
   while (!systems_.empty()) systems_.pop_back();
 }
 
+void Engine::SetSceneList(std::vector<SceneEntry> scenes) {
+  std::stable_partition(scenes.begin(), scenes.end(), [](const SceneEntry& e) { return e.inBuild; });
+  buildSceneCount_ = static_cast<int>(std::count_if(scenes.begin(), scenes.end(), [](const SceneEntry& e) { return e.inBuild; }));
+  sceneList_ = std::move(scenes);
+}
+
 int Engine::SceneIndex(std::string_view name) const {
   for (size_t i = 0; i < sceneList_.size(); ++i)
     if (sceneList_[i].name == name) return static_cast<int>(i);
@@ -38,9 +44,9 @@ Scene& Engine::CreateEmptyScene(std::string name, int buildIndex) {
   return *scene_;
 }
 
-Scene& Engine::BuildScene(int buildIndex) {
-  const SceneEntry& e = sceneList_.at(static_cast<size_t>(buildIndex));
-  Scene& s = CreateEmptyScene(e.name, buildIndex);
+Scene& Engine::BuildScene(int index) {
+  const SceneEntry& e = sceneList_.at(static_cast<size_t>(index));
+  Scene& s = CreateEmptyScene(e.name, index < buildSceneCount_ ? index : -1);
   e.build(s);
   return s;
 }
@@ -69,8 +75,8 @@ void Engine::EndWalk() {
   if (!inFrame_ && busy_ == 0) RemoveDoomed();
 }
 
-void Engine::LoadSceneNow(int buildIndex) {
-  BuildScene(buildIndex);
+void Engine::LoadSceneNow(int index) {
+  BuildScene(index);
   ActivateScene();
 }
 
@@ -217,7 +223,7 @@ void Engine::Frame(float unscaledDelta) {
   ForEachSystem([&](EngineSystem& sys) { sys.OnFrameEnd(); });
   inFrame_ = false;
   RemoveDoomed();
-  if (pendingSceneLoad_ >= 0 && pendingSceneLoad_ < static_cast<int>(sceneList_.size())) {
+  if (pendingSceneLoad_ >= 0 && pendingSceneLoad_ < buildSceneCount_) {
     int idx = pendingSceneLoad_;
     pendingSceneLoad_ = -1;
     LoadSceneNow(idx);

@@ -29,10 +29,13 @@ namespace lull {
 
 class Camera;
 
-// The scenes of the program in build order; each builds its objects into an empty scene.
+// A scene of the program; it builds its objects into an empty scene. Scenes in the build have a
+// build index and are what NextScene cycles through; the others (the engine's own and the tests')
+// are reached by name only and stand outside the build order (build index −1).
 struct SceneEntry {
   std::string name;
   std::function<void(Scene&)> build;
+  bool inBuild = true;
 };
 
 struct EngineServices {
@@ -79,18 +82,23 @@ class Engine {
   }
 
   // --- scenes ---
-  void SetSceneList(std::vector<SceneEntry> scenes) { sceneList_ = std::move(scenes); }
+  // The scenes in the build keep their order and come first; the others follow them.
+  void SetSceneList(std::vector<SceneEntry> scenes);
   const std::vector<SceneEntry>& sceneList() const { return sceneList_; }
+  // How many scenes are in the build: build indices run from 0 to this − 1.
+  int buildSceneCount() const { return buildSceneCount_; }
+  // The position of a scene in sceneList(), found by name, whether in the build or not; −1 if none.
   int SceneIndex(std::string_view name) const;
-  // Builds a scene without activating it (a scenario may change tuning values first).
-  Scene& BuildScene(int buildIndex);
+  // Builds the scene at `index` of sceneList() without activating it (a scenario may change tuning
+  // values first).
+  Scene& BuildScene(int index);
   // An empty scene to build by hand (tests).
   Scene& CreateEmptyScene(std::string name = "test", int buildIndex = -1);
   // Loads, activates and starts the built scene: OnLoad for every component, then OnActivate.
   void ActivateScene();
   // Builds and activates at once.
-  void LoadSceneNow(int buildIndex);
-  // Replaces the scene at the end of the current frame.
+  void LoadSceneNow(int index);
+  // Replaces the scene with the build's scene `buildIndex` at the end of the current frame.
   void LoadScene(int buildIndex) { pendingSceneLoad_ = buildIndex; }
   Scene* scene() { return scene_.get(); }
   void UnloadScene();
@@ -141,6 +149,7 @@ class Engine {
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
 
   std::vector<SceneEntry> sceneList_;
+  int buildSceneCount_ = 0;
   std::unique_ptr<Scene> scene_;
   int pendingSceneLoad_ = -1;
   std::vector<Component*> live_;     // hooks run on these, in registration order

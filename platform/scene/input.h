@@ -21,7 +21,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Space, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, F11, Count };
+enum class Key { Space, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, F3, F11, Count };
 
 class Input {
  public:

@@ -36,6 +36,7 @@ std::optional<Key> SdlInputPump::MapKey(SDL_Keycode k) {
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_TAB: return Key::Tab;
+    case SDLK_F3: return Key::F3;
     case SDLK_F11: return Key::F11;
     default: return std::nullopt;
   }

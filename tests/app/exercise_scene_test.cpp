@@ -34,6 +34,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/headless/scenario_runner.h"
 #include "platform/headless/scripted_input.h"
+#include "platform/net/http_service.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/button.h"
@@ -357,6 +358,37 @@ TEST(ExerciseScene, EveryDifficultyTakesARelaxedStrokeAndRefusesARushOrAStop) {
   }
 }
 
+// The menu hands the stored difficulty to the sensor at its activation, so the band and the label
+// follow it from the first frame; a language load that fails (a folder without language files)
+// changes nothing of that.
+TEST(ExerciseScene, TheStoredDifficultyReachesTheSensorBeforeTheFirstFrameWhateverTheLoad) {
+  struct Case {
+    const char* what;
+    std::string assets;
+  };
+  const Case cases[] = {{"the language file loads", Env("LULL_ASSETS_DIR", "assets")},
+                        {"the language file is missing", ::testing::TempDir() + "lull_no_assets"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineServices services;
+    services.assetsRoot = c.assets;
+    Engine engine(std::move(services));
+    engine.log().echoToStderr = false;
+    engine.System<AudioMixer>().SetMode(AudioMixer::Mode::None);
+    engine.settings().SetFloat("difficulty", 1);
+    engine.SetSceneList(ProgramScenes());
+    engine.LoadSceneNow(engine.SceneIndex("exercise"));
+    TouchSensor& sensor = *engine.scene()->Find(P::kTouchSensor)->GetComponent<TouchSensor>();
+    EXPECT_EQ(sensor.minSpeed, ExerciseTuning::kPresets[2].minSpeed) << "before the first frame";
+    EXPECT_EQ(sensor.maxSpeed, ExerciseTuning::kPresets[2].maxSpeed) << "before the first frame";
+    for (int i = 0; i < 90; ++i) engine.Frame(1.f / 60);
+    EXPECT_EQ(sensor.maxSpeed, ExerciseTuning::kPresets[2].maxSpeed);
+    const Text& label = *engine.scene()->Find((std::string(P::kSettings) + "/Difficulty/Value").c_str())->GetComponent<Text>();
+    EXPECT_EQ(label.text(), sensor.DifficultyName(1)) << "the label names the stored preset";
+    EXPECT_FALSE(label.text().empty());
+  }
+}
+
 // ---- the guided step and the pause gesture -----------------------------------------------------
 
 TEST(ExerciseScene, FollowingTheGuideDotIsAGoodPaceAndLeadsPastTheGuidedStep) {
@@ -430,7 +462,13 @@ TEST(ExerciseScene, TwoFingersPauseEverythingAndShowTheSessionSoFar) {
 // ---- the controls and their handlers -----------------------------------------------------------
 
 TEST(ExerciseScene, TheControlsReachTheirHandlers) {
-  Exercise ex;
+  constexpr const char* kForm = "https://forms.example.org/lull";
+  Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) {
+    e.System<AppOptions>().newsletterUrl = kForm;
+    HttpClient& http = e.System<HttpService>().client();
+    http.SetCannedOnly(true);
+    http.SetCannedError(kForm, "Could not resolve host: forms.example.org");
+  });
   ex.Run(1.5);
   SettingsStore& store = ex.engine().settings();
   auto obj = [&](const std::string& path) -> SceneObject& { return ex.Object(path.c_str()); };
@@ -451,20 +489,20 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
   EXPECT_EQ(store.GetInt("instructions", -1), 0);
   EXPECT_FALSE(ex.flow().enableInstructions);
 
-  // The newsletter form, on the statistics page: the button wakes for a valid address; without a
-  // configured form the sign-up fails at once and says so (on the menu page the form would come
-  // straight back).
+  // The newsletter form, on the statistics page: the button wakes for a valid address; a sign-up
+  // that cannot reach the form says so (on the menu page the form would come straight back).
   ex.flow().OnShowStats();
   ex.Run(1.5);
   ASSERT_TRUE(ex.flow().showingStats());
   Button& signUp = *obj(stats + "/Sign Up Button").GetComponent<Button>();
   InputField& email = *obj(stats + "/Email").GetComponent<InputField>();
+  EXPECT_TRUE(email.object().activeInHierarchy());
   email.SetText("not an address");
   EXPECT_FALSE(signUp.interactable);
   email.SetText("calm@example.org");
   EXPECT_TRUE(signUp.interactable);
   signUp.Press();
-  ex.Run(0.1);
+  ex.Run(0.3);
   EXPECT_EQ(store.GetString("Profile.email", ""), "calm@example.org");
   EXPECT_TRUE(obj(stats + "/Confirmation").activeSelf());
   EXPECT_EQ(obj(stats + "/Confirmation").GetComponent<Text>()->text(), "That didn\u2019t work. Please try again later.");
@@ -487,17 +525,28 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
   EXPECT_EQ(ex.scene().buildIndex(), 1) << "the next scene of the build order";
 }
 
-TEST(ExerciseScene, TheNewsletterPostsToTheFormGivenOnTheCommandLineAndToNoneByDefault) {
-  auto url = [](Exercise& ex) -> const std::string& {
-    return ex.Get<NewsletterController>(P::kStatsPage).url;
+// Without a form address a sign-up could never work: the form is not offered at all, and the rest
+// of the statistics page closes up; with one, the form posts there.
+TEST(ExerciseScene, TheNewsletterIsOfferedOnlyWithAFormToPostTo) {
+  const std::string stats = P::kStatsPage;
+  const char* parts[] = {"/Newsletter Title", "/Newsletter Info", "/Email", "/Sign Up Button", "/Gap"};
+  auto nextButtonTop = [&](Exercise& ex) {
+    return ex.Get<RectTransform>((stats + "/Next Scene Button").c_str()).anchoredPosition().y;
   };
-  {
-    Exercise plain;
-    EXPECT_EQ(url(plain), "");
-  }
+  Exercise plain;
+  plain.flow().OnShowStats();
+  plain.Run(1.5);
+  EXPECT_EQ(plain.Get<NewsletterController>(P::kStatsPage).url, "");
+  for (const char* part : parts) EXPECT_FALSE(plain.Object((stats + part).c_str()).activeInHierarchy()) << part;
+  EXPECT_FALSE(plain.Object((stats + "/Confirmation").c_str()).activeInHierarchy());
+
   Exercise configured(kScreens[0], SystemLanguage::English,
                       [](Engine& e) { e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull"; });
-  EXPECT_EQ(url(configured), "https://forms.example.org/lull");
+  configured.flow().OnShowStats();
+  configured.Run(1.5);
+  EXPECT_EQ(configured.Get<NewsletterController>(P::kStatsPage).url, "https://forms.example.org/lull");
+  for (const char* part : parts) EXPECT_TRUE(configured.Object((stats + part).c_str()).activeInHierarchy()) << part;
+  EXPECT_GT(nextButtonTop(plain), nextButtonTop(configured) + 200) << "the page closed up without the form";
 }
 
 TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
@@ -522,6 +571,57 @@ TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
   EXPECT_EQ(ManualUrl((root / "bare/assets").string()), "") << "no guide, no address";
   EXPECT_EQ(ManualUrl(""), "");
   fs::remove_all(root);
+}
+
+// ---- the last control of every page ------------------------------------------------------------
+
+// The last control of each page lies wholly on the screen, in every language and from 4:3 to 9:21:
+// the menu's arrow where the page rests; the statistics page's "Next exercise" where that page
+// rests, and, with the newsletter form offered (the longest page), once it has been dragged to its
+// end.
+TEST(ExerciseScene, TheLastControlOfEveryPageIsFullyOnScreen) {
+  const SystemLanguage languages[] = {
+      SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,   SystemLanguage::Spanish,
+      SystemLanguage::Italian, SystemLanguage::Danish,   SystemLanguage::Swedish,  SystemLanguage::Russian,
+      SystemLanguage::Japanese, SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional};
+  const Screen shapes[] = {{"4:3", 2048, 1536}, {"9:16", 1080, 1920}, {"9:21", 1080, 2520}, {"450x1050", 450, 1050}};
+  auto inside = [](const Rect& r, const Screen& s) {
+    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f;
+  };
+  const std::string nextPath = std::string(P::kStatsPage) + "/Next Scene Button";
+  for (SystemLanguage language : languages) {
+    for (const Screen& shape : shapes) {
+      SCOPED_TRACE(std::string(ToString(language)) + " on " + shape.name);
+      {
+        Exercise ex(shape, language);
+        ex.Run(1.5);
+        const Rect arrow = ex.Get<RectTransform>(P::kArrow).screenRect();
+        EXPECT_TRUE(inside(arrow, shape)) << "the arrow at " << arrow.x << ", " << arrow.y;
+        ex.flow().OnShowStats();
+        ex.Run(2);
+        const Rect next = ex.Get<RectTransform>(nextPath.c_str()).screenRect();
+        EXPECT_TRUE(inside(next, shape)) << "at rest, \"Next exercise\" at " << next.x << ", " << next.y;
+      }
+      Exercise ex(shape, language,
+                  [](Engine& e) { e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull"; });
+      ex.Run(1.5);
+      ex.flow().OnShowStats();
+      ex.Run(1.5);
+      // Two long drags up the page, the way a hand reads on.
+      const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+      for (int i = 0; i < 2; ++i) {
+        ex.finger.Press({0.5f * w, 0.15f * h});
+        ex.Run(1.f / 60);
+        ex.Move({0.5f * w, 0.85f * h}, 0.6f);
+        ex.finger.Release();
+        ex.Run(1.5);
+      }
+      ASSERT_TRUE(ex.flow().showingStats());
+      const Rect next = ex.Get<RectTransform>(nextPath.c_str()).screenRect();
+      EXPECT_TRUE(inside(next, shape)) << "scrolled to the end, \"Next exercise\" at " << next.x << ", " << next.y << " (" << next.width
+                                       << " x " << next.height << ")";
+    }
+  }
 }
 
 // ---- steady frames --------------------------------------------------------------------------------
@@ -695,7 +795,9 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
 
   for (const Run& run : runs) {
     SCOPED_TRACE(std::string(ToString(run.language)) + " on " + run.screen.name);
-    Exercise ex(run.screen, run.language);
+    // With a form to post to, so the newsletter's texts are offered and measured too.
+    Exercise ex(run.screen, run.language,
+                [](Engine& e) { e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull"; });
     ex.Run(1.5);  // loaded, laid out, the statistics built
     LocalizationManager& loc = *LocalizationManager::Instance();
     ASSERT_NE(loc.GetString(ids::kExerciseTitle), ids::kExerciseTitle) << "the language file loaded";

@@ -50,6 +50,11 @@ json RunSim(const json& scenario) {
   return r.report;
 }
 
+struct Screen {
+  const char* name;
+  int width, height;
+};
+
 float BodyY(const json& view) { return view.at("Body").at("Transform").at("localPosition").at(1).get<float>(); }
 
 // A finger pressed a little above the body and drawn slowly down the screen: 200 pixels a second
@@ -106,14 +111,15 @@ std::string Tick(int i) {
   return name;
 }
 
-// A finger held still pulls at no speed, below the ropes' band: the stress sound, the bubbles and
-// the body's hum rise with the strain, then the rope snaps with its sound while the finger is down.
-TEST(FloatSceneTest, AFingerHeldStillStrainsItsRopeUntilItSnaps) {
-  json steps = json::array({{{"wait", 0.5}}, {{"snapshot", "calm"}}, {{"press", {540, 1150}}}, {{"wait", 0.8}},
-                            {{"snapshot", "strained"}}});
-  constexpr int kChecks = 20;  // every 0.1 s up to 2.8 s after the press
+// Fast strokes up and down the screen pull far outside the ropes' band: the stress sound, the
+// bubbles and the body's hum rise with the strain, then the rope snaps with its sound while the
+// finger is still down.
+TEST(FloatSceneTest, PullingFastStrainsTheRopeUntilItSnaps) {
+  json steps = json::array({{{"wait", 0.5}}, {{"snapshot", "calm"}}, {{"press", {540, 1150}}},
+                            {{"move", {540, 150}}, {"seconds", 0.4}}, {{"snapshot", "strained"}}});
+  constexpr int kChecks = 20;  // every 0.1 s of further fast strokes
   for (int i = 0; i < kChecks; ++i) {
-    steps.push_back({{"wait", 0.1}});
+    steps.push_back({{"move", {540, i % 8 < 4 ? 1800 : 150}}, {"seconds", 0.1}});
     steps.push_back({{"snapshot", Tick(i)}});
   }
   steps.push_back({{"release", true}});
@@ -141,6 +147,129 @@ TEST(FloatSceneTest, AFingerHeldStillStrainsItsRopeUntilItSnaps) {
   bool logged = false;
   for (const json& l : report.at("log")) logged = logged || l.at("line").get<std::string>().starts_with("Broken : ");
   EXPECT_TRUE(logged);
+}
+
+// What the scene's words invite ("Hold it by a rope. Move slowly") keeps the rope: a finger held
+// still, drifting up, or circling at a relaxed pace.
+TEST(FloatSceneTest, ARelaxedHandKeepsItsRope) {
+  struct Case {
+    const char* what;
+    json moves;  // after the press at (540, 1150)
+  };
+  json circle = json::array();
+  for (int i = 1; i <= 32; ++i) {  // a circle of 150 pixels, once every 4 s, twice
+    const double a = i * 3.14159265 / 8;
+    circle.push_back({{"move", {540 + 150 * std::sin(a), 1000 + 150 * std::cos(a)}}, {"seconds", 0.25}});
+  }
+  const Case cases[] = {
+      {"held still", json::array({{{"wait", 6}}})},
+      {"drifting up", json::array({{{"move", {540, 1700}}, {"seconds", 4}}})},
+      {"drifting down", json::array({{{"move", {540, 400}}, {"seconds", 4}}})},
+      {"circling", circle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json steps = json::array({{{"wait", 0.5}}, {{"press", {540, 1150}}}});
+    for (const json& m : c.moves) steps.push_back(m);
+    steps.push_back({{"snapshot", "end"}});
+    const json report = RunSim({{"scene", "float"}, {"screen", {{"width", 1080}, {"height", 1920}}}, {"steps", steps}});
+    EXPECT_TRUE(report.at("snapshots").at("end").contains("touch0")) << "the rope held";
+    for (const json& l : report.at("log")) EXPECT_FALSE(l.at("line").get<std::string>().starts_with("Broken : "));
+  }
+}
+
+// Where the body is drawn, in fractions of the screen from the bottom-left corner, and its radius in
+// fractions of the height and of the width: the main camera looks along +z with a vertical field of
+// view, the screen's aspect across.
+struct OnScreen {
+  float x, y, rx, ry;
+};
+OnScreen Project(const json& view, float aspect) {
+  const json& cam = view.at("Main Camera");
+  const json& p = view.at("Body").at("Transform").at("localPosition");
+  const json& c = cam.at("Transform").at("localPosition");
+  const float fov = cam.at("Camera").at("fieldOfView").get<float>();
+  const float depth = p.at(2).get<float>() - c.at(2).get<float>();
+  const float half = depth * std::tan(fov * 0.5f * 3.14159265f / 180);
+  const float radius = view.at("Body").at("Transform").at("localScale").at(1).get<float>() * 0.5f;
+  return {0.5f + (p.at(0).get<float>() - c.at(0).get<float>()) / (2 * half * aspect),
+          0.5f + (p.at(1).get<float>() - c.at(1).get<float>()) / (2 * half), radius / (2 * half * aspect),
+          radius / (2 * half)};
+}
+
+// Hostile hands: however the ropes are pulled, the body stays wholly on the screen, above the
+// "Next exercise" button, and is never drawn far under its depth limit.
+TEST(FloatSceneTest, NoPullCarriesTheBodyOffTheScreenOrBehindTheButton) {
+  struct Case {
+    const char* what;
+    json steps;
+  };
+  auto press = [](double x, double y) { return json{{"press", {x, y}}}; };
+  auto move = [](double x, double y, double s) { return json{{"move", {x, y}}, {"seconds", s}}; };
+  auto wait = [](double s) { return json{{"wait", s}}; };
+  json shake = json::array({press(540, 1100)});
+  for (int i = 0; i < 12; ++i) shake.push_back(move(540, i % 2 ? 1850 : 60, 0.12));
+  const Case cases[] = {
+      {"a fast pull to the bottom edge, held there", json::array({press(540, 1100), move(540, 4, 0.3), wait(3)})},
+      {"a long steady pull down, held there", json::array({press(540, 1100), move(540, 4, 2), wait(4)})},
+      {"a fast pull up past the surface", json::array({press(540, 1100), move(540, 1915, 0.3), wait(3)})},
+      {"into the bottom-left corner", json::array({press(540, 1100), move(4, 4, 1), wait(3)})},
+      {"into the bottom-right corner, fast", json::array({press(540, 1100), move(1076, 4, 0.2), wait(3)})},
+      {"pressed beside it and pushed across", json::array({press(60, 1100), move(1076, 1100, 0.4), wait(3)})},
+      {"shaken up and down", shake},
+      {"nobody touching for half a minute", json::array({wait(30)})},
+  };
+  for (const Screen& screen : {Screen{"9:16", 1080, 1920}, Screen{"9:21", 1080, 2520}, Screen{"4:3", 1600, 1200}}) {
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    // The button's top edge: its bottom offset and height over the canvas height (1136).
+    const float buttonTop = (44.f + 76.f) / 1136.f;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on " + screen.name);
+      json steps = json::array({wait(0.5)});
+      int ticks = 0;
+      for (json step : c.steps) {
+        if (step.contains("press")) {
+          step["press"][0] = step["press"][0].get<double>() * screen.width / 1080;
+          step["press"][1] = step["press"][1].get<double>() * screen.height / 1920;
+        }
+        if (step.contains("move")) {
+          step["move"][0] = step["move"][0].get<double>() * screen.width / 1080;
+          step["move"][1] = step["move"][1].get<double>() * screen.height / 1920;
+        }
+        // Looked at every tenth of a second along the way.
+        const double seconds = step.contains("seconds") ? step["seconds"].get<double>() : step.value("wait", 0.0);
+        if (seconds <= 0.1) {
+          steps.push_back(step);
+          steps.push_back({{"snapshot", Tick(ticks++)}});
+          continue;
+        }
+        const int n = static_cast<int>(std::ceil(seconds / 0.1));
+        if (step.contains("wait")) {
+          for (int i = 0; i < n; ++i) {
+            steps.push_back(wait(seconds / n));
+            steps.push_back({{"snapshot", Tick(ticks++)}});
+          }
+        } else {
+          steps.push_back(step);  // a move is looked at where it ends
+          steps.push_back({{"snapshot", Tick(ticks++)}});
+        }
+      }
+      const json report = RunSim({{"scene", "float"},
+                                  {"screen", {{"width", screen.width}, {"height", screen.height}}},
+                                  {"steps", steps}});
+      const float maxDepth = report.at("final").at("Body").at("Buoyancy").at("maxDepth").get<float>();
+      for (int i = 0; i < ticks; ++i) {
+        const json& view = report.at("snapshots").at(Tick(i));
+        const OnScreen b = Project(view, aspect);
+        EXPECT_GE(b.x - b.rx, 0.f) << Tick(i);
+        EXPECT_LE(b.x + b.rx, 1.f) << Tick(i);
+        EXPECT_LE(b.y + b.ry, 1.f) << Tick(i);
+        EXPECT_GE(b.y - b.ry, buttonTop) << Tick(i) << ": behind the button";
+        EXPECT_GE(view.at("Body").at("Transform").at("localPosition").at(1).get<float>(), maxDepth - 0.25f) << Tick(i);
+      }
+    }
+  }
+
 }
 
 TEST(FloatSceneTest, TheAmbienceDeepensAsTheBodySinksToItsLimit) {
@@ -212,10 +341,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneReferencesTest, ::testing::Values("float",
 
 // Every text of a scene against its box, once the language file has arrived: a wrapping text's
 // lines must fit its height, a single-line text its width.
-struct Screen {
-  const char* name;
-  int width, height;
-};
 
 class SceneTextFitTest : public ::testing::TestWithParam<std::tuple<const char*, SystemLanguage, Screen>> {};
 

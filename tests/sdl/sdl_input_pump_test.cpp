@@ -221,7 +221,7 @@ TEST_F(InputPumpTest, KeysTextQuitAndFullscreen) {
   const Case keys[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Return},
                        {SDLK_KP_ENTER, Key::Return}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
                        {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_HOME, Key::Home},
-                       {SDLK_END, Key::End}, {SDLK_SPACE, Key::Space}};
+                       {SDLK_END, Key::End}, {SDLK_SPACE, Key::Space}, {SDLK_F3, Key::F3}};
   for (const Case& c : keys) {
     Frame({KeyEvent(true, c.sdl)});
     EXPECT_TRUE(in.GetKeyDown(c.key)) << SDL_GetKeyName(c.sdl);
