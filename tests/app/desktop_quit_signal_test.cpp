@@ -46,9 +46,11 @@ class FifoAssets {
     fs::create_directories(assets());
     const char* real = std::getenv("LULL_ASSETS_DIR");
     for (const fs::directory_entry& e : fs::directory_iterator(real ? real : "assets")) {
-      if (e.path().filename() != "english.xml") fs::create_symlink(fs::absolute(e.path()), assets() / e.path().filename());
+      if (e.path().filename() != "german.xml") fs::create_symlink(fs::absolute(e.path()), assets() / e.path().filename());
     }
-    ok_ = ::mkfifo((assets() / "english.xml").c_str(), 0600) == 0;
+    // The program checks at start that the folder holds english.xml, so the language read as a FIFO
+    // is another one.
+    ok_ = ::mkfifo((assets() / "german.xml").c_str(), 0600) == 0;
   }
   ~FifoAssets() {
     std::error_code ec;
@@ -155,12 +157,12 @@ TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFil
     SCOPED_TRACE(strsignal(signal));
     FifoAssets folder;
     ASSERT_TRUE(folder.ok());
-    Program lull({LULL_BINARY, "--assets-dir", folder.assets().string(), "--language", "English", "--window",
+    Program lull({LULL_BINARY, "--assets-dir", folder.assets().string(), "--language", "German", "--window",
                   "360x640"},
                  folder.home());
     ASSERT_TRUE(lull.started());
     // The read of the FIFO is refused, and the program says so from a running frame loop.
-    const std::string refusal = "Couldn't open " + (folder.assets() / "english.xml").string();
+    const std::string refusal = "Couldn't open " + (folder.assets() / "german.xml").string();
     EXPECT_TRUE(lull.WaitForLine(refusal, std::chrono::seconds(30))) << lull.output();
 
     lull.Signal(signal);

@@ -1,5 +1,6 @@
-// `lull sim` writes its report as JSON whatever text from outside it quotes: here a shipped folder
-// whose name is not UTF-8 reaches the log and the crash reports through "Couldn't open ...".
+// `lull sim` never aborts on text from outside: a shipped folder whose name is not UTF-8 is refused
+// with one readable line (exit 2), and text that reaches the report through a file it reads comes
+// out repaired (the report writer's own test covers that part).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,17 +10,16 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
 
 namespace lull {
 namespace {
 
-TEST(SimOutsideTextTest, AShippedFolderNamedInBytesThatAreNotUtf8StillGivesAJsonReport) {
+TEST(SimOutsideTextTest, AShippedFolderNamedInBytesThatAreNotUtf8IsRefusedWithOneReadableLine) {
   const std::string scenario = ::testing::TempDir() + "outside_text_scenario.json";
   std::ofstream(scenario) << R"({"steps": [{"wait": 0.1}]})";
-  // Quoted for the shell; the folder does not exist, so the language file cannot be opened.
+  // Quoted for the shell.
   const std::string folder = "/nonexistent/assets-\xff\xfe";
-  const std::string cmd = std::string(LULL_BINARY) + " sim '" + scenario + "' --assets-dir '" + folder + "' 2>/dev/null";
+  const std::string cmd = std::string(LULL_BINARY) + " sim '" + scenario + "' --assets-dir '" + folder + "' 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -28,16 +28,8 @@ TEST(SimOutsideTextTest, AShippedFolderNamedInBytesThatAreNotUtf8StillGivesAJson
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
   const int status = pclose(p);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-
-  nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
-  ASSERT_FALSE(report.is_discarded()) << out.substr(0, 200);
-  const std::string expected = "Couldn't open /nonexistent/assets-\uFFFD\uFFFD/english.xml";
-  ASSERT_EQ(report.at("crash_reports").size(), 1u) << report.at("crash_reports").dump();
-  EXPECT_EQ(report.at("crash_reports")[0].at("message"), expected);
-  bool logged = false;
-  for (const nlohmann::json& line : report.at("log")) logged = logged || line.at("line") == expected;
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(out, "lull: --assets-dir: not an assets folder: the folder's name is not valid UTF-8\n");
 }
 
 }  // namespace
