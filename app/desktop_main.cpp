@@ -95,7 +95,11 @@ int DesktopMain(const CommandLine& cmd) {
   std::string sceneName = cmd.scene;
   if (sceneName.empty() && scenario && scenario->contains("scene") && (*scenario)["scene"].is_string())
     sceneName = (*scenario)["scene"].get<std::string>();
-  const int sceneIndex = sceneName.empty() ? 0 : BuildSceneIndex(scenes, sceneName);
+  // `--scene` offers the build; a scenario (`--script`, a test's road) may name any scene by name.
+  const bool fromScript = cmd.scene.empty() && !sceneName.empty();
+  const int sceneIndex = sceneName.empty() ? 0
+                         : fromScript      ? ListSceneIndex(scenes, sceneName)
+                                           : BuildSceneIndex(scenes, sceneName);
   if (sceneIndex < 0) {
     const std::string place = cmd.scene.empty() ? cmd.script + ": scene" : "--scene";
     std::fprintf(stderr, "lull: %s: unknown scene '%s' (the scenes are: %s)\n", place.c_str(), sceneName.c_str(),

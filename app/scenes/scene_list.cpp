@@ -31,4 +31,16 @@ int BuildSceneIndex(const std::vector<SceneEntry>& scenes, std::string_view name
   return -1;
 }
 
+int ListSceneIndex(const std::vector<SceneEntry>& scenes, std::string_view name) {
+  if (int index = BuildSceneIndex(scenes, name); index >= 0) return index;
+  int index = 0;
+  for (const SceneEntry& s : scenes) index += s.inBuild ? 1 : 0;
+  for (const SceneEntry& s : scenes) {
+    if (s.inBuild) continue;
+    if (s.name == name) return index;
+    ++index;
+  }
+  return -1;
+}
+
 }  // namespace lull

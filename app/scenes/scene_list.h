@@ -17,4 +17,9 @@ std::vector<SceneEntry> ProgramScenes();
 // that name (scenes outside the build included).
 int BuildSceneIndex(const std::vector<SceneEntry>& scenes, std::string_view name);
 
+// The position of the scene named `name` in the engine's list once `scenes` is set on it (the
+// build's scenes first, then the others in their order), in the build or not; −1 when none has that
+// name. A scenario file names scenes this way: the tests drive the engine's own scenes too.
+int ListSceneIndex(const std::vector<SceneEntry>& scenes, std::string_view name);
+
 }  // namespace lull

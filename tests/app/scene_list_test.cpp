@@ -37,6 +37,10 @@ TEST(SceneList, TheBuildIsExactlyTheThreeExercises) {
     EXPECT_GE(engine.SceneIndex(name), engine.buildSceneCount()) << name << " is reachable by name";
     EXPECT_EQ(BuildSceneIndex(ProgramScenes(), name), -1) << name << " is not in the build";
   }
+  // What a scenario file names (the desktop's --script) is found wherever the engine keeps it.
+  for (const SceneEntry& s : ProgramScenes())
+    EXPECT_EQ(ListSceneIndex(ProgramScenes(), s.name), engine.SceneIndex(s.name)) << s.name;
+  EXPECT_EQ(ListSceneIndex(ProgramScenes(), "nowhere"), -1);
 }
 
 // A fresh engine running the program's scenes, with a scripted keyboard.
