@@ -21,7 +21,10 @@ AppSounds::AppSounds(Engine& engine) : engine_(engine) {
 }
 
 AppSounds::~AppSounds() {
-  if (worker_.joinable()) worker_.join();
+  if (!worker_.joinable()) return;
+  handover_->stop.store(true, std::memory_order_relaxed);
+  if (handover_->finished.load(std::memory_order_acquire) == kCount) worker_.join();
+  else worker_.detach();
 }
 
 void AppSounds::UseCache(std::filesystem::path folder) {
@@ -35,12 +38,13 @@ void AppSounds::PrepareInBackground(std::filesystem::path folder) {
   // The worker owns copies of what it reads; it shares only the pending slots and the counter.
   const std::optional<ClipCache> cache = cache_;
   const int rate = rate_;
-  worker_ = std::thread([this, cache, rate] {
+  worker_ = std::thread([handover = handover_, cache, rate] {
     const auto recipes = SoundRecipes();
     for (int i = 0; i < kCount; ++i) {
-      pending_[static_cast<size_t>(i)] =
-          MakeRecipePcm(recipes[static_cast<size_t>(i)], rate, cache ? &*cache : nullptr, &pendingErrors_[static_cast<size_t>(i)]);
-      finished_.store(i + 1, std::memory_order_release);
+      if (handover->stop.load(std::memory_order_relaxed)) return;
+      const auto k = static_cast<size_t>(i);
+      handover->pending[k] = MakeRecipePcm(recipes[k], rate, cache ? &*cache : nullptr, &handover->errors[k]);
+      handover->finished.store(i + 1, std::memory_order_release);
     }
   });
 }
@@ -64,12 +68,12 @@ const AudioClip& AppSounds::Clip(int index) {
 
 void AppSounds::OnFrameEnd() {
   if (!worker_.joinable()) return;
-  const int first = taken_, finished = finished_.load(std::memory_order_acquire);
+  const int first = taken_, finished = handover_->finished.load(std::memory_order_acquire);
   if (finished == first) return;
   for (int i = first; i < finished; ++i) {
     const auto k = static_cast<size_t>(i);
-    if (!pendingErrors_[k].empty()) engine_.log().Write("Sound cache: " + pendingErrors_[k]);
-    Take(i, std::move(pending_[k]));
+    if (!handover_->errors[k].empty()) engine_.log().Write("Sound cache: " + handover_->errors[k]);
+    Take(i, std::move(handover_->pending[k]));
   }
   // A source that was to play on awake asked while its clip was still empty, which plays nothing:
   // it starts now that the samples are there. Once per arrival, never in a steady frame.

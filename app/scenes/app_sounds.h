@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -71,11 +72,17 @@ class AppSounds : public EngineSystem {
   std::array<bool, kCount> made_{};
   int taken_ = 0;  // clips made, in order while the worker runs
 
-  // Written by the worker, then published through `finished_` (release); read by the main thread
-  // only below that count (acquire).
-  std::array<Pcm, kCount> pending_;
-  std::array<std::string, kCount> pendingErrors_;
-  std::atomic<int> finished_{0};
+  // What the worker hands over. Written by the worker, then published through `finished`
+  // (release); read by the main thread only below that count (acquire). Shared, so a program that
+  // quits while a clip is still being synthesized (a first launch) leaves the worker behind instead
+  // of waiting for it: `stop` tells it to make nothing more, and the process ends it.
+  struct Handover {
+    std::array<Pcm, kCount> pending;
+    std::array<std::string, kCount> errors;
+    std::atomic<int> finished{0};
+    std::atomic<bool> stop{false};
+  };
+  std::shared_ptr<Handover> handover_ = std::make_shared<Handover>();
   std::thread worker_;
 };
 
