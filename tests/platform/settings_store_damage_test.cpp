@@ -181,13 +181,15 @@ struct ChildChecks {
 };
 
 TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsSaved) {
-  enum class Kind { ReadOnlyFolder, ReadOnlyFile, FullAtOpen, FullAfterOpen };
+  // The program opens a folder whose lock it cannot make (a read-only folder) without write access.
+  enum class Kind { ReadOnlyFolder, ReadOnlyFolderUnlocked, ReadOnlyFile, FullAtOpen, FullAfterOpen };
   struct Case {
     const char* name;
     Kind kind;
   };
   const Case cases[] = {
       {"a read-only folder", Kind::ReadOnlyFolder},
+      {"a read-only folder, opened without its lock", Kind::ReadOnlyFolderUnlocked},
       {"a read-only file", Kind::ReadOnlyFile},
       {"a disk full when the store opens", Kind::FullAtOpen},
       {"a disk that fills after the store opened", Kind::FullAfterOpen},
@@ -204,7 +206,7 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
     }
     ASSERT_FALSE(fs::exists(path.string() + "-wal")) << "closed cleanly";
     fs::permissions(dir.parent_path(), fs::perms::all);
-    if (c.kind == Kind::ReadOnlyFolder) {
+    if (c.kind == Kind::ReadOnlyFolder || c.kind == Kind::ReadOnlyFolderUnlocked) {
       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     } else if (c.kind == Kind::ReadOnlyFile) {
@@ -215,7 +217,8 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
         {
           ChildChecks check;
           // Permissions bind an ordinary user only.
-          const bool readOnly = c.kind == Kind::ReadOnlyFolder || c.kind == Kind::ReadOnlyFile;
+          const bool readOnly = c.kind == Kind::ReadOnlyFolder || c.kind == Kind::ReadOnlyFolderUnlocked ||
+                                c.kind == Kind::ReadOnlyFile;
           if (readOnly && geteuid() == 0) {
             check(setgid(65534) == 0 && setuid(65534) == 0, "dropping to an ordinary user");
           }
@@ -227,7 +230,9 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
             check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "limiting file sizes");
           };
           if (c.kind == Kind::FullAtOpen) fillTheDisk();
-          auto s = std::make_unique<SettingsStore>(path.string());
+          auto s = std::make_unique<SettingsStore>(path.string(), c.kind == Kind::ReadOnlyFolderUnlocked
+                                                                     ? SettingsStore::Access::ReadOnly
+                                                                     : SettingsStore::Access::ReadWrite);
           if (c.kind == Kind::FullAfterOpen) fillTheDisk();
           check(s->ok(), "opens: " + s->error());
           check(s->GetInt("count") == 7, "the stored count is read: " + std::to_string(s->GetInt("count")));
