@@ -248,7 +248,9 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
           s->Poll(5);
           check(s->writesFailing() && !s->IsCommitted(s->lastWrite()), "a retry does not count it as saved");
           s.reset();
-          std::exit(check.ok ? 0 : 1);
+          // Straight out: the parent judges the file, and a leak check has no place in a child that
+          // changed its user.
+          _exit(check.ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     fs::permissions(dir, fs::perms::all);
