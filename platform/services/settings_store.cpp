@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace lull {
 
@@ -17,53 +22,281 @@ constexpr int kFrameBusyMs = 2;
 // The last attempt at exit has no frame to keep.
 constexpr int kShutdownBusyMs = 1000;
 constexpr double kRetrySeconds = 1;
+
+// ":memory:" and "" are stores of no file: nothing to check, move or fall back from.
+bool OnDisk(const std::string& path) { return !path.empty() && path != ":memory:"; }
+
+// Codes that say the file itself is not a usable database, as opposed to one that cannot be
+// reached or written just now.
+bool Damage(int code) {
+  code &= 0xff;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// An empty or missing file is a store not yet written; anything else starts with the header.
+bool HasDatabaseHeader(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return true;  // missing, or unreadable: opening says which
+  static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero
+  char head[sizeof kHeader] = {};
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return n == 0 || (n == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
+}
+
+// A path as the path part of a file: URI.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      out += hex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The store writes key, type and value by name and updates a row by its key: a prefs table with
+// other columns, or without its key as primary key, is not one it can keep. No table yet is fine.
+bool ShapeIsTheStores(sqlite3* db, std::string& why) {
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs);", -1, &q, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db);
+    sqlite3_finalize(q);
+    return false;
+  }
+  int columns = 0;
+  bool key = false, type = false, value = false, otherKey = false;
+  std::string others;
+  while (sqlite3_step(q) == SQLITE_ROW) {
+    ++columns;
+    const unsigned char* n = sqlite3_column_text(q, 1);
+    const std::string name = n ? reinterpret_cast<const char*>(n) : "";
+    const int pk = sqlite3_column_int(q, 5);
+    if (name == "key") key = pk == 1;
+    else if (name == "type") type = true;
+    else if (name == "value") value = true;
+    else others += (others.empty() ? "" : ", ") + name;
+    if (name != "key" && pk != 0) otherKey = true;
+  }
+  sqlite3_finalize(q);
+  if (columns == 0) return true;
+  if (!others.empty() || !type || !value) {
+    why = "its prefs table has other columns" + (others.empty() ? std::string() : " (" + others + ")");
+    return false;
+  }
+  if (!key || otherKey) {
+    why = "its prefs table is not keyed by key";
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 void SettingsStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 SettingsStore::SettingsStore(const std::string& path, Access access) : path_(path), access_(access) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    error_ = "Couldn't open settings store " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
-    sqlite3_close(db_);
-    db_ = nullptr;
+  if (access_ == Access::ReadOnly) {
+    std::string why;
+    if (!OpenReadable(true, why)) error_ = "Couldn't open settings store " + path_ + ": " + why;
     return;
   }
-  sqlite3_busy_timeout(db_, kOpenBusyMs);
-  // Write-ahead logging with full sync: every committed write survives a killed process.
-  if (access_ == Access::ReadWrite) {
-    std::string err;
-    if (!Exec("PRAGMA journal_mode=WAL;", err) || !Exec("PRAGMA synchronous=FULL;", err) ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);", err)) {
-      error_ = "Couldn't prepare settings store " + path + ": " + err;
+  std::string why;
+  Opened opened = OpenWritable(why);
+  if (opened == Opened::Damaged) {
+    // Left in place, a damaged file would cost every later session the same way; moved aside, it is
+    // kept for whoever wants to look at it, and this session and the next are saved again.
+    const std::string damage = why;
+    if (!MoveAside(why)) {
+      error_ = "Couldn't open settings store " + path_ + ": it is damaged (" + damage +
+               ") and could not be moved aside: " + why;
       return;
     }
-    sqlite3_stmt* s = nullptr;
-    // Bound parameters: keys and values never become part of the SQL text.
-    sqlite3_prepare_v2(db_,
-                       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;",
-                       -1, &s, nullptr);
-    upsert_.reset(s);
-    s = nullptr;
-    sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &s, nullptr);
-    erase_.reset(s);
+    warning_ = "Settings store " + path_ + " was damaged (" + damage + "); moved it to " + movedAside_ +
+               " and started a new one";
+    opened = OpenWritable(why);
+    if (opened == Opened::Damaged) {
+      error_ = "Couldn't start a new settings store " + path_ + ": " + why;
+      return;
+    }
   }
-  Load();
-  sqlite3_busy_timeout(db_, kFrameBusyMs);
+  if (opened == Opened::Unwritable) {
+    // Still read, so the figures the file holds are shown; what changes stays in memory.
+    unwritable_ = why;
+    access_ = Access::ReadOnly;
+    std::string readWhy;
+    if (!OpenReadable(false, readWhy)) {
+      error_ = "Couldn't open settings store " + path_ + ": " + why + "; " + readWhy;
+      return;
+    }
+    warning_ = (warning_.empty() ? "" : warning_ + "; ") + "Settings store " + path_ + " cannot be written (" + why +
+               "); changes are kept in memory only";
+  }
 }
 
-void SettingsStore::Load() {
+void SettingsStore::Close() {
+  upsert_.reset();
+  erase_.reset();
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
+  std::error_code ec;
+  if (OnDisk(path_) && std::filesystem::is_directory(path_, ec)) {
+    why = "a folder is in its place";
+    return Opened::Damaged;
+  }
+  // Judged before the library opens it: finding no database, it would delete the companions, and
+  // with them what is left of the file's last writes.
+  if (OnDisk(path_) && !HasDatabaseHeader(path_)) {
+    why = "not a database";
+    return Opened::Damaged;
+  }
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    return Damage(rc) ? Opened::Damaged : Opened::Unwritable;
+  }
+  sqlite3_busy_timeout(db_, kOpenBusyMs);
+  auto failed = [&](const std::string& what) {
+    const int code = sqlite3_errcode(db_);
+    why = what;
+    Close();
+    return Damage(code) ? Opened::Damaged : Opened::Unwritable;
+  };
+  // The file as a whole first: a damaged page anywhere makes later writes unsafe, not just reads.
+  {
+    sqlite3_stmt* raw = nullptr;
+    int step = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &raw, nullptr);
+    Stmt q(raw);
+    if (step == SQLITE_OK) step = sqlite3_step(q.get());
+    if (step != SQLITE_ROW) {
+      why = sqlite3_errmsg(db_);
+      q.reset();
+      Close();
+      return Damage(step) ? Opened::Damaged : Opened::Unwritable;
+    }
+    const unsigned char* verdict = sqlite3_column_text(q.get(), 0);
+    if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
+      why = verdict ? "the check found: " + std::string(reinterpret_cast<const char*>(verdict)) : "the check failed";
+      q.reset();
+      Close();
+      return Opened::Damaged;
+    }
+  }
+  if (!ShapeIsTheStores(db_, why)) {
+    Close();
+    return Opened::Damaged;
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    why = "the file is read-only";
+    Close();
+    return Opened::Unwritable;
+  }
+  // Write-ahead logging with full sync: every committed write survives a killed process.
+  std::string err;
+  if (!Exec("PRAGMA journal_mode=WAL;", err) || !Exec("PRAGMA synchronous=FULL;", err) ||
+      !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);", err))
+    return failed(err);
+  sqlite3_stmt* s = nullptr;
+  // Bound parameters: keys and values never become part of the SQL text.
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;",
+                         -1, &s, nullptr) != SQLITE_OK)
+    return failed(sqlite3_errmsg(db_));
+  upsert_.reset(s);
+  s = nullptr;
+  if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &s, nullptr) != SQLITE_OK)
+    return failed(sqlite3_errmsg(db_));
+  erase_.reset(s);
+  if (Load() != SQLITE_OK) return failed(sqlite3_errmsg(db_));
+  sqlite3_busy_timeout(db_, kFrameBusyMs);
+  return Opened::Ok;
+}
+
+bool SettingsStore::OpenReadable(bool create, std::string& why) {
+  // Another program's store is opened as it would open it (it may not have made the file yet); a
+  // file that refused writing is only read, and nothing is made beside it.
+  const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, kOpenBusyMs);
+  int rc = Load();
+  const int code = rc & 0xff;
+  if (OnDisk(path_) && rc != SQLITE_OK && code != SQLITE_ERROR && code != SQLITE_BUSY && !Damage(code)) {
+    // A file in a folder nobody can write, or on a full disk: its write-ahead index cannot be made,
+    // and so nobody can be changing the file either; it is read as it stands.
+    Close();
+    const std::string uri = "file:" + UriPath(path_) + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, kOpenBusyMs);
+      rc = Load();
+    }
+  }
+  // A reader of a file nobody has written yet finds no table: an empty store, not an error.
+  if (rc != SQLITE_OK && rc != SQLITE_ERROR) {
+    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    Close();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, kFrameBusyMs);
+  return true;
+}
+
+bool SettingsStore::MoveAside(std::string& why) {
+  std::string base = path_ + ".damaged-" + UtcStamp();
+  std::string to = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(to, ec) || std::filesystem::is_symlink(to, ec); ++n)
+    to = base + "-" + std::to_string(n);
+  std::filesystem::rename(path_, to, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  movedAside_ = to;
+  // The companions hold pages of the damaged file: left behind, they would be read into the new one.
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    if (std::filesystem::exists(path_ + companion, ec)) {
+      std::filesystem::rename(path_ + companion, to + companion, ec);
+      if (ec) std::filesystem::remove(path_ + companion, ec);
+    }
+  }
+  return true;
+}
+
+int SettingsStore::Load() {
+  cache_.clear();
+  skippedRows_ = 0;
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs;", -1, &raw, nullptr) != SQLITE_OK) {
-    // A reader of a file nobody has written yet finds no table: an empty store, not an error.
-    if (access_ == Access::ReadWrite) error_ = "Couldn't read settings store " + path_ + ": " + sqlite3_errmsg(db_);
+  if (const int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs;", -1, &raw, nullptr); rc != SQLITE_OK) {
     sqlite3_finalize(raw);
-    return;
+    return rc;
   }
   Stmt q(raw);
   // A row the store did not write the way it writes rows (edited by hand, damaged) is skipped, never
   // guessed at: the rest of the file still loads, and the row stays for whoever can read it.
-  while (sqlite3_step(q.get()) == SQLITE_ROW) {
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
     const int keyType = sqlite3_column_type(q.get(), 0);
     const int typeType = sqlite3_column_type(q.get(), 1);
     const int valueType = sqlite3_column_type(q.get(), 2);
@@ -89,9 +322,15 @@ void SettingsStore::Load() {
     }
     if (!read) ++skippedRows_;
   }
+  if (rc != SQLITE_DONE) {
+    cache_.clear();
+    skippedRows_ = 0;
+    return rc;
+  }
   if (skippedRows_ > 0)
     warning_ = "Settings store " + path_ + ": skipped " + std::to_string(skippedRows_) + " unreadable row" +
                (skippedRows_ == 1 ? "" : "s");
+  return SQLITE_OK;
 }
 
 SettingsStore::~SettingsStore() {
@@ -99,9 +338,7 @@ SettingsStore::~SettingsStore() {
     sqlite3_busy_timeout(db_, kShutdownBusyMs);
     Flush();
   }
-  upsert_.reset();
-  erase_.reset();
-  sqlite3_close(db_);
+  Close();
 }
 
 bool SettingsStore::Exec(const char* sql, std::string& err) {
@@ -177,6 +414,7 @@ bool SettingsStore::Flush() {
   if (!pending()) return true;
   std::string err;
   if (!db_) err = error_.empty() ? "no settings file" : error_;
+  else if (!unwritable_.empty()) err = "the settings file cannot be written: " + unwritable_;
   else if (access_ == Access::ReadOnly) err = "the settings file is open read-only";
   else if (!upsert_ || !erase_) err = "the settings file cannot be written";
   if (err.empty() && Commit(err)) {

@@ -44,6 +44,11 @@ class SettingsStore {
 
   // Opens (creating) the database at `path`; on failure `ok()` is false, `error()` says why, and the
   // store keeps working in memory so nothing the session writes is lost before it ends.
+  // A file that is not a store (not a database, damaged, a table of another shape, a folder in its
+  // place) is moved aside to `<path>.damaged-<UTC time>`, with its companions, and a new store is
+  // started: `movedAside()` names where it went. A file that can be read but not written (a
+  // read-only file or folder) is opened read-only: its values are read, and writes are kept in
+  // memory and count as failing.
   explicit SettingsStore(const std::string& path = ":memory:", Access access = Access::ReadWrite);
   // Makes a last attempt at anything still pending.
   ~SettingsStore();
@@ -54,8 +59,11 @@ class SettingsStore {
   const std::string& error() const { return error_; }
   const std::string& path() const { return path_; }
   bool readOnly() const { return access_ == Access::ReadOnly; }
+  // Where a damaged file was moved at open; empty when none was.
+  const std::string& movedAside() const { return movedAside_; }
   // Rows of the file that could not be read (no key, an unknown type, a value of the wrong kind):
-  // skipped at open and left in the file; `warning()` names them once, empty when there were none.
+  // skipped at open and left in the file. `warning()` names them, a damaged file moved aside, or a
+  // file opened read-only because it cannot be written; empty when there was nothing to say.
   int skippedRows() const { return skippedRows_; }
   const std::string& warning() const { return warning_; }
 
@@ -95,7 +103,12 @@ class SettingsStore {
   void MarkDirty(std::string_view key);
   void Changed();
   void EndBatch();
-  void Load();
+  enum class Opened { Ok, Damaged, Unwritable };
+  Opened OpenWritable(std::string& why);
+  bool OpenReadable(bool create, std::string& why);
+  bool MoveAside(std::string& why);
+  void Close();
+  int Load();
   bool Exec(const char* sql, std::string& err);
   bool Commit(std::string& err);
   bool pending() const { return clearPending_ || !dirty_.empty(); }
@@ -104,6 +117,8 @@ class SettingsStore {
   Access access_;
   std::string error_;
   std::string warning_;
+  std::string movedAside_;
+  std::string unwritable_;  // why a file opened read-only by this store cannot take writes
   int skippedRows_ = 0;
   sqlite3* db_ = nullptr;
   Stmt upsert_, erase_;
