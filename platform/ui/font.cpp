@@ -299,18 +299,21 @@ void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, i
     emit(begin, trimmed, width(begin, trimmed));
     return;
   }
-  // The last of `ends` no wider than `limit`, or -1.
-  auto lastFit = [](const std::vector<LineEnd>& ends, float limit) {
+  // The last of `ends` whose estimate is no wider than `limit`, or -1.
+  auto lastFit = [](const std::vector<LineEnd>& ends, float limit, bool low) {
     int j = static_cast<int>(ends.size()) - 1;
-    while (j >= 0 && static_cast<float>(ends[static_cast<size_t>(j)].px) > limit) --j;
+    while (j >= 0 && static_cast<float>(low ? ends[static_cast<size_t>(j)].low : ends[static_cast<size_t>(j)].px) > limit)
+      --j;
     return j;
   };
   int lineStart = begin;
   while (lineStart < end) {
-    // Walk the line once, adding advances, noting where it may end, until the ink passes the width.
+    // Walk the line once, adding advances and noting where it may end, until even the narrowest the
+    // ink could be passes the width. Advances come rounded per glyph (kerning too), so the true
+    // width is within two pixels a glyph of their sum.
     breakEnds_.clear();
     charEnds_.clear();
-    int px = 0, inkPx = 0, prevFace = -1;
+    int px = 0, inkPx = 0, inkLow = 0, glyphs = 0, prevFace = -1;
     char32_t prev = 0;
     bool prevSpace = false;
     int i = lineStart;
@@ -319,51 +322,55 @@ void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, i
       int len = 1;
       const char32_t c = Decode(s, i, len);
       if (prevFace >= 0 && !space && (prevSpace || ((IsCjk(prev) || IsCjk(c)) && !NoBreakBefore(c))))
-        breakEnds_.push_back({i, inkPx});
+        breakEnds_.push_back({i, inkPx, inkLow});
       int face = 0;
       px += Advance(style, pixelSize, prev, prevFace, c, face);
+      ++glyphs;
       if (!space) {
-        if (static_cast<float>(px) > wrapPx && !charEnds_.empty()) break;
+        const int low = px - 2 * glyphs;
+        if (static_cast<float>(low) > wrapPx && !charEnds_.empty()) break;
         inkPx = px;
-        charEnds_.push_back({i + len, inkPx});
+        inkLow = low;
+        charEnds_.push_back({i + len, inkPx, inkLow});
       }
       prev = c;
       prevFace = face;
       prevSpace = space;
       i += len;
     }
-    if (i >= end) breakEnds_.push_back({end, inkPx});
+    if (i >= end) breakEnds_.push_back({end, inkPx, inkLow});
 
+    // The last end whose measured line fits, searched between the one the estimate picks and the
+    // last one not ruled out; -1 when none fits.
+    int lineEnd = 0, trimmed = 0, exact = 0;
+    auto search = [&](const std::vector<LineEnd>& ends) {
+      int good = -1, bad = lastFit(ends, wrapPx, true) + 1;
+      int goodPx = 0;
+      auto probe = [&](int j) {
+        const int t = TrimEnd(s, lineStart, ends[static_cast<size_t>(j)].pos);
+        const int w = width(lineStart, t);
+        if (static_cast<float>(w) <= wrapPx) {
+          good = j;
+          goodPx = w;
+        } else {
+          bad = j;
+        }
+      };
+      const int guess = lastFit(ends, wrapPx, false);
+      if (guess >= 0 && guess < bad) probe(guess);
+      while (bad - good > 1) probe(good + (bad - good) / 2);
+      if (good >= 0) {
+        lineEnd = ends[static_cast<size_t>(good)].pos;
+        trimmed = TrimEnd(s, lineStart, lineEnd);
+        exact = goodPx;
+      }
+      return good >= 0;
+    };
     // Break at the last break that fits; with none, the word is too wide and breaks between
     // characters (at least one per line).
-    bool between = false;
-    const std::vector<LineEnd>* ends = &breakEnds_;
-    int j = lastFit(breakEnds_, wrapPx);
-    if (j < 0) {
-      between = true;
-      ends = &charEnds_;
-      j = std::max(0, lastFit(charEnds_, wrapPx));
-    }
-    int lineEnd = 0, trimmed = 0, exact = 0;
-    while (true) {
-      lineEnd = (*ends)[static_cast<size_t>(j)].pos;
-      trimmed = TrimEnd(s, lineStart, lineEnd);
+    if (!search(breakEnds_) && !search(charEnds_)) {
+      lineEnd = trimmed = charEnds_.front().pos;
       exact = width(lineStart, trimmed);
-      if (static_cast<float>(exact) <= wrapPx) break;
-      // Shaping or hinting drew the line wider than its advances: give back at least the excess.
-      const float limit = static_cast<float>((*ends)[static_cast<size_t>(j)].px) - (static_cast<float>(exact) - wrapPx);
-      const int back = lastFit(*ends, std::min(limit, static_cast<float>((*ends)[static_cast<size_t>(j)].px) - 1));
-      if (back >= 0 && back < j) {
-        j = back;
-      } else if (!between) {
-        between = true;
-        ends = &charEnds_;
-        j = std::max(0, lastFit(charEnds_, limit));
-      } else if (j > 0) {
-        --j;
-      } else {
-        break;
-      }
     }
     emit(lineStart, trimmed, exact);
     lineStart = lineEnd;

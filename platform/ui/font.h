@@ -55,8 +55,9 @@ class Font {
   // font size of `fontSize` units drawn at `pixelSize` pixels. Measuring at the drawn pixel size keeps
   // the breaks and widths identical to what the renderer rasterises. Words break at spaces; CJK text
   // between characters; a word wider than the line breaks between characters.
-  // Linear in the text: each character's advance is looked up once to find where a line ends, and
-  // each line is then measured whole once (again only if hinting made it a pixel too wide).
+  // Linear in the text: each character's advance is looked up once to find the few places a line
+  // can end, and the line is then measured whole at a handful of them (a binary search between
+  // what the rounded advances promise and what they rule out).
   void Layout(std::string_view utf8, int fontSize, int pixelSize, FontStyle style, float lineSpacing,
               float wrapWidth, TextLayout& out) const;
   // Width of one line of text in canvas units (no breaking).
@@ -114,6 +115,7 @@ class Font {
   struct LineEnd {
     int pos;  // the line's end (a break: after its spaces)
     int px;   // estimated width of the line up to pos, trailing spaces excluded
+    int low;  // a width the line up to pos is surely not narrower than
   };
   mutable std::vector<LineEnd> breakEnds_, charEnds_;
   mutable long long measureWork_ = 0;

@@ -221,7 +221,9 @@ TEST_F(TextTest, LayoutWorkIsLinearAndLongTextsAreCut) {
   const std::string huge = oneWord(100000);
   text.SetText(huge);
   EXPECT_EQ(text.text(), huge);
-  EXPECT_EQ(text.shownText(), huge.substr(0, Text::kMaxShownCharacters) + "\u2026");
+  // Compared whole but reported by size: a failure should not print 100k characters.
+  EXPECT_EQ(text.shownText().size(), static_cast<size_t>(Text::kMaxShownCharacters) + 3);
+  EXPECT_TRUE(text.shownText() == huge.substr(0, Text::kMaxShownCharacters) + "\u2026");
   const long long before = font.measureWork();
   const TextLayout& cut = text.Layout(400);
   EXPECT_LE(font.measureWork() - before, 4 * (Text::kMaxShownCharacters + 3));
