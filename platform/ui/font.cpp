@@ -369,7 +369,8 @@ void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, i
     // Break at the last break that fits; with none, the word is too wide and breaks between
     // characters (at least one per line).
     if (!search(breakEnds_) && !search(charEnds_)) {
-      lineEnd = trimmed = charEnds_.front().pos;
+      lineEnd = charEnds_.empty() ? end : charEnds_.front().pos;
+      trimmed = TrimEnd(s, lineStart, lineEnd);
       exact = width(lineStart, trimmed);
     }
     emit(lineStart, trimmed, exact);
