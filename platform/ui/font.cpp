@@ -46,26 +46,6 @@ bool NoBreakBefore(char32_t c) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The next position after `pos` (up to `end`) where a line may break.
-int NextBreak(std::string_view s, int pos, int end) {
-  int i = pos;
-  char32_t prev = 0;
-  bool havePrev = false;
-  while (i < end) {
-    if (IsSpace(s[static_cast<size_t>(i)])) {
-      while (i < end && IsSpace(s[static_cast<size_t>(i)])) ++i;
-      return i;
-    }
-    int len = 1;
-    char32_t c = Decode(s, i, len);
-    if (havePrev && (IsCjk(prev) || IsCjk(c)) && !NoBreakBefore(c)) return i;
-    prev = c;
-    havePrev = true;
-    i += len;
-  }
-  return end;
-}
-
 // Characters that draw nothing of their own (white space, controls, joiners and other invisible
 // format characters): they stay in the face of the run around them instead of splitting it.
 bool DrawsNothing(char32_t c) {
@@ -231,6 +211,7 @@ int Font::PixelWidth(FontStyle style, int pixelSize, std::string_view utf8) cons
     TTF_Font* f = FaceHandle(face, style, pixelSize);
     if (!f) return;
     scratch_.assign(utf8.substr(static_cast<size_t>(b), static_cast<size_t>(e - b)));
+    measureWork_ += e - b;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, scratch_.c_str(), &w, &h) == 0) total += w;
   };
@@ -288,6 +269,19 @@ void Font::Layout(std::string_view text, int fontSize, int pixelSize, FontStyle 
   out.height = out.lineHeight + static_cast<float>(out.lines.size() - 1) * out.lineAdvance;
 }
 
+int Font::Advance(FontStyle style, int pixelSize, char32_t prev, int prevFace, char32_t c, int& face) const {
+  // As when measuring a run, white space and controls take the face of the characters before them.
+  face = DrawsNothing(c) && prevFace >= 0 ? prevFace : FaceIndex(c);
+  ++measureWork_;
+  TTF_Font* f = FaceHandle(face, style, pixelSize);
+  if (!f) return 0;
+  int advance = 0;
+  if (TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
+  if (prevFace == face && prev != 0)
+    advance += TTF_GetFontKerningSizeGlyphs32(f, static_cast<Uint32>(prev), static_cast<Uint32>(c));
+  return advance;
+}
+
 void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, int begin, int end, float wrapPx,
                            float k, TextLayout& out) const {
   auto width = [&](int b, int e) {
@@ -296,42 +290,91 @@ void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, i
   auto emit = [&](int b, int e, int px) {
     out.lines.push_back({b, e - b, static_cast<float>(px) * k});
   };
-  int lineStart = begin;
-  if (lineStart == end) {  // an empty paragraph still takes a line
-    emit(lineStart, lineStart, 0);
+  if (begin == end) {  // an empty paragraph still takes a line
+    emit(begin, begin, 0);
     return;
   }
+  if (!(wrapPx < std::numeric_limits<float>::infinity())) {
+    const int trimmed = TrimEnd(s, begin, end);
+    emit(begin, trimmed, width(begin, trimmed));
+    return;
+  }
+  // The last of `ends` whose estimate is no wider than `limit`, or -1.
+  auto lastFit = [](const std::vector<LineEnd>& ends, float limit, bool low) {
+    int j = static_cast<int>(ends.size()) - 1;
+    while (j >= 0 && static_cast<float>(low ? ends[static_cast<size_t>(j)].low : ends[static_cast<size_t>(j)].px) > limit)
+      --j;
+    return j;
+  };
+  int lineStart = begin;
   while (lineStart < end) {
-    // Extend the line break by break while it fits.
-    int fitEnd = -1, fitPx = 0;
-    for (int pos = lineStart; pos < end;) {
-      int next = NextBreak(s, pos, end);
-      int trimmed = TrimEnd(s, lineStart, next);
-      int px = width(lineStart, trimmed);
-      if (static_cast<float>(px) > wrapPx) break;
-      fitEnd = next;
-      fitPx = px;
-      pos = next;
-    }
-    if (fitEnd < 0) {
-      // The first word alone is too wide: break it between characters (at least one per line).
-      int q = lineStart;
+    // Walk the line once, adding advances and noting where it may end, until even the narrowest the
+    // ink could be passes the width. Advances come rounded per glyph (kerning too), so the true
+    // width is within two pixels a glyph of their sum.
+    breakEnds_.clear();
+    charEnds_.clear();
+    int px = 0, inkPx = 0, inkLow = 0, glyphs = 0, prevFace = -1;
+    char32_t prev = 0;
+    bool prevSpace = false;
+    int i = lineStart;
+    while (i < end) {
+      const bool space = IsSpace(s[static_cast<size_t>(i)]);
       int len = 1;
-      Decode(s, q, len);
-      q += len;
-      fitPx = width(lineStart, q);
-      while (q < end) {
-        Decode(s, q, len);
-        int px = width(lineStart, q + len);
-        if (static_cast<float>(px) > wrapPx) break;
-        q += len;
-        fitPx = px;
+      const char32_t c = Decode(s, i, len);
+      if (prevFace >= 0 && !space && (prevSpace || ((IsCjk(prev) || IsCjk(c)) && !NoBreakBefore(c))))
+        breakEnds_.push_back({i, inkPx, inkLow});
+      int face = 0;
+      px += Advance(style, pixelSize, prev, prevFace, c, face);
+      ++glyphs;
+      if (!space) {
+        const int low = px - 2 * glyphs;
+        if (static_cast<float>(low) > wrapPx && !charEnds_.empty()) break;
+        inkPx = px;
+        inkLow = low;
+        charEnds_.push_back({i + len, inkPx, inkLow});
       }
-      fitEnd = q;
+      prev = c;
+      prevFace = face;
+      prevSpace = space;
+      i += len;
     }
-    int trimmed = TrimEnd(s, lineStart, fitEnd);
-    emit(lineStart, trimmed, fitPx);
-    lineStart = fitEnd;
+    if (i >= end) breakEnds_.push_back({end, inkPx, inkLow});
+
+    // The last end whose measured line fits, searched between the one the estimate picks and the
+    // last one not ruled out; -1 when none fits.
+    int lineEnd = 0, trimmed = 0, exact = 0;
+    auto search = [&](const std::vector<LineEnd>& ends) {
+      int good = -1, bad = lastFit(ends, wrapPx, true) + 1;
+      int goodPx = 0;
+      auto probe = [&](int j) {
+        const int t = TrimEnd(s, lineStart, ends[static_cast<size_t>(j)].pos);
+        const int w = width(lineStart, t);
+        if (static_cast<float>(w) <= wrapPx) {
+          good = j;
+          goodPx = w;
+        } else {
+          bad = j;
+        }
+      };
+      const int guess = lastFit(ends, wrapPx, false);
+      if (guess >= 0 && guess < bad) probe(guess);
+      while (bad - good > 1) probe(good + (bad - good) / 2);
+      if (good >= 0) {
+        lineEnd = ends[static_cast<size_t>(good)].pos;
+        trimmed = TrimEnd(s, lineStart, lineEnd);
+        exact = goodPx;
+      }
+      return good >= 0;
+    };
+    // Break at the last break that fits; with none, the word is too wide and breaks between
+    // characters (at least one per line).
+    if (!search(breakEnds_) && !search(charEnds_)) {
+      lineEnd = charEnds_.empty() ? end : charEnds_.front().pos;
+      trimmed = TrimEnd(s, lineStart, lineEnd);
+      exact = width(lineStart, trimmed);
+    }
+    emit(lineStart, trimmed, exact);
+    lineStart = lineEnd;
     while (lineStart < end && IsSpace(s[static_cast<size_t>(lineStart)])) ++lineStart;
   }
 }

@@ -55,6 +55,9 @@ class Font {
   // font size of `fontSize` units drawn at `pixelSize` pixels. Measuring at the drawn pixel size keeps
   // the breaks and widths identical to what the renderer rasterises. Words break at spaces; CJK text
   // between characters; a word wider than the line breaks between characters.
+  // Linear in the text: each character's advance is looked up once to find the few places a line
+  // can end, and the line is then measured whole at a handful of them (a binary search between
+  // what the rounded advances promise and what they rule out).
   void Layout(std::string_view utf8, int fontSize, int pixelSize, FontStyle style, float lineSpacing,
               float wrapWidth, TextLayout& out) const;
   // Width of one line of text in canvas units (no breaking).
@@ -69,6 +72,10 @@ class Font {
   // White space and control characters join the run they are in.
   void Runs(std::string_view utf8, FontStyle style, int pixelSize, std::vector<FontRun>& out) const;
 
+  // Bytes and glyphs handed to the face's measuring so far (a running count, never reset): what
+  // laying a text out costs, independent of the machine.
+  long long measureWork() const { return measureWork_; }
+
   // An open face at `pixelSize` pixels per em, owned by this font; null when the font is missing.
   // Opened on first use and kept, so the renderer can rasterise with the same face that measured.
   _TTF_Font* Handle(FontStyle style, int pixelSize) const;
@@ -79,6 +86,8 @@ class Font {
   int FaceIndex(char32_t codePoint) const;
   int FindFallback(char32_t codePoint) const;
   int PixelWidth(FontStyle style, int pixelSize, std::string_view utf8) const;
+  // The advance of one character in pixels, with the kerning after `prev` when both share a face.
+  int Advance(FontStyle style, int pixelSize, char32_t prev, int prevFace, char32_t c, int& face) const;
   void LayoutParagraph(FontStyle style, int pixelSize, std::string_view text, int begin, int end, float wrapPx,
                        float unitsPerPixel, TextLayout& out) const;
 
@@ -102,6 +111,14 @@ class Font {
   };
   mutable std::vector<Coverage> coverage_;
   mutable std::string scratch_;  // NUL-terminated copy of a measured run
+  // Where the line being broken may end, with its estimated width there (reused between lines).
+  struct LineEnd {
+    int pos;  // the line's end (a break: after its spaces)
+    int px;   // estimated width of the line up to pos, trailing spaces excluded
+    int low;  // a width the line up to pos is surely not narrower than
+  };
+  mutable std::vector<LineEnd> breakEnds_, charEnds_;
+  mutable long long measureWork_ = 0;
 };
 
 }  // namespace lull

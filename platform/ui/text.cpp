@@ -10,10 +10,36 @@
 #include "platform/ui/rect_transform.h"
 
 namespace lull {
+namespace {
+
+// Bytes of the first `count` characters of `s` (all of it when it has no more): a lead byte and
+// the continuation bytes it announces are one character, any other byte is one on its own.
+size_t PrefixOfCharacters(std::string_view s, int count) {
+  size_t i = 0;
+  for (int c = 0; c < count && i < s.size(); ++c) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t len = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (lead >= 0xF8) len = 1;
+    size_t k = 1;
+    while (k < len && i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80) ++k;
+    i += k < len ? 1 : len;
+  }
+  return i;
+}
+
+}  // namespace
 
 void Text::SetText(std::string_view s) {
   if (s == text_) return;
   text_.assign(s);
+  const size_t keep = PrefixOfCharacters(text_, kMaxShownCharacters);
+  cut_ = keep < text_.size();
+  if (cut_) {
+    shown_.assign(text_, 0, keep);
+    shown_.append("\u2026");
+  } else {
+    shown_.clear();
+  }
   Changed();
 }
 
@@ -67,7 +93,7 @@ const TextLayout& Text::Layout(float wrapWidth) const {
   Cache& c = wrapWidth > 0 ? wrapped_ : unwrapped_;
   int px = pixelSize();
   if (c.version != shapeVersion_ || c.pixelSize != px || c.wrapWidth != wrapWidth) {
-    resolvedFont().Layout(text_, fontSize_, px, style_, lineSpacing_, wrapWidth, c.layout);
+    resolvedFont().Layout(shownText(), fontSize_, px, style_, lineSpacing_, wrapWidth, c.layout);
     c.version = shapeVersion_;
     c.pixelSize = px;
     c.wrapWidth = wrapWidth;

@@ -3,6 +3,9 @@
 // Surface: text/SetText, font/SetFont (null: the library's main font), fontSize, fontStyle, alignment,
 // wrapping, lineSpacing (each with a setter), preferredWidth, preferredHeight, Layout, pixelSize,
 // shapeVersion; colour and version() come from Graphic (version also counts colour changes).
+// A text longer than kMaxShownCharacters characters (code points; a malformed byte counts as one) is
+// shown cut after that many with "…": what one text costs to lay out and draw stays bounded
+// whatever a file holds. text() keeps the whole string; shownText() is what is laid out and drawn.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +22,13 @@ namespace lull {
 class Text : public Graphic {
   LULL_COMPONENT(Text)
  public:
+  static constexpr int kMaxShownCharacters = 4096;
+
   const std::string& text() const { return text_; }
   // Copies only when the text differs (the storage is reused).
   void SetText(std::string_view s);
+  // The text as laid out and drawn: text(), or its first kMaxShownCharacters characters and "…".
+  const std::string& shownText() const { return cut_ ? shown_ : text_; }
 
   const Font* font() const { return font_; }
   // The font drawn with: the one set, else the font library's main font.
@@ -62,6 +69,8 @@ class Text : public Graphic {
   }
 
   std::string text_;
+  std::string shown_;  // the cut text, when cut_
+  bool cut_ = false;
   const Font* font_ = nullptr;
   int fontSize_ = 14;
   FontStyle style_ = FontStyle::Normal;

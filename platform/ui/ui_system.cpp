@@ -145,7 +145,7 @@ void UiSystem::Emit(Graphic& g, const Node& n) {
     if (text) {
       it.kind = UiDrawKind::Text;
       it.text = text;
-      it.string = text->text();
+      it.string = text->shownText();
       it.font = &text->resolvedFont();
       it.fontStyle = text->fontStyle();
       it.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * n.scale)));

@@ -165,5 +165,99 @@ TEST_F(TextTest, VersionsMoveOnlyWhenTheLookChanges) {
   EXPECT_GT(text.shapeVersion(), sv);
 }
 
+// Laying a text out costs in proportion to what it shows: one enormous word and a long run of words
+// break into lines that fit with a bounded amount of measuring, and an over-long text is cut.
+TEST_F(TextTest, LayoutWorkIsLinearAndLongTextsAreCut) {
+  auto oneWord = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('a' + i % 26));
+    return s;
+  };
+  auto words = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; s.size() < n; ++i) s.push_back(i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26));
+    s.resize(n);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    float wrapWidth;
+  };
+  const Case cases[] = {
+      {"one 100k word", oneWord(100000), 400},
+      {"15 KB of words", words(15000), 400},
+      {"15 KB of words unwrapped", words(15000), 0},
+      {"a word after a short one", "ab " + oneWord(5000), 150},
+      {"a kana run", [] {
+         std::string s;
+         for (int i = 0; i < 3000; ++i) s += "\u3042";
+         return s;
+       }(), 300},
+  };
+  const Font& font = fonts().main();
+  TextLayout layout;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long long before = font.measureWork();
+    font.Layout(c.text, 40, 40, FontStyle::Normal, 1, c.wrapWidth, layout);
+    const long long work = font.measureWork() - before;
+    EXPECT_LE(work, 4 * static_cast<long long>(c.text.size())) << "measuring grows faster than the text";
+    ASSERT_FALSE(layout.lines.empty());
+    // The lines fit and cover the text in order, each break dropping only spaces.
+    int next = 0;
+    for (const TextLine& l : layout.lines) {
+      if (c.wrapWidth > 0) {
+        EXPECT_LE(l.width, c.wrapWidth + 0.001f);
+      }
+      ASSERT_GT(l.length, 0);
+      for (int i = next; i < l.begin; ++i) ASSERT_EQ(c.text[static_cast<size_t>(i)], ' ');
+      next = l.begin + l.length;
+    }
+    EXPECT_EQ(next, static_cast<int>(c.text.size()));
+  }
+
+  // Through a Text element, a text over the limit is laid out and drawn cut, with an ellipsis.
+  const std::string huge = oneWord(100000);
+  text.SetText(huge);
+  EXPECT_EQ(text.text(), huge);
+  // Compared whole but reported by size: a failure should not print 100k characters.
+  EXPECT_EQ(text.shownText().size(), static_cast<size_t>(Text::kMaxShownCharacters) + 3);
+  EXPECT_TRUE(text.shownText() == huge.substr(0, Text::kMaxShownCharacters) + "\u2026");
+  const long long before = font.measureWork();
+  const TextLayout& cut = text.Layout(400);
+  EXPECT_LE(font.measureWork() - before, 4 * (Text::kMaxShownCharacters + 3));
+  ASSERT_FALSE(cut.lines.empty());
+  const TextLine& last = cut.lines.back();
+  EXPECT_EQ(last.begin + last.length, static_cast<int>(text.shownText().size()));
+  // Laid out once: an unchanged text measures nothing more.
+  const long long settled = font.measureWork();
+  text.Layout(400);
+  text.preferredHeight();
+  text.Layout(400);
+  EXPECT_EQ(font.measureWork(), settled);
+  // Characters, not bytes, are counted; a text at the limit is shown whole.
+  struct CutCase {
+    std::string text;
+    bool cut;
+  };
+  std::string kana;
+  for (int i = 0; i < Text::kMaxShownCharacters; ++i) kana += "\u3042";
+  const CutCase cutCases[] = {
+      {oneWord(Text::kMaxShownCharacters), false},
+      {oneWord(Text::kMaxShownCharacters + 1), true},
+      {kana, false},
+      {kana + "x", true},
+      {std::string(Text::kMaxShownCharacters + 1, '\x80'), true},  // stray continuation bytes
+  };
+  for (const CutCase& c : cutCases) {
+    text.SetText(c.text);
+    EXPECT_EQ(text.shownText() != text.text(), c.cut) << c.text.size();
+    if (c.cut) {
+      EXPECT_EQ(text.shownText().substr(text.shownText().size() - 3), "\u2026");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lull::testing
