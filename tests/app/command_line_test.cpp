@@ -95,17 +95,7 @@ TEST(CommandLine, AnAssetsFolderMustHoldWhatEveryStartReads) {
   fs::remove_all(root);
 }
 
-// Runs the real program; returns its exit status and everything it wrote.
-std::pair<int, std::string> RunProgram(const std::string& args) {
-  const std::string cmd = std::string(LULL_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, ""};
-  std::string out;
-  std::array<char, 256> buf;
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testing_app::RunProgram;
 
 TEST(CommandLine, BadInputIsRefusedWithOneLineAndExitTwo) {
   const std::string dir = ::testing::TempDir();

@@ -1,10 +1,16 @@
-// Shared by the app tests that run scenario files of tests/scenarios/ through the simulator.
+// Shared by the app tests: scenario files of tests/scenarios/ run through the simulator, and the
+// real program run from the command line.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,5 +41,20 @@ inline nlohmann::json Simulate(const nlohmann::json& scenario) {
   EXPECT_TRUE(r.ok) << r.error;
   return r.report;
 }
+
+#ifdef LULL_BINARY
+// Runs the real program with `args` (through the shell); its exit status (−1 when it did not exit)
+// and everything it wrote to stdout and stderr.
+inline std::pair<int, std::string> RunProgram(const std::string& args) {
+  const std::string cmd = std::string(LULL_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, ""};
+  std::string out;
+  std::array<char, 256> buf;
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  const int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+#endif
 
 }  // namespace lull::testing_app

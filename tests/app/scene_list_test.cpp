@@ -134,16 +134,7 @@ TEST(SceneList, TheSimulatorStillReachesTheEnginesOwnScenesByName) {
   }
 }
 
-std::pair<int, std::string> RunProgram(const std::string& args) {
-  const std::string cmd = std::string(LULL_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, ""};
-  std::string out;
-  std::array<char, 256> buf;
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testing_app::RunProgram;
 
 TEST(SceneList, TheCommandLineOffersOnlyTheBuild) {
   for (const char* name : {"sandbox", "backend_test", "session_test", "nowhere"}) {

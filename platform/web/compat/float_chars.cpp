@@ -26,8 +26,8 @@ std::string Shortest(double value, bool isFloat, char conversion) {
   const int digits = isFloat ? 9 : 17;  // enough for any value to read back
   const int maxPrecision = conversion == 'e' ? digits - 1 : conversion == 'g' ? digits : 400;
   for (int p = conversion == 'g' ? 1 : 0; p <= maxPrecision; ++p) {
-    char spec[8] = {'%', '.', '*', conversion, 0};
-    std::snprintf(buf, sizeof buf, spec, p, value);
+    char printfFormat[8] = {'%', '.', '*', conversion, 0};
+    std::snprintf(buf, sizeof buf, printfFormat, p, value);
     if (RoundTrips(buf, value, isFloat)) return buf;
   }
   return buf;
@@ -66,11 +66,11 @@ std::to_chars_result FloatChars(char* first, char* last, double value, bool isFl
 std::to_chars_result FloatChars(char* first, char* last, double value, std::chars_format format, int precision) {
   if (precision < 0) precision = 6;
   char conversion = format == std::chars_format::fixed ? 'f' : format == std::chars_format::scientific ? 'e' : 'g';
-  char spec[8] = {'%', '.', '*', conversion, 0};
-  int n = std::snprintf(nullptr, 0, spec, precision, value);
+  char printfFormat[8] = {'%', '.', '*', conversion, 0};
+  int n = std::snprintf(nullptr, 0, printfFormat, precision, value);
   if (n < 0 || last - first < n) return {last, std::errc::value_too_large};
   std::string buf(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(buf.data(), buf.size(), spec, precision, value);
+  std::snprintf(buf.data(), buf.size(), printfFormat, precision, value);
   return Put(first, last, buf.data(), static_cast<size_t>(n));
 }
 
