@@ -15,6 +15,9 @@ PaceCues& AddPaceCues(Scene& scene, SceneObject& soundRoot) {
   // clearly without standing out of it.
   auto& source = o.AddComponent<AudioSource>();
   source.volume = 0.6f;
+  // Its main voice never plays (the cues are one-shots); holding a clip makes the mixer upload that
+  // one when the source becomes active rather than in the frame of the first cue.
+  source.clip = &sounds.cueSlow();
   auto& cues = o.AddComponent<PaceCues>();
   cues.fastClip = &sounds.cueFast();
   cues.slowClip = &sounds.cueSlow();

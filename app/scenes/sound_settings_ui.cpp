@@ -23,8 +23,9 @@ using B = UiBuilder;
 namespace {
 
 constexpr float kPill = 38;        // the cue button's height
-constexpr float kPillPadding = 14; // text to the pill's ends
-constexpr float kMinSlider = 96;   // the slider keeps at least this much on the narrowest screen
+constexpr float kPillPadding = 12; // text to the pill's ends
+constexpr int kPillType = pal::kTypeSmall - 2;
+constexpr float kMinSlider = 88;   // the slider keeps at least this much on the narrowest screen
 
 }  // namespace
 
@@ -67,7 +68,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   inner.padding = {kPillPadding, kPillPadding, 0, 0};
   inner.childForceExpandWidth = false;
   SceneObject& label = b.Node("Label", pill);
-  Text& text = b.AddText(label, pal::kTypeSmall, pal::kMoon, TextAnchor::MiddleCenter);
+  Text& text = b.AddText(label, kPillType, pal::kMoon, TextAnchor::MiddleCenter);
   text.SetWrapping(false);
   UILocalizer& localizer = b.Localize(text, SoundSettings::kModeIds[1]);
   label.AddComponent<LayoutElement>();
