@@ -13,6 +13,7 @@
 #include "core/touch_sensor.h"
 #include "platform/audio/audio_source.h"
 #include "sound_capture.h"
+#include "tests/testing/allocation_counter.h"
 
 namespace lull {
 namespace {
@@ -61,9 +62,9 @@ struct Rig {
   }
   void Finger(Pace pace) {
     engine.input().BeginFrame();
+    touches.clear();  // reused: the script itself allocates nothing per frame
     if (pace == Lifted) {
       down = false;
-      engine.input().SetTouches({});
     } else {
       const bool began = !down;
       down = true;
@@ -73,10 +74,10 @@ struct Rig {
       }
       const Vec2 d{0, began ? 0.f : dir * kPixels[pace]};
       finger = finger + d;
-      std::vector<Touch> t{Touch{0, finger, d, began ? TouchPhase::Began : TouchPhase::Moved}};
-      if (secondFinger) t.push_back(Touch{1, {900, 300}, {}, TouchPhase::Stationary});
-      engine.input().SetTouches(t);
+      touches.push_back(Touch{0, finger, d, began ? TouchPhase::Began : TouchPhase::Moved});
+      if (secondFinger) touches.push_back(Touch{1, {900, 300}, {}, TouchPhase::Stationary});
     }
+    engine.input().SetTouches(touches);
     engine.Frame(kDt);
   }
   // Seconds of the warmed-up script at which each cue came, and its side.
@@ -95,6 +96,7 @@ struct Rig {
   AudioSource* source = nullptr;
   PaceCues* cues = nullptr;
   Vec2 finger{540, 960};
+  std::vector<Touch> touches = std::vector<Touch>(2);
   bool down = false;
   bool secondFinger = false;  // the pause gesture
   int leg = 0;
@@ -142,7 +144,7 @@ TEST(PaceCues, JitterShorterThanTheHoldGivesNoCue) {
   // default hold of 0.5 s, so no cue; a hold shorter than the spells cues the first spell and the
   // fourth, the first to begin after the 4 s interval (spells begin every 1.6 s).
   for (float hold : {0.5f, 0.1f}) {
-    SCOPED_TRACE(testing::Message() << "hold " << hold);
+    SCOPED_TRACE(::testing::Message() << "hold " << hold);
     Rig rig;
     rig.cues->holdTime = hold;
     rig.Start();
@@ -191,6 +193,24 @@ TEST(PaceCues, NoCueWhileThePauseStatisticsShow) {
   rig.secondFinger = false;
   rig.Play({{Fast, 2}});
   EXPECT_EQ(rig.cues->cueCount(), 1);
+}
+
+// Once each clip has played (the mixer uploads a clip the first time), a frame that judges the pace
+// and one that gives a cue allocate nothing.
+TEST(PaceCues, CueingFramesAllocateNothingOnceTheClipsAreUploaded) {
+  if (!::lull::testing::AllocationScope::available()) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  Rig rig;
+  rig.Start();
+  rig.Play({{Fast, 1}, {Slow, 5}, {Good, 5}});
+  ASSERT_EQ(rig.cues->cueCount(), 2);
+  // The capture's buffer grows with the rendered sound: it belongs to the test, not to the frame.
+  rig.engine.System<AudioMixer>().SetRenderSink({});
+  const std::vector<Stretch> script{{Fast, 1}, {Good, 4}, {Slow, 1}};
+  ::lull::testing::AllocationScope counting;
+  rig.Play(script);
+  const long allocations = counting.count();
+  EXPECT_EQ(rig.cues->cueCount(), 4);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
