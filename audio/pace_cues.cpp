@@ -2,6 +2,7 @@
 
 #include "core/pause_stats_base.h"
 #include "core/touch_sensor.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
@@ -55,7 +56,9 @@ void PaceCues::Give(PaceCueSide side) {
   cued_ = side;
   sinceCue_ = 0;
   const AudioClip* clip = side == PaceCueSide::TooFast ? fastClip : slowClip;
-  if (source_ && clip) source_->PlayOneShot(clip, cueVolume);
+  // A clip still being prepared (the desktop makes them in the background) has no samples yet: the
+  // cue is then felt and counted, not heard.
+  if (source_ && clip && clip->isValid()) source_->PlayOneShot(clip, cueVolume);
   const bool vibrate = mode == PaceCueMode::SoundAndVibration;
   if (vibrate) engine().deviceServices().Vibrate();
   if (kept_ < kMaxEvents) events_[static_cast<size_t>(kept_++)] = {engine().time().unscaledTime(), side, vibrate};
