@@ -17,6 +17,7 @@
 #include "app/scenes/exercise_scene.h"
 #include "app/scenes/scene_list.h"
 #include "app/scenes/sound_settings.h"
+#include "app/string_ids.h"
 #include "audio/pace_cues.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
@@ -217,6 +218,18 @@ TEST(PaceCueScenario, TheVisualHintsDoNotDependOnTheSoundSettings) {
   EXPECT_EQ(hints({{"volume", {"float", 0}}}), reference);
   EXPECT_EQ(hints({{"paceCues", {"int", 0}}}), reference);
   EXPECT_EQ(hints({{"paceCues", {"int", 2}}}), reference);
+}
+
+// The cue button on the menu steps the mode and stores it; tapping it starts no session.
+TEST(PaceCueScenario, TheCueButtonStepsTheModeAndStoresIt) {
+  const std::string button = std::string(ExercisePaths::kSettings) + "/Sound/Pace Cues Button";
+  json steps = json::array({{{"wait", 1.5}}});
+  for (int i = 0; i < 2; ++i) steps.push_back({{"tap", button}}), steps.push_back({{"wait", 0.3}});
+  const json r = Simulate({{"scene", "exercise"}, {"steps", steps}});
+  EXPECT_EQ(r["store"]["paceCues"], json::array({"int", 0})) << "sound → with vibration → off";
+  EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], "Off");
+  EXPECT_EQ(r["final"][button + "/Label"]["UILocalizer"]["key"], ids::kPaceCuesOff);
+  for (const json& ev : r["analytics"]) EXPECT_NE(ev["event"], "session_start");
 }
 
 // The settings card's values go to the settings file and come back on the next start.
