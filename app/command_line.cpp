@@ -38,7 +38,7 @@ const char* UsageText() {
          "            [--data-dir DIR] [--assets-dir DIR] [--newsletter-url URL]\n"
          "            [--analytics-endpoint URL] [--show-fps]\n"
          "            [--screenshot FILE.png [--after SECONDS] [--script SCENARIO.json]]\n"
-         "       lull sim SCENARIO.json\n"
+         "       lull sim SCENARIO.json [--wav FILE.wav]\n"
          "       lull --help | --version\n"
          "\n"
          "  --scene NAME         start in this scene (exercise, float, rhythm)\n"
@@ -55,7 +55,8 @@ const char* UsageText() {
          "  --screenshot FILE    render the window, save one frame as PNG after --after seconds, exit\n"
          "  --after SECONDS      with --screenshot: when to take it, 0 to 3600 (default 3)\n"
          "  --script FILE        drive the input from a simulator scenario (with --screenshot)\n"
-         "  sim FILE             run a scenario headless and print its JSON report\n";
+         "  sim FILE             run a scenario headless and print its JSON report\n"
+         "  --wav FILE           with sim: also write the run's rendered sound (48 kHz stereo, 16-bit)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -120,6 +121,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       c.screenshotAfter = *after;
+    } else if (a == "--wav") {
+      if (!(v = value(i, a))) return std::nullopt;
+      c.wav = *v;
     } else if (a == "--script") {
       if (!(v = value(i, a))) return std::nullopt;
       c.script = *v;

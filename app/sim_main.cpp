@@ -8,6 +8,7 @@
 
 #include "app/app_paths.h"
 #include "app/scenes/scene_list.h"
+#include "app/sim_sound_report.h"
 #include "platform/headless/scenario_runner.h"
 
 namespace lull {
@@ -29,6 +30,9 @@ int SimMain(const CommandLine& cmd) {
       return 2;
     }
   }
+  SimSoundCapture sound;
+  opt.prepareEngine = [&sound](Engine& e, const nlohmann::json&) { sound.Attach(e); };
+  opt.extendReport = [&sound](Engine& e, nlohmann::json& report) { sound.AddToReport(e, report); };
   ScenarioResult r;
   try {
     r = RunScenario(ss.str(), opt);
@@ -40,6 +44,13 @@ int SimMain(const CommandLine& cmd) {
   if (!r.ok) {
     std::fprintf(stderr, "%s: %s\n", cmd.sim.c_str(), r.error.c_str());
     return 2;
+  }
+  if (!cmd.wav.empty()) {
+    std::string error;
+    if (!sound.WriteWav(cmd.wav, &error)) {
+      std::fprintf(stderr, "lull: --wav: %s\n", error.c_str());
+      return 2;
+    }
   }
   std::string out = r.report.dump(2);
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -61,6 +61,12 @@ inline constexpr const char* kDuration = "id_duration";
 inline constexpr const char* kDurationOnInfo = "id_duration_on_info";
 inline constexpr const char* kDurationOffInfo = "id_duration_off_info";
 inline constexpr const char* kInstructions = "id_instructions";
+// The sound row of the settings card: the volume slider's caption and the pace-cue button's three
+// states (off, sound, sound and vibration).
+inline constexpr const char* kVolume = "id_volume";
+inline constexpr const char* kPaceCuesOff = "id_pace_cues_off";
+inline constexpr const char* kPaceCuesSound = "id_pace_cues_sound";
+inline constexpr const char* kPaceCuesVibration = "id_pace_cues_vibration";
 // Label of the arrow button between the two pages.
 inline constexpr const char* kShowStats = "id_show_stats";
 
@@ -139,6 +145,7 @@ inline constexpr std::array kAppIds{
     // menu page
     kExerciseTitle, kExerciseHowTo, kIntro, kDifficulty, kDifficultyEasy, kDifficultyMedium,
     kDifficultyHard, kDuration, kDurationOnInfo, kDurationOffInfo, kInstructions, kShowStats,
+    kVolume, kPaceCuesOff, kPaceCuesSound, kPaceCuesVibration,
     // hints
     kDurationHint, kDurationHintUnlimited,
     // guided steps

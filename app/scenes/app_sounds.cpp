@@ -17,7 +17,7 @@ namespace lull {
 AppSounds::AppSounds(Engine& engine) : engine_(engine) {
   const int mixerRate = engine.System<AudioMixer>().sampleRate();
   rate_ = mixerRate > 0 ? std::clamp(mixerRate, 22050, 48000) : 48000;
-  static_assert(kCount == 5);
+  static_assert(kCount == 7);
 }
 
 AppSounds::~AppSounds() {

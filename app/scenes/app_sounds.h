@@ -6,7 +6,7 @@
 // its samples at the first frame end after they are ready. Nothing is heard before that, and the
 // ambient bed, prepared first, is ready long before a session can fade it in (a cache read takes
 // milliseconds; a source asked to play an empty clip simply tries again next frame).
-// Surface: AppSounds (ambient(), bell(), ropeStress(), ropeSnap(), body(), UseCache,
+// Surface: AppSounds (ambient(), bell(), ropeStress(), ropeSnap(), body(), cueFast(), cueSlow(), UseCache,
 // PrepareInBackground, isReady); reach it with engine.System<AppSounds>().
 #pragma once
 
@@ -36,7 +36,7 @@ class AppSounds : public EngineSystem {
 
   // Clips made in place from now on are read from and stored into `folder` (empty: none).
   void UseCache(std::filesystem::path folder);
-  // Starts the worker that prepares all five clips through the cache in `folder` (empty: synthesized
+  // Starts the worker that prepares all the clips through the cache in `folder` (empty: synthesized
   // only). Once only, before any clip is asked for; later calls are ignored.
   void PrepareInBackground(std::filesystem::path folder);
   // Every clip has its samples.
@@ -52,6 +52,9 @@ class AppSounds : public EngineSystem {
   const AudioClip& ropeSnap() { return Clip(3); }
   // The floating body's low hum with bubbles, mono, 8 s, loops seamlessly.
   const AudioClip& body() { return Clip(4); }
+  // The pace cues: a rising bright pair for too fast, a falling low pair for too slow; mono one-shots.
+  const AudioClip& cueFast() { return Clip(5); }
+  const AudioClip& cueSlow() { return Clip(6); }
 
   // The rate the clips are made at: the mixer's, held to what the synthesizer accepts.
   int sampleRate() const { return rate_; }
@@ -60,7 +63,7 @@ class AppSounds : public EngineSystem {
   void OnFrameEnd() override;
 
  private:
-  static constexpr int kCount = 5;  // the recipes of SoundRecipes(), in its order
+  static constexpr int kCount = 7;  // the recipes of SoundRecipes(), in its order
   const AudioClip& Clip(int index);
   void Take(int index, Pcm pcm);
 

@@ -8,7 +8,9 @@
 #include "app/scenes/frame_rate_readout.h"
 #include "app/scenes/minimum_height.h"
 #include "app/scenes/newsletter_offer.h"
+#include "app/scenes/pace_cue_source.h"
 #include "app/scenes/palette.h"
+#include "app/scenes/sound_settings_ui.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
 #include "audio/audio_fade.h"
@@ -70,6 +72,9 @@ using B = UiBuilder;
 constexpr float kScreen = Canvas::kReferenceHeight;
 // Height of the scroll content before the first language load measures the statistics page.
 constexpr float kInitialContentHeight = kScreen + 1560;
+// The settings card's sound row below its instructions toggle, with its rule: the card and the
+// caption under it move down by this much.
+constexpr float kSoundBlock = 2 + SoundSettingsRow::kHeight;
 // Room for the statistics page's column, more than its elements take in any language.
 constexpr float kStatsColumnHeight = 3000;
 
@@ -78,6 +83,7 @@ struct Refs {
   Camera* particleCamera = nullptr;
   AudioSource* ambient = nullptr;
   AudioSource* bell = nullptr;
+  PaceCues* paceCues = nullptr;
   LocalizationManager* localization = nullptr;
   HealthKitMindfulness* health = nullptr;
   NewsletterController* newsletter = nullptr;
@@ -253,6 +259,7 @@ void BuildSound(Scene& scene, Refs& r) {
   bell.clip = &sounds.bell();
   bell.volume = 0.8f;
   r.bell = &bell;
+  r.paceCues = &AddPaceCues(scene, root);
 }
 
 void BuildServices(Scene& scene, Refs& r) {
@@ -297,7 +304,7 @@ Text& ColumnText(B& b, const char* name, SceneObject& parent, const char* key, f
 
 void BuildSettingsCard(B& b, SceneObject& intro, Refs& r) {
   SceneObject& card = b.Node("Settings", intro);
-  B::TopBand(card, -528, 368, pal::kCardMargin, pal::kCardMargin);
+  B::TopBand(card, -528, 368 + kSoundBlock, pal::kCardMargin, pal::kCardMargin);
   Image& bg = B::AddImage(card, ImageShape::RoundedRect, pal::kCard, true);
   bg.cornerRadius = 28;
 
@@ -336,6 +343,12 @@ void BuildSettingsCard(B& b, SceneObject& intro, Refs& r) {
   r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, -286, kToggle, pad - 8, &check);
   r.checkPop = &check->AddComponent<ScaleAnimation>();
   r.checkPop->startScale = 0.8f;
+
+  SceneObject& soundRule = b.Node("Sound Rule", card);
+  B::TopBand(soundRule, -354, 2, pad, pad);
+  B::AddImage(soundRule, ImageShape::Rect, pal::kLine, false);
+  soundRule.AddComponent<HideIfNegativeSize>();
+  BuildSoundSettings(b, card, -358, *r.paceCues);
 }
 
 void BuildLastResult(B& b, SceneObject& intro, Refs& r) {
@@ -402,7 +415,7 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
 
   BuildSettingsCard(b, intro, r);
 
-  ColumnText(b, "Stats Caption", intro, ids::kShowStats, -912, 34, pal::kTypeSmall, pal::kMist,
+  ColumnText(b, "Stats Caption", intro, ids::kShowStats, -912 - kSoundBlock, 34, pal::kTypeSmall, pal::kMist,
              TextAnchor::MiddleCenter, true);
   SceneObject& arrow = b.Node("Arrow", intro);
   RectTransform& art = B::Rt(arrow);

@@ -6,12 +6,14 @@
 namespace lull {
 namespace {
 
-constexpr std::array<SoundRecipe, 5> kRecipes = {{
+constexpr std::array<SoundRecipe, 7> kRecipes = {{
     {"ambient", &SynthAmbientLoop, true},
     {"bell", &SynthBell, false},
     {"rope_stress", &SynthRopeStress, true},
     {"rope_snap", &SynthRopeSnap, false},
     {"body", &SynthBodySound, true},
+    {"cue_fast", &SynthCueFast, false},
+    {"cue_slow", &SynthCueSlow, false},
 }};
 
 }  // namespace

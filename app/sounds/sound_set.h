@@ -14,12 +14,12 @@
 namespace lull {
 
 struct SoundRecipe {
-  const char* name;             // file stem: "ambient", "bell", "rope_stress", "rope_snap", "body"
+  const char* name;             // file stem: "ambient", "bell", "rope_stress", "rope_snap", "body", ...
   Pcm (*synth)(int sampleRate);
   bool loops;                   // played looped; its end joins its start
 };
 
-// The five sounds in a fixed order: ambient, bell, rope stress, rope snap, body.
+// The sounds in a fixed order: ambient, bell, rope stress, rope snap, body, fast cue, slow cue.
 std::span<const SoundRecipe> SoundRecipes();
 
 // Renders every recipe at `sampleRate` to <folder>/<name>.wav, creating the folder. Stops at the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -638,6 +640,73 @@ Pcm SynthBodySound(int sampleRate) {
   for (size_t n = 0; n < size; ++n) hum[n] += waterGain * water[n] + bubbleGain * bubbles[n];
   RemoveMean(hum);
   return Finish({&hum}, sampleRate, -6.0);
+}
+
+namespace {
+
+// A pace cue: notes of a few partials, each note a soft half-cosine onset and an exponential ring,
+// the whole cue faded to silence over its last stretch.
+struct CueNote {
+  double startSeconds;
+  double hz;
+  double gain;
+};
+
+struct CueShape {
+  double seconds;
+  double attackSeconds;   // onset of every note
+  double tauSeconds;      // ring time constant of the fundamental; partial k rings tau / k
+  double tailSeconds;     // final fade
+  const double* partials;  // gains of partials 1, 2, 3, ...
+  int partialCount;
+};
+
+Pcm SynthCue(int sampleRate, const CueShape& shape, std::initializer_list<CueNote> notes, uint64_t seed) {
+  if (!RateSupported(sampleRate)) return Empty(sampleRate, 1);
+  const int64_t length = SamplesFor(shape.seconds, sampleRate);
+  Buffer x(static_cast<size_t>(length));
+  SynthRng rng(seed);
+  const int64_t attack = SamplesFor(shape.attackSeconds, sampleRate);
+  for (const CueNote& note : notes) {
+    const int64_t start = SamplesFor(note.startSeconds, sampleRate);
+    for (int k = 1; k <= shape.partialCount; ++k) {
+      const double hz = note.hz * k;
+      if (hz > 0.45 * sampleRate) continue;
+      const double decay = std::exp(-static_cast<double>(k) / (shape.tauSeconds * sampleRate));
+      // A random starting phase per partial keeps the onset soft (no partials adding up at once).
+      double phase = rng.Uniform();
+      const double step = hz / sampleRate;
+      double envelope = note.gain * shape.partials[k - 1];
+      for (int64_t n = start; n < length; ++n) {
+        const int64_t i = n - start;
+        x[static_cast<size_t>(n)] += envelope * Rise(i, attack) * std::sin(kTwoPi * phase);
+        phase += step;
+        phase -= std::floor(phase);
+        envelope *= decay;
+      }
+    }
+  }
+  const int64_t tail = SamplesFor(shape.tailSeconds, sampleRate);
+  for (int64_t n = 0; n < length; ++n) x[static_cast<size_t>(n)] *= TailFade(n, length, tail);
+  RemoveMeanSmoothly(x);
+  return Finish({&x}, sampleRate, -6.0);
+}
+
+// Glass-like: a strong fundamental, a faint octave and twelfth.
+constexpr double kFastPartials[] = {1.0, 0.16, 0.05};
+// Warm and low, but audible on small speakers through its upper partials.
+constexpr double kSlowPartials[] = {1.0, 0.55, 0.3, 0.14, 0.06};
+
+}  // namespace
+
+Pcm SynthCueFast(int sampleRate) {
+  const CueShape shape{1.2, 0.012, 0.32, 0.3, kFastPartials, static_cast<int>(std::size(kFastPartials))};
+  return SynthCue(sampleRate, shape, {{0.0, 880.0, 0.8}, {0.14, 1174.66, 1.0}}, 0x6C756C6C'66617374ull);
+}
+
+Pcm SynthCueSlow(int sampleRate) {
+  const CueShape shape{1.6, 0.07, 0.5, 0.4, kSlowPartials, static_cast<int>(std::size(kSlowPartials))};
+  return SynthCue(sampleRate, shape, {{0.0, 220.0, 0.85}, {0.22, 146.83, 1.0}}, 0x6C756C6C'736C6F77ull);
 }
 
 }  // namespace lull

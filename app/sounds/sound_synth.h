@@ -1,8 +1,10 @@
-// lull's five sounds, synthesized in code at start-up instead of shipped as files: the ambient
-// loop, the session bell, the rope stress texture, the rope snap and the floating body's hum.
+// lull's sounds, synthesized in code at start-up instead of shipped as files: the ambient loop,
+// the session bell, the rope stress texture, the rope snap, the floating body's hum and the two
+// pace cues.
 // Every render is deterministic (fixed seeds, own random source) and normalized.
 //   struct Pcm; Pcm SynthAmbientLoop(int); Pcm SynthBell(int); Pcm SynthRopeStress(int);
-//   Pcm SynthRopeSnap(int); Pcm SynthBodySound(int); kMinSynthRate, kMaxSynthRate
+//   Pcm SynthRopeSnap(int); Pcm SynthBodySound(int); Pcm SynthCueFast(int); Pcm SynthCueSlow(int);
+//   kMinSynthRate, kMaxSynthRate
 #pragma once
 
 #include <vector>
@@ -40,5 +42,13 @@ Pcm SynthRopeSnap(int sampleRate);
 // Mono, 8 s, seamless loop: a low warm hum with slow beating, water movement and sparse
 // rising bubbles, for the floating body (volume follows its particle emission). Peak -6 dBFS.
 Pcm SynthBodySound(int sampleRate);
+
+// Mono one-shot, 1.2 s: the too-fast cue, two soft glassy notes rising a fourth (A5 to D6), each
+// struck gently and ringing out. Bright but round: nothing above the third partial. Peak -6 dBFS.
+Pcm SynthCueFast(int sampleRate);
+
+// Mono one-shot, 1.6 s: the too-slow cue, two low warm notes falling a fifth (A3 to D3) that swell
+// in slowly, with enough upper partials to carry on a phone's small speaker. Peak -6 dBFS.
+Pcm SynthCueSlow(int sampleRate);
 
 }  // namespace lull

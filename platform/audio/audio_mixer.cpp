@@ -16,9 +16,9 @@ namespace lull {
 
 namespace {
 
-float MixGain(const AudioSource& s, float scale) {
-  if (s.mute) return 0;
-  return std::clamp(s.volume * scale, 0.f, 1.f);
+float MixGain(const AudioSource& s, float scale, float master) {
+  if (s.mute || !(master > 0)) return 0;
+  return std::clamp(s.volume * scale, 0.f, 1.f) * master;
 }
 
 float MixPitch(const AudioSource& s) {
@@ -214,7 +214,7 @@ void AudioMixer::PushSource(Slot& slot) {
     }
   }
   if (al) {
-    alSourcef(al, AL_GAIN, MixGain(s, 1));
+    alSourcef(al, AL_GAIN, MixGain(s, 1, masterVolume_));
     alSourcef(al, AL_PITCH, MixPitch(s));
     alSourcei(al, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
     if (s.restart_ && s.mainPlaying_) {
@@ -312,7 +312,7 @@ void AudioMixer::PushVoice(Voice& v) {
   ALuint al = v.al.get();
   if (!al) return;
   const AudioSource& s = *v.owner;
-  alSourcef(al, AL_GAIN, MixGain(s, v.volumeScale));
+  alSourcef(al, AL_GAIN, MixGain(s, v.volumeScale, masterVolume_));
   alSourcef(al, AL_PITCH, MixPitch(s));
   if (!v.started) {
     v.started = true;

@@ -13,10 +13,11 @@
 // with one log line "No sound device: <reason>".
 //
 // Public surface: Mode, SetMode, SetSampleRate, SetRenderSink, Open, isOpen, mode, sampleRate,
-// lastRendered, clipBufferCount, activeOneShotCount, kMaxOneShotVoices, kMaxPitch, kOutputChannels,
+// SetMasterVolume, masterVolume, lastRendered, clipBufferCount, activeOneShotCount, kMaxOneShotVoices, kMaxPitch, kOutputChannels,
 // PlacePosition.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,10 @@ class AudioMixer : public EngineSystem {
   // The mode in effect: the requested one until the output opens, None once it failed.
   Mode mode() const { return mode_; }
   int sampleRate() const;
+  // The user's volume, 0..1, over every voice of every source (clamped; NaN counts as 0). At 0 every
+  // voice is mixed at a gain of exactly 0: nothing is heard, not even a residue.
+  void SetMasterVolume(float v) { masterVolume_ = v >= 0 ? std::min(v, 1.f) : 0.f; }
+  float masterVolume() const { return masterVolume_; }
   // Loopback: the samples rendered at the end of the last frame (empty in other modes).
   std::span<const float> lastRendered() const { return lastRendered_; }
   int clipBufferCount() const { return static_cast<int>(buffers_.size()); }
@@ -127,7 +132,8 @@ class AudioMixer : public EngineSystem {
   RenderSink sink_;
   std::vector<float> renderBuffer_;
   std::span<const float> lastRendered_;
-  double renderDebt_ = 0;  // output frames owed to the clock, carried between frames
+  double renderDebt_ = 0;
+  float masterVolume_ = 1;  // output frames owed to the clock, carried between frames
 };
 
 }  // namespace lull

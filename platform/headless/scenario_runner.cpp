@@ -208,6 +208,7 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     r["store"] = StoreToJson(e.settings());
     r["snapshots"] = player.snapshots();
     r["final"] = e.scene() ? InspectScene(*e.scene()) : json::object();
+    if (opt.extendReport) opt.extendReport(e, r);
     RepairText(r);
     result.ok = true;
   } catch (const ScenarioError& err) {

@@ -31,6 +31,8 @@ struct ScenarioOptions {
   // Extra set-up of a fresh engine (facilities of the program, such as its sounds or the HTTP client's
   // canned replies), called with the parsed scenario before the scene is built.
   std::function<void(Engine&, const nlohmann::json& scenario)> prepareEngine;
+  // Adds the program's own optional sections to a finished report (after every step has run).
+  std::function<void(Engine&, nlohmann::json& report)> extendReport;
 };
 
 ScenarioResult RunScenario(const std::string& scenarioText, const ScenarioOptions& options);

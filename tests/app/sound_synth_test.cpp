@@ -21,9 +21,13 @@
 #include "app/sounds/sound_synth.h"
 #include "app/sounds/svf_filter.h"
 #include "app/sounds/wav_writer.h"
+#include "tests/testing/click_detector.h"
 
 namespace lull {
 namespace {
+
+using testing_sound::kClickRatioLimit;
+using testing_sound::WorstClickRatio;
 
 constexpr int kRate = 48000;
 
@@ -47,64 +51,6 @@ double Rms(const std::vector<double>& x, size_t from, size_t to) {
   double sum = 0.0;
   for (size_t i = from; i < to; ++i) sum += x[i] * x[i];
   return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
-}
-
-// First differences as the listener hears them: a loop wraps (d[0] is the jump from the last
-// sample back to the first), a one-shot starts from and returns to silence (a leading and a
-// trailing jump to 0 are included).
-std::vector<double> Jumps(const std::vector<double>& x, bool loops) {
-  std::vector<double> d;
-  d.reserve(x.size() + 1);
-  d.push_back(x.front() - (loops ? x.back() : 0.0));
-  for (size_t i = 1; i < x.size(); ++i) d.push_back(x[i] - x[i - 1]);
-  if (!loops) d.push_back(0.0 - x.back());
-  return d;
-}
-
-// Click detector. For every 10 ms block: its largest |jump| against the RMS jump over the block
-// and its two neighbours. Smooth band-limited material (sines, filtered noise) has jumps that
-// are themselves a smooth signal whose peak stays within ~5× its RMS (a sine: 1.4×; Gaussian
-// noise: under 5× across millions of samples); a step or spike is one jump standing far out of
-// its neighbourhood (a step 10× the typical jump scores ~10 here). Blocks whose largest jump is
-// under 1e-4 (-80 dBFS) are inaudible and skipped.
-constexpr double kClickRatioLimit = 8.0;
-
-double WorstClickRatio(const std::vector<double>& x, int sampleRate, bool loops, double* worstAtSeconds) {
-  const std::vector<double> d = Jumps(x, loops);
-  const size_t block = static_cast<size_t>(sampleRate / 100);
-  const size_t blocks = (d.size() + block - 1) / block;
-  std::vector<double> energy(blocks);
-  std::vector<double> largest(blocks);
-  std::vector<size_t> count(blocks);
-  for (size_t i = 0; i < d.size(); ++i) {
-    energy[i / block] += d[i] * d[i];
-    largest[i / block] = std::max(largest[i / block], std::abs(d[i]));
-    ++count[i / block];
-  }
-  double worst = 0.0;
-  for (size_t b = 0; b < blocks; ++b) {
-    if (largest[b] < 1e-4) continue;
-    double e = energy[b];
-    size_t n = count[b];
-    const bool hasPrev = b > 0 || loops;
-    const bool hasNext = b + 1 < blocks || loops;
-    if (hasPrev) {
-      const size_t prev = b > 0 ? b - 1 : blocks - 1;
-      e += energy[prev];
-      n += count[prev];
-    }
-    if (hasNext) {
-      const size_t next = b + 1 < blocks ? b + 1 : 0;
-      e += energy[next];
-      n += count[next];
-    }
-    const double ratio = largest[b] / std::sqrt(e / static_cast<double>(n));
-    if (ratio > worst) {
-      worst = ratio;
-      if (worstAtSeconds) *worstAtSeconds = static_cast<double>(b * block) / sampleRate;
-    }
-  }
-  return worst;
 }
 
 // The seam of a loop: the jump from its last sample to its first, and the largest ordinary jump
@@ -166,6 +112,8 @@ const Expectation kExpectations[] = {
     {"rope_stress", true, 1, 2.0, 8.0, -1.0, -35.0},
     {"rope_snap", false, 1, 0.3, 0.7, -1.0, -35.0},
     {"body", true, 1, 2.0, 12.0, -1.0, -45.0},
+    {"cue_fast", false, 1, 0.8, 1.5, -5.0, -45.0},
+    {"cue_slow", false, 1, 1.0, 2.0, -5.0, -45.0},
 };
 
 void PrintTo(const Expectation& e, std::ostream* os) { *os << e.name; }
@@ -178,7 +126,7 @@ const SoundRecipe& RecipeNamed(const std::string& name) {
   return SoundRecipes().front();
 }
 
-TEST(SoundRecipesTest, CatalogueListsTheFiveSoundsWithTheirLooping) {
+TEST(SoundRecipesTest, CatalogueListsEverySoundWithItsLooping) {
   ASSERT_EQ(SoundRecipes().size(), std::size(kExpectations));
   for (size_t i = 0; i < std::size(kExpectations); ++i) {
     EXPECT_STREQ(SoundRecipes()[i].name, kExpectations[i].name);

@@ -113,6 +113,46 @@ TEST(AudioMixerLoopback, VolumeAndMuteScaleTheRenderedLevel) {
   }
 }
 
+// The user's volume scales the main voice and the one-shots of every source alike, and at 0 the
+// output is exactly 0 from the next frame on, even while it changes mid-play.
+TEST(AudioMixerLoopback, MasterVolumeScalesEveryVoiceAndZeroIsExactSilence) {
+  const AudioClip tone = Sine(440, 0.5f, 1);
+  const AudioClip level = Level(0.25f, 3);
+  struct Case { float master; double ratio; };
+  for (Case c : {Case{1, 1}, Case{0.5f, 0.5}, Case{0.1f, 0.1}, Case{0, 0}, Case{1.5f, 1}, Case{-0.5f, 0}}) {
+    SCOPED_TRACE(testing::Message() << "master " << c.master);
+    Rig rig(AudioMixer::Mode::Loopback);
+    rig.mixer.SetMasterVolume(c.master);
+    rig.Add(&tone, true, "Loop").Play();
+    AudioSource& shots = rig.Add(nullptr, false, "Shots");
+    rig.Start();
+    shots.PlayOneShot(&level, 1);
+    rig.Run(1.2f);
+    // The loop's sine averages out over whole periods; the one-shot's constant 0.25 stays as the mean.
+    double mean = 0;
+    for (size_t i = size_t(0.1 * kRate); i < size_t(1.1 * kRate); ++i) mean += rig.rendered[2 * i];
+    mean /= kRate;
+    EXPECT_NEAR(mean / 0.25, c.ratio, 0.01) << "the one-shot";
+    const double sine = std::sqrt(std::max(0.0, rig.Rms(0.1, 1.1) * rig.Rms(0.1, 1.1) - mean * mean));
+    EXPECT_NEAR(sine / (0.5 / std::sqrt(2.0)), c.ratio, 0.01) << "the loop";
+    if (c.ratio == 0) {
+      for (float v : rig.rendered) ASSERT_EQ(v, 0.f) << "not even a residue";
+    }
+  }
+  // Turned down to 0 while playing: silent from the next frame on.
+  Rig rig(AudioMixer::Mode::Loopback);
+  rig.Add(&tone, true).Play();
+  rig.Start();
+  rig.Run(0.5f);
+  const size_t before = rig.rendered.size();
+  rig.mixer.SetMasterVolume(0);
+  rig.Run(kFrame);  // the library glides to the new gain within this frame
+  const size_t glide = rig.rendered.size();
+  rig.Run(0.5f);
+  EXPECT_GT(glide, before);
+  for (size_t i = glide; i < rig.rendered.size(); ++i) ASSERT_EQ(rig.rendered[i], 0.f) << "sample " << i;
+}
+
 TEST(AudioMixerLoopback, StereoClipKeepsItsChannelsAndMonoPlaysOnBoth) {
   std::vector<float> lr;
   for (int i = 0; i < kRate / 2; ++i) lr.insert(lr.end(), {0.4f, -0.1f});

@@ -1,0 +1,54 @@
+// The sound preferences of the settings card: the volume over every sound (0 mutes) and the pace
+// cues (off, sound, sound and vibration). Loaded from the settings store when the component becomes
+// active and applied at once, to the mixer's master volume and to the PaceCues component, so a
+// restart plays as the user left it; each handler stores its key only when the value changes.
+//
+// Stored preferences: "volume" (float 0..1; default 1), "paceCues" (int 0 off, 1 sound, 2 sound and
+// vibration; default 1). A stored value out of range is clamped.
+//
+// Public surface: volume, paceCues, volumeSlider, paceCuesLabel, cues; OnVolumeChange(percent),
+// OnPaceCuesChange(mode), OnPaceCuesNext(); kModeIds, keyVolume, keyPaceCues.
+#pragma once
+
+#include <array>
+
+#include "app/string_ids.h"
+#include "audio/pace_cues.h"
+#include "platform/scene/component.h"
+
+namespace lull {
+
+class Slider;
+class UILocalizer;
+
+class SoundSettings : public Component {
+  LULL_COMPONENT(SoundSettings)
+ public:
+  static constexpr const char* keyVolume = "volume";
+  static constexpr const char* keyPaceCues = "paceCues";
+  // The cue button's text for each mode, in the order of PaceCueMode.
+  static constexpr std::array<const char*, 3> kModeIds = {ids::kPaceCuesOff, ids::kPaceCuesSound,
+                                                          ids::kPaceCuesVibration};
+
+  float volume = 1;                         // 0..1, the mixer's master volume
+  PaceCueMode paceCues = PaceCueMode::Sound;
+  Slider* volumeSlider = nullptr;           // not owned; 0..100 %
+  UILocalizer* paceCuesLabel = nullptr;     // not owned; the cue button's text
+  PaceCues* cues = nullptr;                 // not owned; the cues the mode switches
+
+  // Bound to the volume slider: `percent` 0..100.
+  void OnVolumeChange(float percent);
+  // Bound to code and scenarios: 0 off, 1 sound, 2 sound and vibration.
+  void OnPaceCuesChange(int mode);
+  // Bound to the cue button: off → sound → sound and vibration → off.
+  void OnPaceCuesNext();
+
+  void OnActivate() override;
+  void Inspect(Inspector& in) override;
+
+ private:
+  void ApplyVolume();
+  void ApplyPaceCues();
+};
+
+}  // namespace lull
