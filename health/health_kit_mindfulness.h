@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/singleton.h"
+#include "platform/scene/scene_singleton.h"
 #include "platform/scene/component.h"
 
 namespace lull {
@@ -19,7 +19,7 @@ namespace lull {
 class HealthStore;
 class Text;
 
-class HealthKitMindfulness : public Component, public Singleton<HealthKitMindfulness> {
+class HealthKitMindfulness : public Component, public SceneSingleton<HealthKitMindfulness> {
   LULL_COMPONENT(HealthKitMindfulness)
  public:
   HealthKitMindfulness();
