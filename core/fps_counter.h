@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/scene/scene_singleton.h"
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 

@@ -31,9 +31,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/float_history.h"
-#include "platform/scene/scene_singleton.h"
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 

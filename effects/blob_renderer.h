@@ -17,11 +17,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/scene/scene_singleton.h"
 #include "effects/downsample.h"
 #include "platform/math/math_types.h"
 #include "platform/render/gradient.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 

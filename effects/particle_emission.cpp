@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/touch_sensor.h"
 #include "core/shared_state.h"
+#include "core/touch_sensor.h"
 #include "effects/particle_space.h"
 #include "platform/math/mathf.h"
 #include "platform/particles/particle_system.h"

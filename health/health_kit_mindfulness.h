@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/scene_singleton.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 

@@ -5,8 +5,8 @@
 // Runs on unscaled time, since game time stands still while it shows.
 //
 // Public surface: fields zoomFactor, leftLine, rightLine, sizeText, timeText; show()/SetShow and
-// zoomed() (PauseStatsState, registered with it); Instance(). The component's object is a UI element on the full-screen canvas
-// with a CanvasGroup; its local position is canvas units.
+// zoomed() (PauseStatsState, registered with it at activation); Instance(). The component's object
+// is a UI element on the full-screen canvas with a CanvasGroup; its local position is canvas units.
 #pragma once
 
 #include <string>

@@ -301,7 +301,8 @@ void UIFlow::ZoomAndCamera(float p, float dt) {
   Camera* cam = engine().mainCamera();
   if (alpha > 0 && !(pause && pause->zoomed()) && cam)
     cam->transform().localPosition = mathf::Lerp(cameraNormal, cameraClose + Vec3{0, -1, 0} * (2 * (1 - p)), m);
-  if (BlobRenderer* blob = engine().singletons().Get<BlobRenderer>()) blob->blobScale = mathf::Lerp(cameraFocus, cameraBlur, m);
+  if (BlobRenderer* blob = engine().singletons().Get<BlobRenderer>())
+    blob->blobScale = mathf::Lerp(cameraFocus, cameraBlur, m);
 }
 
 void UIFlow::HintText(float dt) {

@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "tests/testing/shared_state_stand_ins.h"
 #include "platform/math/math_types.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
 
