@@ -134,8 +134,9 @@ void Engine::LoadSceneNow(int index) {
 
 void Engine::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= buildSceneCount_) {
-    log_.Write("LoadScene(" + std::to_string(buildIndex) + ") ignored: the build holds scenes 0 to " +
-               std::to_string(buildSceneCount_ - 1));
+    std::string line = "LoadScene(" + std::to_string(buildIndex) + ") ignored: the build holds ";
+    line += buildSceneCount_ > 0 ? "scenes 0 to " + std::to_string(buildSceneCount_ - 1) : std::string("no scenes");
+    log_.Write(line);
     LULL_ASSERT(false, "LoadScene with a build index outside the build (see sceneList() and buildSceneCount())");
     return;
   }

@@ -88,6 +88,7 @@ TEST_F(WalkGuard, CallsThatReplaceTheSceneAreRefusedInsideAHook) {
   hook().onTeardown = [&] { engine.LoadSceneNow(1); };
 #ifdef LULL_ASSERTIONS
   EXPECT_DEATH(engine.LoadSceneNow(0), "call LoadScene\\(buildIndex\\) instead");
+  hook().onTeardown = nullptr;  // the death was the child's; this engine's own unload comes later
 #else
   engine.log().Clear();
   engine.LoadSceneNow(0);  // tears "first" down; its teardown asks for "second" at once
