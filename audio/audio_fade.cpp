@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/pause_stats_base.h"
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -24,8 +24,8 @@ void AudioFade::OnFrame() {
   Engine& e = engine();
 
   float target = 0;
-  const TouchSensor* sensor = TouchSensor::Instance();
-  const PauseStatsBase* pause = PauseStatsBase::Instance();
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
+  const PauseStatsState* pause = engine().singletons().Get<PauseStatsState>();
   if (sensor && sensor->isTouching() && sensor->isGood() && !(pause && pause->show())) {
     target = 1;
     if (!audioSource->isPlaying()) {

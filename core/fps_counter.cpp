@@ -22,12 +22,12 @@ void FPSCounter::Inspect(Inspector& in) {
 }
 
 void FPSCounter::OnActivate() {
-  Register(this);
+  engine().singletons().Register(*this);
   uiText = GetComponent<Text>();
   timeleft = updateInterval;
 }
 
-void FPSCounter::OnTeardown() { Unregister(this); }
+void FPSCounter::OnTeardown() { engine().singletons().Unregister(*this); }
 
 void FPSCounter::OnFrame() {
   float dt = engine().time().unscaledDeltaTime();

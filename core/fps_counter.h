@@ -7,15 +7,15 @@
 #include <array>
 #include <cstdint>
 
-#include "core/singleton.h"
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 
 class Text;
 
-class FPSCounter : public Component, public Singleton<FPSCounter> {
+class FPSCounter : public Component, public SceneSingleton<FPSCounter> {
   LULL_COMPONENT(FPSCounter)
  public:
   float updateInterval = 0.5f;  // seconds of unscaled time per measuring interval

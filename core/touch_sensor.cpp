@@ -10,9 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/fps_counter.h"
-#include "core/particle_emission_base.h"
-#include "core/pause_stats_base.h"
-#include "core/ui_flow_base.h"
+#include "core/shared_state.h"
 #include "localization/localization_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
@@ -67,9 +65,9 @@ TouchSensor::TouchSensor() : alive_(std::make_shared<TouchSensor*>(this)) {}
 TouchSensor::~TouchSensor() { *alive_ = nullptr; }
 
 void TouchSensor::OnActivate() {
-  Register(this);
+  engine().singletons().Register(*this);
   Engine& e = engine();
-  if (LocalizationManager* loc = LocalizationManager::Instance(); loc && loc != subscribedTo_) {
+  if (LocalizationManager* loc = LocalizationManager::Of(engine()); loc && loc != subscribedTo_) {
     subscribedTo_ = loc;
     std::weak_ptr<TouchSensor*> alive = alive_;
     loc->onLoadComplete.AddListener([alive] {
@@ -99,7 +97,7 @@ void TouchSensor::OnActivate() {
 }
 
 void TouchSensor::OnTeardown() {
-  Unregister(this);
+  engine().singletons().Unregister(*this);
   *alive_ = nullptr;
 }
 
@@ -107,8 +105,8 @@ void TouchSensor::OnFrame() {
   Engine& e = engine();
   Time& time = e.time();
   const Input& input = e.input();
-  UIFlowBase* flow = UIFlowBase::Instance();
-  PauseStatsBase* pause = PauseStatsBase::Instance();
+  UIFlowState* flow = engine().singletons().Get<UIFlowState>();
+  PauseStatsState* pause = engine().singletons().Get<PauseStatsState>();
   const float dt = time.deltaTime();
   FollowStoredSessions();
 
@@ -185,7 +183,7 @@ void TouchSensor::OnFrame() {
   //    measured rate.
   if (sampled && time.timeScale > 0.99f) {
     float distance = (preMouse - cur).magnitude();
-    const FPSCounter* fps = FPSCounter::Instance();
+    const FPSCounter* fps = engine().singletons().Get<FPSCounter>();
     speedHistory.count = WindowLength(historyTime, fps ? fps->fps() : 30.f);
     speedHistory.Add(distance);
   }
@@ -303,7 +301,7 @@ const std::string& TouchSensor::DifficultyName(float f) const {
 }
 
 const std::string& TouchSensor::Localized(std::string_view id) const {
-  LocalizationManager* loc = LocalizationManager::Instance();
+  LocalizationManager* loc = LocalizationManager::Of(engine());
   if (loc) return loc->GetString(id);
   // Without a string table the id stands for its text, as a missing entry does.
   localizedFallback_.assign(id);

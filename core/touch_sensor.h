@@ -31,9 +31,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/float_history.h"
-#include "core/singleton.h"
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 
@@ -42,7 +42,7 @@ class CanvasGroup;
 class SceneObject;
 class Text;
 
-class TouchSensor : public Component, public Singleton<TouchSensor> {
+class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   LULL_COMPONENT(TouchSensor)
  public:
   // One difficulty preset: a speed band and the localized string id of its name.

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/particle_emission_base.h"
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
-#include "core/ui_flow_base.h"
 #include "health/health_kit_mindfulness.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -55,7 +54,7 @@ void TouchSensor::UpdateSession() {
   sessionStarted = !track;
   preTime = sessionTime;
   sessionTime += engine().time().deltaTime();
-  const ParticleEmissionBase* emission = ParticleEmissionBase::Instance();
+  const ParticleEmissionState* emission = engine().singletons().Get<ParticleEmissionState>();
   if (emission) sessionSize = std::max(sessionSize, emission->size());
 }
 
@@ -86,7 +85,7 @@ void TouchSensor::ResetSession() {
 
       // The recorded interval ends now (wall clock, UTC) and is as long as the counted touching
       // time, not the wall-clock time since the first touch.
-      if (HealthKitMindfulness* health = HealthKitMindfulness::Instance()) {
+      if (HealthKitMindfulness* health = engine().singletons().Get<HealthKitMindfulness>()) {
         double end = e.time().utcNow();
         health->WriteMindfulSession(end - static_cast<double>(sessionTime), end);
       }
@@ -198,7 +197,7 @@ void TouchSensor::ReturnToMenu() {
 }
 
 bool TouchSensor::HasDurationEnded() const {
-  const UIFlowBase* flow = UIFlowBase::Instance();
+  const UIFlowState* flow = engine().singletons().Get<UIFlowState>();
   return sessionStarted && flow && flow->useDuration && sessionTime >= flow->duration * 60;
 }
 

@@ -121,7 +121,7 @@ void TouchTester::ShowJudgement(float screenHeight) {
       helpText->SetText({});
     } else if (paceFactor != 0) {
       const char* id = paceFactor > 0 ? "id_fast" : "id_slow";
-      LocalizationManager* loc = LocalizationManager::Instance();
+      LocalizationManager* loc = LocalizationManager::Of(engine());
       helpText->SetText(loc ? std::string_view(loc->GetString(id)) : std::string_view(id));
     }
   }

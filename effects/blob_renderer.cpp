@@ -112,7 +112,7 @@ void BlobRenderer::DestroyResources() {
 // ---- hooks ----
 
 void BlobRenderer::OnActivate() {
-  Register(this);
+  engine().singletons().Register(*this);
   CreateResources();
   SampleGradient();
   if (randomizeGradient) gradIndex = engine().random().value();
@@ -124,7 +124,7 @@ void BlobRenderer::OnLateFrame() {
 
   // The colours drift only while nobody touches (and for the sensor's lift timeout after a lift
   // they hold, since the sensor still counts that as touching).
-  const TouchSensor* sensor = TouchSensor::Instance();
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (e.device().isPlaying && !(sensor && sensor->isTouching())) {
     gradIndex += gradientSpeed * e.time().deltaTime();
     if (gradIndex > 1) gradIndex -= 1;
@@ -150,7 +150,7 @@ void BlobRenderer::OnLateFrame() {
 
 void BlobRenderer::OnTeardown() {
   DestroyResources();
-  Unregister(this);
+  engine().singletons().Unregister(*this);
 }
 
 void BlobRenderer::Inspect(Inspector& in) {

@@ -17,11 +17,11 @@
 #include <span>
 #include <vector>
 
-#include "core/singleton.h"
 #include "effects/downsample.h"
 #include "platform/math/math_types.h"
 #include "platform/render/gradient.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 
@@ -32,7 +32,7 @@ class RenderTexture;
 class Shader;
 class Texture;
 
-class BlobRenderer : public Component, public Singleton<BlobRenderer> {
+class BlobRenderer : public Component, public SceneSingleton<BlobRenderer> {
   LULL_COMPONENT(BlobRenderer)
  public:
   static constexpr int kGradientSamples = 256;  // entries of the colour table sampled from `gradient`

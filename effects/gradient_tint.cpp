@@ -1,6 +1,7 @@
 #include "effects/gradient_tint.h"
 
 #include "effects/blob_renderer.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -13,7 +14,7 @@ void GradientTint::OnActivate() {
 }
 
 void GradientTint::OnFrame() {
-  const BlobRenderer* blob = BlobRenderer::Instance();
+  const BlobRenderer* blob = engine().singletons().Get<BlobRenderer>();
   if (!blob) return;
   const Color c = blob->gradientColor() * kDarken;
   // Opaque whatever the gradient's alpha.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
-#include "core/ui_flow_base.h"
 #include "effects/particle_space.h"
 #include "platform/math/mathf.h"
 #include "platform/particles/particle_system.h"
@@ -13,7 +13,10 @@
 namespace lull {
 
 void ParticleEmission::OnActivate() {
-  ParticleEmissionBase::OnActivate();  // registers; size ← startSize
+  SingletonRegistry& singletons = engine().singletons();
+  singletons.Register(*this);
+  singletons.Register<ParticleEmissionState>(*this, this);  // the size the session logic reads
+  size_ = startSize;
   emitter_ = GetComponent<ParticleSystem>();
   if (emitter_) {
     buffer_.Attach(*emitter_);
@@ -23,11 +26,11 @@ void ParticleEmission::OnActivate() {
 }
 
 void ParticleEmission::OnFrame() {
-  const TouchSensor* sensor = TouchSensor::Instance();
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (!sensor || !emitter_) return;
   const float dt = engine().time().deltaTime();
   const bool good = sensor->isGood();
-  const UIFlowBase* flow = UIFlowBase::Instance();
+  const UIFlowState* flow = engine().singletons().Get<UIFlowState>();
 
   // Rate of change: the size eases into growing or shrinking rather than switching at once.
   if (flow && flow->showingMenu()) {
@@ -70,7 +73,7 @@ void ParticleEmission::OnFrame() {
 }
 
 void ParticleEmission::Inspect(Inspector& in) {
-  ParticleEmissionBase::Inspect(in);  // startSize, size, hasBegun
+  InspectState(in);  // startSize, size, hasBegun
   in.Field("smoothIn", smoothIn);
   in.Field("smoothOut", smoothOut);
   in.Field("smoothOutFast", smoothOutFast);

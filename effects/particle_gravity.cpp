@@ -17,7 +17,7 @@ void ParticleGravity::OnActivate() {
 }
 
 void ParticleGravity::OnLateFrame() {
-  const TouchSensor* sensor = TouchSensor::Instance();
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (!sensor || !emitter_) return;
 
   float factor = pushFactor;

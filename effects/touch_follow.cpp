@@ -11,7 +11,7 @@
 namespace lull {
 
 void TouchFollow::OnFrame() {
-  const TouchSensor* sensor = TouchSensor::Instance();
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   Vec3 target = neutralTarget;
   if (sensor && ((sensor->isTouching() && sensor->isGood()) || (followInstructions && sensor->isInstruction())))
     target = PointOnTouchPlane(sensor->mouseRay());

@@ -12,14 +12,14 @@ HealthKitMindfulness::HealthKitMindfulness() : alive_(std::make_shared<HealthKit
 HealthKitMindfulness::~HealthKitMindfulness() { *alive_ = nullptr; }
 
 void HealthKitMindfulness::OnStart() {
-  Register(this);
+  engine().singletons().Register(*this);
   healthStore = &engine().healthStore();
   // Only the phone's store asks the user; elsewhere nothing more happens at start.
   if (engine().device().platform == RuntimePlatform::IPhonePlayer) healthStore->Authorize({});
 }
 
 void HealthKitMindfulness::OnTeardown() {
-  Unregister(this);
+  engine().singletons().Unregister(*this);
   *alive_ = nullptr;
 }
 

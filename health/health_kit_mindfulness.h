@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "core/singleton.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 
 class HealthStore;
 class Text;
 
-class HealthKitMindfulness : public Component, public Singleton<HealthKitMindfulness> {
+class HealthKitMindfulness : public Component, public SceneSingleton<HealthKitMindfulness> {
   LULL_COMPONENT(HealthKitMindfulness)
  public:
   HealthKitMindfulness();

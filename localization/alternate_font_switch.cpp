@@ -9,7 +9,7 @@
 namespace lull {
 
 void AlternateFontSwitch::DoLayout() {
-  LocalizationManager* manager = LocalizationManager::Instance();
+  LocalizationManager* manager = LocalizationManager::Of(engine());
   if (!manager) return;
   const FontLibrary& fonts = engine().System<FontLibrary>();
   const Font* font = nullptr;  // the main font

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localization/localization_manager.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/layout_element.h"
@@ -14,7 +15,7 @@ void FitWidth::OnStart() { DoLayout(); }
 
 void FitWidth::DoLayout() {
   LayoutElement* layout = GetComponent<LayoutElement>();
-  LocalizationManager* manager = LocalizationManager::Instance();
+  LocalizationManager* manager = LocalizationManager::Of(engine());
   texts_.clear();
   object().GetComponentsInChildren(texts_, false);
   float widest = 0;

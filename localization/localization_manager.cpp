@@ -16,22 +16,6 @@
 
 namespace lull {
 
-LocalizationManager* LocalizationManager::_instance = nullptr;
-Engine* LocalizationManager::searchEngine_ = nullptr;
-
-// Lives as long as the engine it is created in (an engine facility), so the engine Instance()
-// searches is forgotten before it is gone.
-class LocalizationManager::SearchScope : public EngineSystem {
- public:
-  explicit SearchScope(Engine& engine) : engine_(&engine) {}
-  ~SearchScope() override {
-    if (searchEngine_ == engine_) searchEngine_ = nullptr;
-  }
-
- private:
-  Engine* engine_;
-};
-
 namespace {
 
 constexpr std::string_view kTrue = "true";
@@ -95,17 +79,22 @@ std::string Refusal(const XmlDocument& document) {
 
 LocalizationManager::LocalizationManager() : alive_(std::make_shared<LocalizationManager*>(this)) {}
 
-LocalizationManager::~LocalizationManager() {
-  *alive_ = nullptr;
-  if (_instance == this) _instance = nullptr;
+LocalizationManager::~LocalizationManager() { *alive_ = nullptr; }
+
+LocalizationManager* LocalizationManager::Of(Engine& engine) {
+  SingletonRegistry& singletons = engine.singletons();
+  if (LocalizationManager* registered = singletons.Get<LocalizationManager>()) return registered;
+  // None registered (none has loaded yet, or the registered one has gone): the loaded scene's
+  // manager, kept for the next lookup.
+  Scene* scene = engine.scene();
+  LocalizationManager* found = scene ? scene->FindComponent<LocalizationManager>(true) : nullptr;
+  if (found) singletons.Register(*found);
+  return found;
 }
 
 LocalizationManager* LocalizationManager::Instance() {
-  if (_instance) return _instance;
-  // No engine is reachable from a static accessor; the one remembered at the last load is the one
-  // whose scene is showing (its SearchScope forgets it when that engine is destroyed).
-  if (searchEngine_ && searchEngine_->scene()) _instance = searchEngine_->scene()->FindComponent<LocalizationManager>(true);
-  return _instance;
+  Engine* engine = Engine::Current();
+  return engine ? Of(*engine) : nullptr;
 }
 
 LocalizationManager::LanguageChoice LocalizationManager::FileForLanguage(SystemLanguage deviceLanguage) {
@@ -115,9 +104,7 @@ LocalizationManager::LanguageChoice LocalizationManager::FileForLanguage(SystemL
 }
 
 void LocalizationManager::OnLoad() {
-  _instance = this;
-  engine().System<SearchScope>();
-  searchEngine_ = &engine();
+  engine().singletons().Register(*this);
 
   LanguageChoice choice = FileForLanguage(engine().device().systemLanguage);
   language_ = choice.language;
@@ -128,7 +115,7 @@ void LocalizationManager::OnLoad() {
 void LocalizationManager::OnTeardown() { Unregister(); }
 
 void LocalizationManager::Unregister() {
-  if (_instance == this) _instance = nullptr;
+  engine().singletons().Unregister(*this);
   *alive_ = nullptr;
   alive_ = std::make_shared<LocalizationManager*>(this);  // a fresh token for calls after teardown
   if (HttpService* http = engine().FindSystem<HttpService>())

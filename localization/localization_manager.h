@@ -40,9 +40,11 @@ class LocalizationManager : public Component {
   LocalizationManager();
   ~LocalizationManager() override;
 
-  // The registered manager. With none registered (or the registered one torn down) it searches
-  // the scene of the engine that last loaded a manager, keeps what it finds and returns it; null
-  // when there is no such scene or it holds no manager.
+  // The manager registered with `engine` (at load). With none registered (or the registered one
+  // torn down) it searches the engine's loaded scene, registers what it finds and returns it; null
+  // when there is no scene or it holds no manager. Components call Of(engine()).
+  static LocalizationManager* Of(Engine& engine);
+  // Of() for the current engine (Engine::Current()); null while none is current.
   static LocalizationManager* Instance();
 
   // File name of the language file in use; replaced at load.
@@ -99,7 +101,6 @@ class LocalizationManager : public Component {
   void Inspect(Inspector& in) override;
 
  private:
-  class SearchScope;
   // A picture request in flight, and the element it is for (found again by pointer and path
   // when it completes, so an element destroyed meanwhile is never touched).
   struct PendingPicture {
@@ -126,9 +127,6 @@ class LocalizationManager : public Component {
   bool Exists(const RawImage* t, const std::string& path) const;
   void Unregister();
 
-  static LocalizationManager* _instance;
-  // The engine whose scene Instance() searches; cleared when that engine goes away.
-  static Engine* searchEngine_;
 
   SystemLanguage language_ = SystemLanguage::English;
   std::string errors_;

@@ -17,7 +17,7 @@ constexpr const char* kUseAlternateFont = "id_use_alternate_font";
 void UILocalizer::OnStart() { UpdateLocalization(); }
 
 std::string UILocalizer::UpdateLocalization() {
-  LocalizationManager* manager = LocalizationManager::Instance();
+  LocalizationManager* manager = LocalizationManager::Of(engine());
   if (!manager) return {};
   const std::string& text = manager->GetString(key);
   const bool missing = text.empty() || text == key;

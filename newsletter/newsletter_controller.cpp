@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "core/ui_flow_base.h"
+#include "core/shared_state.h"
 #include "localization/localization_manager.h"
 #include "platform/net/http_service.h"
 #include "platform/scene/engine.h"
@@ -38,7 +38,7 @@ NewsletterController::NewsletterController() : mailValidator(kAddressPattern) {}
 bool NewsletterController::Matches(std::string_view text) const { return mailValidator.FullMatch(text); }
 
 const std::string& NewsletterController::Localized(const std::string& id) const {
-  LocalizationManager* strings = LocalizationManager::Instance();
+  LocalizationManager* strings = LocalizationManager::Of(engine());
   return strings != nullptr ? strings->GetString(id) : id;
 }
 
@@ -73,7 +73,7 @@ void NewsletterController::ConfigureForUploadedEmail() {
 
 void NewsletterController::OnFrame() {
   if (resetError) {
-    const UIFlowBase* flow = UIFlowBase::Instance();
+    const UIFlowState* flow = engine().singletons().Get<UIFlowState>();
     if (flow != nullptr && flow->showingMenu()) {
       resetError = false;
       ShowConfirmation(false);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/particle_emission_base.h"
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
@@ -30,10 +30,10 @@ void SizeLine(Image* line, float width) {
 
 }  // namespace
 
-PauseStats* PauseStats::Instance() { return dynamic_cast<PauseStats*>(PauseStatsBase::Instance()); }
-
 void PauseStats::OnActivate() {
-  PauseStatsBase::OnActivate();
+  SingletonRegistry& singletons = engine().singletons();
+  singletons.Register(*this);
+  singletons.Register<PauseStatsState>(*this, this);  // the request the touch sensor writes
   SetShow(false);
   canvasGroup = GetComponent<CanvasGroup>();
   if (canvasGroup) canvasGroup->alpha = 0;
@@ -44,8 +44,8 @@ void PauseStats::OnActivate() {
 void PauseStats::OnFrame() {
   Engine& e = engine();
   const float u = e.time().unscaledDeltaTime();
-  const ParticleEmissionBase* emission = ParticleEmissionBase::Instance();
-  const TouchSensor* sensor = TouchSensor::Instance();
+  const ParticleEmissionState* emission = engine().singletons().Get<ParticleEmissionState>();
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   const float size = emission ? emission->size() : 0.f;
 
   // 1. A full fade in a third of a second.
@@ -90,11 +90,13 @@ void PauseStats::OnFrame() {
   SizeLine(rightLine, count * lineLength_);
 
   // 9. Centred on the particle field.
-  if (emission && sensor) transform().localPosition = sensor->WorldToCanvas(emission->transform().position());
+  // The emitter is the component that registered the size.
+  const Component* emitter = e.singletons().OwnerOf<ParticleEmissionState>();
+  if (emission && emitter && sensor) transform().localPosition = sensor->WorldToCanvas(emitter->transform().position());
 }
 
 void PauseStats::Inspect(Inspector& in) {
-  PauseStatsBase::Inspect(in);
+  InspectState(in);
   in.Field("zoomFactor", zoomFactor);
   in.Field("leftLine", leftLine);
   in.Field("rightLine", rightLine);

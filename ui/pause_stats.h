@@ -5,13 +5,15 @@
 // Runs on unscaled time, since game time stands still while it shows.
 //
 // Public surface: fields zoomFactor, leftLine, rightLine, sizeText, timeText; show()/SetShow and
-// zoomed() (base); Instance(). The component's object is a UI element on the full-screen canvas
-// with a CanvasGroup; its local position is canvas units.
+// zoomed() (PauseStatsState, registered with it at activation); Instance(). The component's object
+// is a UI element on the full-screen canvas with a CanvasGroup; its local position is canvas units.
 #pragma once
 
 #include <string>
 
-#include "core/pause_stats_base.h"
+#include "core/shared_state.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 
@@ -19,7 +21,7 @@ class CanvasGroup;
 class Image;
 class Text;
 
-class PauseStats : public PauseStatsBase {
+class PauseStats : public Component, public PauseStatsState, public SceneSingleton<PauseStats> {
   LULL_COMPONENT(PauseStats)
  public:
   float zoomFactor = 1.5f;     // camera distance per size unit when fully zoomed out, world units
@@ -27,9 +29,6 @@ class PauseStats : public PauseStatsBase {
   Image* rightLine = nullptr;  // extends to the right
   Text* sizeText = nullptr;    // the session size
   Text* timeText = nullptr;    // the session time
-
-  // The registered overlay (null before any activation, or when the registered base is another kind).
-  static PauseStats* Instance();
 
   // Camera distance from the scene origin at rest, world units.
   static constexpr float kRestDistance = 20;

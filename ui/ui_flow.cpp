@@ -5,8 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/particle_emission_base.h"
-#include "core/pause_stats_base.h"
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "effects/blob_renderer.h"
 #include "localization/localization_manager.h"
@@ -40,8 +39,6 @@ float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * 
 
 }  // namespace
 
-UIFlow* UIFlow::Instance() { return dynamic_cast<UIFlow*>(UIFlowBase::Instance()); }
-
 // ---- handlers ----
 
 void UIFlow::OnDifficultyChange(float f) {
@@ -50,7 +47,7 @@ void UIFlow::OnDifficultyChange(float f) {
   f = mathf::Clamp01(f);
   if (f != difficulty) engine().settings().SetFloat(keyDifficulty, f);
   difficulty = f;
-  TouchSensor* sensor = TouchSensor::Instance();
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (difficultyText && sensor) difficultyText->SetText(sensor->DifficultyName(f));
   if (difficultySlider) difficultySlider->SetValue(f);
   if (sensor) sensor->ApplyDifficulty(f);
@@ -129,7 +126,7 @@ void UIFlow::DisarmClear() {
 void UIFlow::ClearStoredSettings() {
   engine().settings().DeleteAll();
   // The statistics page would otherwise show the cleared figures until the next session closes.
-  if (TouchSensor* sensor = TouchSensor::Instance()) sensor->RefreshStoredStatistics();
+  if (TouchSensor* sensor = engine().singletons().Get<TouchSensor>()) sensor->RefreshStoredStatistics();
 }
 
 void UIFlow::OnLocalizationLoaded() {
@@ -140,7 +137,9 @@ void UIFlow::OnLocalizationLoaded() {
 // ---- lifecycle ----
 
 void UIFlow::OnActivate() {
-  UIFlowBase::OnActivate();
+  SingletonRegistry& singletons = engine().singletons();
+  singletons.Register(*this);
+  singletons.Register<UIFlowState>(*this, this);  // what the touch sensor and the session read
   SettingsStore& store = engine().settings();
   if (store.HasKey(keyDifficulty)) difficulty = store.GetFloat(keyDifficulty, difficulty);
   if (store.HasKey(keyDuration)) duration = store.GetFloat(keyDuration, duration);
@@ -199,13 +198,13 @@ void UIFlow::OnFrame() {
 // ---- the frame's steps ----
 
 void UIFlow::Bell() {
-  TouchSensor* sensor = TouchSensor::Instance();
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (useDuration && sensor && sensor->HasPassedDuration(duration * 60, true) && bellSource)
     bellSource->PlayOneShot(bellSource->clip);
 }
 
 void UIFlow::MenuFade(float dt) {
-  TouchSensor* sensor = TouchSensor::Instance();
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   const bool touching = sensor && sensor->isTouching();
   alpha = mathf::MoveTowards(alpha, touching ? 0.f : 1.f, dt);
   if (alpha == 1 && audioSource && audioSource->isPlaying() && audioSource->volume == 0) audioSource->Stop();
@@ -220,7 +219,7 @@ void UIFlow::MenuFade(float dt) {
 
 void UIFlow::BackKey() {
   if (!engine().input().GetKeyDown(Key::Escape)) return;
-  TouchSensor* sensor = TouchSensor::Instance();
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (!showMenu) {
     engine().log().Write("Show Menu");
     showMenu = true;
@@ -298,17 +297,18 @@ void UIFlow::ZoomAndCamera(float p, float dt) {
   const float z1 = zoom - 1;
   const float m = z1 * z1 * z1 + 1;
 
-  const PauseStatsBase* pause = PauseStatsBase::Instance();
+  const PauseStatsState* pause = engine().singletons().Get<PauseStatsState>();
   Camera* cam = engine().mainCamera();
   if (alpha > 0 && !(pause && pause->zoomed()) && cam)
     cam->transform().localPosition = mathf::Lerp(cameraNormal, cameraClose + Vec3{0, -1, 0} * (2 * (1 - p)), m);
-  if (BlobRenderer* blob = BlobRenderer::Instance()) blob->blobScale = mathf::Lerp(cameraFocus, cameraBlur, m);
+  if (BlobRenderer* blob = engine().singletons().Get<BlobRenderer>())
+    blob->blobScale = mathf::Lerp(cameraFocus, cameraBlur, m);
 }
 
 void UIFlow::HintText(float dt) {
-  TouchSensor* sensor = TouchSensor::Instance();
-  const ParticleEmissionBase* emission = ParticleEmissionBase::Instance();
-  const BlobRenderer* blob = BlobRenderer::Instance();
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
+  const ParticleEmissionState* emission = engine().singletons().Get<ParticleEmissionState>();
+  const BlobRenderer* blob = engine().singletons().Get<BlobRenderer>();
 
   // 1. Dark text over a bright blob while the particle field is still small.
   const float size = emission ? emission->size() : 0.f;
@@ -378,14 +378,14 @@ void UIFlow::DurationInfo(float dt) {
 }
 
 std::string_view UIFlow::Localized(std::string_view id) const {
-  if (LocalizationManager* loc = LocalizationManager::Instance()) return loc->GetString(id);
+  if (LocalizationManager* loc = LocalizationManager::Of(engine())) return loc->GetString(id);
   return id;
 }
 
 // ---- inspection ----
 
 void UIFlow::Inspect(Inspector& in) {
-  UIFlowBase::Inspect(in);
+  InspectState(in);
   in.Field("introGroup", introGroup);
   in.Field("aboutButton", aboutButton);
   in.Field("difficulty", difficulty);

@@ -5,13 +5,13 @@
 // scroll view on its current page, turns the arrow, moves the camera, sets the blob scale and shows
 // the hint text.
 //
-// Public surface (scene singleton, registered at activation):
-//   Fields: introGroup, scrollRect (base), aboutButton, difficulty, difficultySlider, difficultyText,
-//     duration, useDuration, enableInstructions (base), durationSlider, durationText, durationText2,
+// Public surface (scene singleton, registered at activation with its UIFlowState):
+//   Fields: introGroup, scrollRect (UIFlowState), aboutButton, difficulty, difficultySlider, difficultyText,
+//     duration, useDuration, enableInstructions (UIFlowState), durationSlider, durationText, durationText2,
 //     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
 //     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
 //     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
-//   Properties: menuAlpha, showingMenu, showingStats (base), textColor, hintAlpha, hintClaimsPlace,
+//   Properties: menuAlpha, showingMenu, showingStats (UIFlowState), textColor, hintAlpha, hintClaimsPlace,
 //     clearArmed.
 //   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
 //     OnClearTapped, ClearStoredSettings, OnLocalizationLoaded.
@@ -25,8 +25,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/ui_flow_base.h"
+#include "core/shared_state.h"
 #include "platform/math/math_types.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
 
@@ -38,7 +40,7 @@ class Text;
 class Toggle;
 class UILocalizer;
 
-class UIFlow : public UIFlowBase {
+class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlow> {
   LULL_COMPONENT(UIFlow)
  public:
   // Settings-store keys of the preferences.
@@ -80,9 +82,6 @@ class UIFlow : public UIFlowBase {
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
   float clearConfirmTime = 4;               // seconds of real time the second tap may follow the first
-
-  // The registered flow (null before any activation, or when the registered base is another kind).
-  static UIFlow* Instance();
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/particle_emission_base.h"
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "localization/localization_manager.h"
 #include "platform/math/mathf.h"
@@ -41,7 +41,7 @@ Color WithAlpha(Color c, float a) {
 }  // namespace
 
 float UIIntstructions::motionSpeed() const {
-  const TouchSensor* sensor = TouchSensor::Instance();
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   return sensor ? std::min(0.5f, sensor->maxSpeed * 0.1f) : 0.5f;
 }
 
@@ -59,7 +59,7 @@ void UIIntstructions::OnActivate() {
 }
 
 std::string_view UIIntstructions::Localized(std::string_view id) const {
-  if (LocalizationManager* loc = LocalizationManager::Instance()) return loc->GetString(id);
+  if (LocalizationManager* loc = LocalizationManager::Of(engine())) return loc->GetString(id);
   return id;
 }
 
@@ -67,10 +67,10 @@ void UIIntstructions::OnFrame() {
   Engine& e = engine();
   const float dt = e.time().deltaTime();
   const float t = e.time().time();
-  const ParticleEmissionBase* emission = ParticleEmissionBase::Instance();
+  const ParticleEmissionState* emission = engine().singletons().Get<ParticleEmissionState>();
   const float s = emission ? emission->size() : 0.f;
-  TouchSensor* sensor = TouchSensor::Instance();
-  const UIFlow* flow = UIFlow::Instance();
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
+  const UIFlow* flow = engine().singletons().Get<UIFlow>();
   const bool enableInstructions = flow ? flow->enableInstructions : true;
   const float menuAlpha = flow ? flow->menuAlpha() : 0.f;
   const bool showingMenu = flow && flow->showingMenu();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/touch_sensor.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/slider.h"
@@ -14,7 +15,7 @@
 namespace lull {
 
 float UISliderHelper::GetValue() const {
-  const TouchSensor* s = TouchSensor::Instance();
+  const TouchSensor* s = engine().singletons().Get<TouchSensor>();
   if (!s) return 0;
   switch (sliderMode) {
     case SliderMode::MinSpeed: return s->minSpeed;
@@ -29,7 +30,7 @@ void UISliderHelper::SetValue(float v) {
     auto r = std::to_chars(format_.data(), format_.data() + format_.size(), v);
     text->SetText(std::string_view(format_.data(), static_cast<size_t>(r.ptr - format_.data())));
   }
-  TouchSensor* s = TouchSensor::Instance();
+  TouchSensor* s = engine().singletons().Get<TouchSensor>();
   if (!s) return;
   switch (sliderMode) {
     case SliderMode::MinSpeed: s->minSpeed = v; break;

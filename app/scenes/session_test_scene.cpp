@@ -3,10 +3,8 @@
 #include <string>
 
 #include "core/fps_counter.h"
-#include "core/particle_emission_base.h"
-#include "core/pause_stats_base.h"
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
-#include "core/ui_flow_base.h"
 #include "health/health_kit_mindfulness.h"
 #include "localization/localization_manager.h"
 #include "platform/math/mathf.h"
@@ -27,16 +25,17 @@ namespace {
 
 // The menu fade of the screen flow, reduced to what the session needs: shown at start, out in one
 // second of game time while the user touches, back in one second after touching ends.
-class SessionTestFlow : public UIFlowBase {
+class SessionTestFlow : public Component, public UIFlowState {
   LULL_COMPONENT(UIFlow)
  public:
   void OnActivate() override {
-    UIFlowBase::OnActivate();
+    engine().singletons().Register<UIFlowState>(*this, this);
     showMenu = true;
     alpha = 1;
   }
+  void Inspect(Inspector& in) override { InspectState(in); }
   void OnFrame() override {
-    const TouchSensor* sensor = TouchSensor::Instance();
+    const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
     float target = sensor && sensor->isTouching() ? 0.f : 1.f;
     alpha = mathf::MoveTowards(alpha, target, engine().time().deltaTime());
   }
@@ -44,22 +43,28 @@ class SessionTestFlow : public UIFlowBase {
 
 // The pause overlay's request flag only; it also reports the global time scale so a scenario's
 // snapshot shows the pause easing.
-class SessionTestPause : public PauseStatsBase {
+class SessionTestPause : public Component, public PauseStatsState {
   LULL_COMPONENT(PauseStats)
  public:
+  void OnActivate() override { engine().singletons().Register<PauseStatsState>(*this, this); }
   void Inspect(Inspector& in) override {
-    PauseStatsBase::Inspect(in);
+    InspectState(in);
     in.Property("timeScale", engine().time().timeScale);
   }
 };
 
 // The progress emitter's size: grows half a size unit per second while the pace is good, settles
 // back to its resting size otherwise.
-class SessionTestEmission : public ParticleEmissionBase {
+class SessionTestEmission : public Component, public ParticleEmissionState {
   LULL_COMPONENT(ParticleEmission)
  public:
+  void OnActivate() override {
+    engine().singletons().Register<ParticleEmissionState>(*this, this);
+    size_ = startSize;
+  }
+  void Inspect(Inspector& in) override { InspectState(in); }
   void OnFrame() override {
-    const TouchSensor* sensor = TouchSensor::Instance();
+    const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
     float dt = engine().time().deltaTime();
     if (sensor && sensor->isGood())
       size_ += 0.5f * dt;

@@ -2,6 +2,7 @@
 
 #include "app/scenes/palette.h"
 #include "localization/ui_localizer.h"
+#include "platform/assert.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
@@ -20,7 +21,11 @@ SceneObject& UiBuilder::Node(std::string name, SceneObject& parent) {
   return o;
 }
 
-RectTransform& UiBuilder::Rt(SceneObject& o) { return *o.GetComponent<RectTransform>(); }
+RectTransform& UiBuilder::Rt(SceneObject& o) {
+  RectTransform* rt = o.GetComponent<RectTransform>();
+  LULL_ASSERT(rt, "a UI element placed before it has a RectTransform: create it with Node()");
+  return *rt;
+}
 
 RectTransform& UiBuilder::TopBand(SceneObject& o, float top, float height, float left, float right) {
   RectTransform& rt = Rt(o);

@@ -1,10 +1,55 @@
 #include "platform/scene/engine.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/assert.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene_singleton.h"
 
 namespace lull {
+
+namespace {
+// The engine behind the singletons' Instance() façade; see Engine::Current().
+thread_local Engine* current = nullptr;
+}  // namespace
+
+Engine* Engine::Current() { return current; }
+
+SingletonRegistry* CurrentSingletons() { return current ? &current->singletons() : nullptr; }
+
+void Engine::BeginRun() {
+  if (runDepth_++ == 0) {
+    outer_ = current;
+    current = this;
+  }
+}
+
+void Engine::EndRun() {
+  // Between runs the engine that ran last stays current, unless this run was nested in another
+  // engine's hooks: that one is running again.
+  if (--runDepth_ == 0 && outer_ && outer_ != this && outer_->runDepth_ > 0) current = outer_;
+}
+
+void Engine::EnterBusy() {
+  BeginRun();
+  ++busy_;
+}
+
+void Engine::LeaveBusy() {
+  --busy_;
+  EndRun();
+}
+
+bool Engine::RefusedInWalk(const char* call) {
+  if (!inWalk()) return false;
+  std::string line = call;
+  line += " called from a hook would free the scene its hooks run on; refused (a hook calls "
+          "LoadScene(buildIndex), which replaces the scene at the end of the frame)";
+  log_.Write(line);
+  LULL_ASSERT(false, "a scene replaced or unloaded from a hook: call LoadScene(buildIndex) instead");
+  return true;
+}
 
 Engine::Engine(EngineServices services)
     : random_(services.seed),
@@ -21,9 +66,12 @@ Engine::Engine(EngineServices services)
 }
 
 Engine::~Engine() {
+  // Another engine that is current stays so; this one, once gone, is nobody's.
+  Engine* after = current == this ? nullptr : current;
   UnloadScene();
   // Facilities go in reverse order of creation: later ones may use earlier ones.
   while (!systems_.empty()) systems_.pop_back();
+  current = after;
 }
 
 void Engine::SetSceneList(std::vector<SceneEntry> scenes) {
@@ -39,12 +87,14 @@ int Engine::SceneIndex(std::string_view name) const {
 }
 
 Scene& Engine::CreateEmptyScene(std::string name, int buildIndex) {
+  if (RefusedInWalk("CreateEmptyScene")) return *scene_;
   UnloadScene();
   scene_ = std::make_unique<Scene>(*this, std::move(name), buildIndex);
   return *scene_;
 }
 
 Scene& Engine::BuildScene(int index) {
+  if (RefusedInWalk("BuildScene")) return *scene_;
   const SceneEntry& e = sceneList_.at(static_cast<size_t>(index));
   Scene& s = CreateEmptyScene(e.name, index < buildSceneCount_ ? index : -1);
   e.build(s);
@@ -53,6 +103,7 @@ Scene& Engine::BuildScene(int index) {
 
 void Engine::ActivateScene() {
   if (!scene_ || scene_->live_) return;
+  if (RefusedInWalk("ActivateScene")) return;
   scene_->live_ = true;
   // Everything built so far goes live together: load first, then activation. What the hooks create
   // waits in pending_ for the next frame; what they destroy goes when the walk is over.
@@ -76,13 +127,27 @@ void Engine::EndWalk() {
 }
 
 void Engine::LoadSceneNow(int index) {
+  if (RefusedInWalk("LoadSceneNow")) return;
   BuildScene(index);
   ActivateScene();
 }
 
+void Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= buildSceneCount_) {
+    std::string line = "LoadScene(" + std::to_string(buildIndex) + ") ignored: the build holds ";
+    line += buildSceneCount_ > 0 ? "scenes 0 to " + std::to_string(buildSceneCount_ - 1) : std::string("no scenes");
+    log_.Write(line);
+    LULL_ASSERT(false, "LoadScene with a build index outside the build (see sceneList() and buildSceneCount())");
+    return;
+  }
+  pendingSceneLoad_ = buildIndex;
+}
+
 void Engine::UnloadScene() {
   if (!scene_) return;
+  if (RefusedInWalk("UnloadScene")) return;
   // Hooks may destroy objects while the scene goes; everything is freed with it below.
+  Run run(*this);
   ++busy_;
   ForEachSystem([&](EngineSystem& sys) { sys.OnSceneUnload(*scene_); });
   for (Component* c : live_) {
@@ -91,7 +156,12 @@ void Engine::UnloadScene() {
       c->OnDeactivate();
     }
   }
-  for (Component* c : live_) c->OnTeardown();
+  for (Component* c : live_) {
+    c->OnTeardown();
+    singletons_.Drop(*c);
+  }
+  // Whatever else was registered (found by a search, or a test's plain value) goes with the scene.
+  singletons_.Clear();
   live_.clear();
   pending_.clear();
   cameras_.clear();
@@ -170,6 +240,12 @@ template <class F> void Engine::ForEachLive(F&& f) {
 
 void Engine::Frame(float unscaledDelta) {
   if (!scene_) return;
+  if (inWalk()) {
+    log_.Write("Frame called from a hook; refused (frames do not nest: the backend runs the next one)");
+    LULL_ASSERT(false, "Frame called from a hook: frames do not nest");
+    return;
+  }
+  Run run(*this);
   if (!scene_->live_) ActivateScene();
   inFrame_ = true;
 
@@ -233,6 +309,7 @@ void Engine::Frame(float unscaledDelta) {
 
 void Engine::RemoveDoomed() {
   if (!scene_ || busy_ > 0) return;
+  Run run(*this);
   ++busy_;
   // Teardown hooks may destroy more; repeat until nothing is left to remove.
   while (!scene_->doomed_.empty() || !scene_->doomedComponents_.empty()) RemoveDoomedBatch();
@@ -249,9 +326,12 @@ void Engine::RemoveDoomedBatch() {
     for (auto& c : o->components_) gone.push_back(c.get());
   for (Component* c : doomedC) gone.push_back(c);
   for (Component* c : gone) {
-    if (!c->live_) continue;
-    c->live_ = false;
-    c->OnTeardown();
+    if (c->live_) {
+      c->live_ = false;
+      c->OnTeardown();
+    }
+    // Live or not (a search may have found one that never went live), it is registered no more.
+    singletons_.Drop(*c);
   }
   auto isGone = [&](Component* c) { return std::find(gone.begin(), gone.end(), c) != gone.end(); };
   live_.erase(std::remove_if(live_.begin(), live_.end(), isGone), live_.end());

@@ -1,6 +1,7 @@
-// The engine: owns the clocks, input, device facts and services, the facilities and the loaded scene,
-// and runs frames in the order of docs/architecture.md. Nothing in it is global: every component
-// reaches it through its object, and a test can build a fresh engine per case.
+// The engine: owns the clocks, input, device facts and services, the facilities, the loaded scene
+// and its singletons, and runs frames in the order of docs/architecture.md. Every component reaches
+// it through its object, and a test can build a fresh engine per case; the one process-wide fact is
+// which engine is current (Current(), behind the singletons' Instance() façade).
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/scene/overlay.h"
 #include "platform/scene/random.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/singleton_registry.h"
 #include "platform/scene/time.h"
 #include "platform/services/analytics.h"
 #include "platform/services/asset_files.h"
@@ -65,6 +67,15 @@ class Engine {
   AssetFiles& files() { return files_; }
   HealthStore& healthStore() { return *health_; }
   DeviceServices& deviceServices() { return *deviceServices_; }
+  // The loaded scene's singletons (cleared when it unloads).
+  SingletonRegistry& singletons() { return singletons_; }
+
+  // The engine whose registry the singletons' class-level Instance() reads. It is the engine whose
+  // hooks are running (a frame, a scene's load, activation or unload, a destruction); between
+  // runs, the one that ran last, until it is destroyed. A run nested in another engine's hook
+  // hands back to the outer engine when it ends. Null before any engine has run. Components do not
+  // need it: they reach their own engine through engine().
+  static Engine* Current();
 
   // A facility, created on first use and owned by the engine.
   template <class T> T& System() {
@@ -89,6 +100,9 @@ class Engine {
   int buildSceneCount() const { return buildSceneCount_; }
   // The position of a scene in sceneList(), found by name, whether in the build or not; −1 if none.
   int SceneIndex(std::string_view name) const;
+  // The calls below that replace or unload the scene free what the hooks run on, so they are refused
+  // inside a hook (logged; an assertion where assertions are on): a hook calls LoadScene instead.
+  //
   // Builds the scene at `index` of sceneList() without activating it (a scenario may change tuning
   // values first).
   Scene& BuildScene(int index);
@@ -98,10 +112,15 @@ class Engine {
   void ActivateScene();
   // Builds and activates at once.
   void LoadSceneNow(int index);
-  // Replaces the scene with the build's scene `buildIndex` at the end of the current frame.
-  void LoadScene(int buildIndex) { pendingSceneLoad_ = buildIndex; }
+  // Replaces the scene with the build's scene `buildIndex` at the end of the current frame (the
+  // only scene change a hook may ask for). An index outside the build is logged and ignored.
+  void LoadScene(int buildIndex);
   Scene* scene() { return scene_.get(); }
+  const Scene* scene() const { return scene_.get(); }
   void UnloadScene();
+  // Hooks are running: structural changes are deferred (new components, destruction, LoadScene)
+  // or refused (the calls above, Frame).
+  bool inWalk() const { return inFrame_ || busy_ > 0; }
 
   // Runs one frame of `unscaledDelta` seconds; the backend has filled input() before.
   void Frame(float unscaledDelta);
@@ -119,11 +138,22 @@ class Engine {
   void UpdateActivation(Component& c);
   // Outside a frame destruction takes effect at once; inside one, at its end.
   void OnDestroyRequested();
-  // Brackets a walk that hooks may re-enter with Destroy (see busy_).
-  void EnterBusy() { ++busy_; }
-  void LeaveBusy() { --busy_; }
+  // Brackets a walk that hooks may re-enter with Destroy (see busy_); the engine is current inside.
+  void EnterBusy();
+  void LeaveBusy();
 
  private:
+  // Makes this engine current for the length of a run of hooks (see Current()).
+  void BeginRun();
+  void EndRun();
+  struct Run {
+    explicit Run(Engine& e) : engine(e) { engine.BeginRun(); }
+    ~Run() { engine.EndRun(); }
+    Engine& engine;
+  };
+  // True (after logging, and asserting where assertions are on) when `call` comes from a hook.
+  bool RefusedInWalk(const char* call);
+
   void WalkActivation(SceneObject& root);
   // Ends a walk begun with EnterBusy; outside a frame, what its hooks destroyed goes now.
   void EndWalk();
@@ -147,6 +177,7 @@ class Engine {
   std::unique_ptr<HealthStore> health_;
   std::unique_ptr<DeviceServices> deviceServices_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+  SingletonRegistry singletons_{*this};
 
   std::vector<SceneEntry> sceneList_;
   int buildSceneCount_ = 0;
@@ -157,6 +188,8 @@ class Engine {
   std::vector<Camera*> cameras_;
   bool inFrame_ = false;
   int busy_ = 0;  // inside a walk of the scene's lists (unload, destroy, removal): destruction waits
+  int runDepth_ = 0;       // nested runs of this engine's hooks
+  Engine* outer_ = nullptr;  // the engine current when the outermost run began
 };
 
 }  // namespace lull

@@ -8,11 +8,11 @@
 
 #include "audio/audio_fade.h"
 #include "core/fps_counter.h"
-#include "core/pause_stats_base.h"
 #include "core/touch_sensor.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/inspector.h"
 #include "sound_capture.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
 namespace {
@@ -22,11 +22,6 @@ using testing_audio::Tone;
 using testing_audio::ToneRms;
 
 constexpr float kDt = 1.f / 60;
-
-// The pause overlay's shared members without the overlay (it lives in a higher layer).
-class StandInPauseStats final : public PauseStatsBase {
-  LULL_COMPONENT(PauseStats)
-};
 
 // 480 Hz puts exactly 8 periods into each 1/60 s frame, so one frame's RMS is the tone's own.
 const AudioClip& Tone480() {
@@ -40,7 +35,8 @@ struct Rig {
     Scene& scene = engine.CreateEmptyScene();
     sensor = &scene.CreateObject("Sensor").AddComponent<TouchSensor>();
     scene.CreateObject("FPS").AddComponent<FPSCounter>();
-    scene.CreateObject("Pause").AddComponent<StandInPauseStats>();
+    // The pause request without the overlay (it lives in a higher layer).
+    engine.singletons().Register<PauseStatsState>(pause);
     SceneObject& sound = scene.CreateObject("Ambient");
     source = &sound.AddComponent<AudioSource>();
     source->clip = &Tone480();
@@ -102,6 +98,7 @@ struct Rig {
   }
   double Level() const { return capture.Rms(capture.lastFrame()) / ToneRms(); }
 
+  testing::PauseStandIn pause;  // before the engine: it outlives it
   Engine engine;
   SoundCapture capture;
   TouchSensor* sensor = nullptr;
@@ -136,7 +133,7 @@ TEST(AudioFade, RenderedLevelScalesBetweenMinimumAndMaximumVolume) {
     float minVolume, maxVolume;
   };
   for (Case c : {Case{0, 1}, Case{0, 0.5f}, Case{0.25f, 1}, Case{0.1f, 0.4f}}) {
-    SCOPED_TRACE(testing::Message() << c.minVolume << ".." << c.maxVolume);
+    SCOPED_TRACE(::testing::Message() << c.minVolume << ".." << c.maxVolume);
     Rig rig;
     rig.fade->minVolume = c.minVolume;
     rig.fade->maxVolume = c.maxVolume;

@@ -14,7 +14,6 @@
 #include "audio/audio_depth_controller.h"
 #include "audio/audio_fade.h"
 #include "core/fps_counter.h"
-#include "core/pause_stats_base.h"
 #include "core/tilt_tester.h"
 #include "core/touch_sensor.h"
 #include "core/touch_tester.h"
@@ -24,16 +23,13 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "sound_capture.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 
 namespace lull {
 namespace {
 
 using testing_audio::Tone;
-
-class StandInPauseStats final : public PauseStatsBase {
-  LULL_COMPONENT(PauseStats)
-};
 
 using Counting = ::lull::testing::AllocationScope;
 
@@ -50,6 +46,7 @@ TEST(SteadyFrame, SoundscapeAndPaceTestersAllocateNothing) {
   const AudioClip tone = Tone(480);
   EngineServices services;
   if (const char* dir = std::getenv("LULL_ASSETS_DIR")) services.assetsRoot = dir;
+  testing::PauseStandIn pause;  // the pause request without the overlay; outlives the engine
   Engine engine(std::move(services));
   engine.log().echoToStderr = false;
   // Rendered in loopback mode into the mixer's own buffer (no sink keeps it).
@@ -58,7 +55,7 @@ TEST(SteadyFrame, SoundscapeAndPaceTestersAllocateNothing) {
   Scene& scene = engine.CreateEmptyScene();
   TouchSensor& sensor = scene.CreateObject("Sensor").AddComponent<TouchSensor>();
   scene.CreateObject("FPS").AddComponent<FPSCounter>();
-  scene.CreateObject("Pause").AddComponent<StandInPauseStats>();
+  engine.singletons().Register<PauseStatsState>(pause);
   scene.CreateObject("Localization").AddComponent<LocalizationManager>();
 
   SceneObject& testerObj = scene.CreateObject("Tester");

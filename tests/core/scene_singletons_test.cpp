@@ -1,41 +1,24 @@
 // The scene singletons: registration at activation, the last activated winning, the reference
-// cleared when the registered instance goes away; and the shared members of the screen flow, the
-// pause overlay and the progress emitter with their values from creation.
+// cleared when the registered instance goes away, each read both through the owner's engine and
+// through the Instance() façade; and the shared members of the screen flow, the pause overlay and
+// the progress emitter with their values from creation.
 #include <gtest/gtest.h>
 
 #include "core/fps_counter.h"
-#include "core/particle_emission_base.h"
-#include "core/pause_stats_base.h"
-#include "core/ui_flow_base.h"
+#include "core/shared_state.h"
+#include "core/touch_sensor.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
 namespace {
 
-// Stand-ins for the owners in the upper layers: they only reach the protected state.
-class TestFlow : public UIFlowBase {
-  LULL_COMPONENT(UIFlow)
- public:
-  void Set(float a, bool menu) {
-    alpha = a;
-    showMenu = menu;
-  }
-};
-
-class TestPause : public PauseStatsBase {
-  LULL_COMPONENT(PauseStats)
- public:
-  void SetZoom(float z) { camZoom = z; }
-};
-
-class TestEmission : public ParticleEmissionBase {
-  LULL_COMPONENT(ParticleEmission)
- public:
-  void SetSize(float s) { size_ = s; }
-};
+using testing::FlowStandIn;
+using testing::PauseStandIn;
+using testing::SizeEmission;
 
 // ---- the singleton rule, for every kind ----
 
@@ -44,49 +27,57 @@ class SingletonRule : public ::testing::Test {
  protected:
   void SetUp() override { engine.log().echoToStderr = false; }
   T& Add(const char* name) { return engine.scene()->CreateObject(name).template AddComponent<T>(); }
+  // What a reader in the same engine sees; the façade, where the kind has one, agrees.
+  auto* Registered() {
+    if constexpr (std::is_same_v<T, SizeEmission>) {
+      return engine.singletons().Get<ParticleEmissionState>();
+    } else {
+      T* viaEngine = engine.singletons().Get<T>();
+      EXPECT_EQ(T::Instance(), viaEngine);
+      return viaEngine;
+    }
+  }
   Engine engine;
 };
 
-using SingletonKinds = ::testing::Types<FPSCounter, TestFlow, TestPause, TestEmission>;
+// SizeEmission registers the progress emitter's shared members, as the emitter does.
+using SingletonKinds = ::testing::Types<FPSCounter, TouchSensor, SizeEmission>;
 TYPED_TEST_SUITE(SingletonRule, SingletonKinds);
-
-// T::Instance() as the readers see it (the base's Instance for the stand-ins).
-template <class T> auto* InstanceOf() { return T::Instance(); }
 
 TYPED_TEST(SingletonRule, RegistersAtActivationAndClearsOnDestruction) {
   Scene& scene = this->engine.CreateEmptyScene();
   TypeParam& first = this->Add("first");
-  EXPECT_EQ(InstanceOf<TypeParam>(), nullptr) << "not before activation";
+  EXPECT_EQ(this->Registered(), nullptr) << "not before activation";
   this->engine.ActivateScene();
-  EXPECT_EQ(InstanceOf<TypeParam>(), &first);
+  EXPECT_EQ(this->Registered(), &first);
 
   // A later one goes live at the next frame and wins.
   TypeParam& second = this->Add("second");
   this->engine.Frame(1.f / 60);
-  EXPECT_EQ(InstanceOf<TypeParam>(), &second);
+  EXPECT_EQ(this->Registered(), &second);
 
   // Reactivating the first runs its registration again: the last one to run it wins.
   first.object().SetActive(false);
-  EXPECT_EQ(InstanceOf<TypeParam>(), &second) << "deactivation clears nothing";
+  EXPECT_EQ(this->Registered(), &second) << "deactivation clears nothing";
   first.object().SetActive(true);
-  EXPECT_EQ(InstanceOf<TypeParam>(), &first);
+  EXPECT_EQ(this->Registered(), &first);
 
   // Destroying one that is not registered leaves the registered one.
   scene.Destroy(second.object());
   this->engine.Frame(1.f / 60);
-  EXPECT_EQ(InstanceOf<TypeParam>(), &first);
+  EXPECT_EQ(this->Registered(), &first);
   scene.Destroy(first.object());
   this->engine.Frame(1.f / 60);
-  EXPECT_EQ(InstanceOf<TypeParam>(), nullptr);
+  EXPECT_EQ(this->Registered(), nullptr);
 }
 
 TYPED_TEST(SingletonRule, ClearedWhenTheSceneGoes) {
   this->engine.CreateEmptyScene();
   TypeParam& only = this->Add("only");
   this->engine.ActivateScene();
-  ASSERT_EQ(InstanceOf<TypeParam>(), &only);
+  ASSERT_EQ(this->Registered(), &only);
   this->engine.CreateEmptyScene();  // unloads the previous scene
-  EXPECT_EQ(InstanceOf<TypeParam>(), nullptr);
+  EXPECT_EQ(this->Registered(), nullptr);
 }
 
 TYPED_TEST(SingletonRule, ClearedWhenAComponentAloneIsDestroyed) {
@@ -95,7 +86,7 @@ TYPED_TEST(SingletonRule, ClearedWhenAComponentAloneIsDestroyed) {
   this->engine.ActivateScene();
   scene.Destroy(c);
   this->engine.Frame(1.f / 60);
-  EXPECT_EQ(InstanceOf<TypeParam>(), nullptr);
+  EXPECT_EQ(this->Registered(), nullptr);
 }
 
 // ---- shared members ----
@@ -110,10 +101,10 @@ class SharedState : public ::testing::Test {
   Engine engine;
 };
 
-TEST_F(SharedState, ValuesFromCreation) {
-  TestFlow& flow = Add<TestFlow>();
-  TestPause& pause = Add<TestPause>();
-  TestEmission& emission = Add<TestEmission>();
+TEST(SharedStateValues, FromCreation) {
+  const UIFlowState flow;
+  const PauseStatsState pause;
+  const ParticleEmissionState emission;
   // Before any owner hook has run, readers see exactly these.
   EXPECT_TRUE(flow.enableInstructions);
   EXPECT_EQ(flow.duration, 10);
@@ -121,6 +112,7 @@ TEST_F(SharedState, ValuesFromCreation) {
   EXPECT_EQ(flow.scrollRect, nullptr);
   EXPECT_EQ(flow.menuAlpha(), 0);
   EXPECT_FALSE(flow.showingMenu());
+  EXPECT_TRUE(flow.showingStats()) << "the menu page is not current until the flow activates";
   EXPECT_FALSE(pause.show());
   EXPECT_FALSE(pause.zoomed());
   EXPECT_EQ(emission.startSize, 1);
@@ -128,9 +120,8 @@ TEST_F(SharedState, ValuesFromCreation) {
   EXPECT_FALSE(emission.hasBegun());
 }
 
-TEST_F(SharedState, ShowingMenuNeedsTheMenuPageAndSomeFade) {
-  TestFlow& flow = Add<TestFlow>();
-  engine.ActivateScene();
+TEST(SharedStateValues, ShowingMenuNeedsTheMenuPageAndSomeFade) {
+  FlowStandIn flow;
   struct Case {
     float alpha;
     bool showMenu, showing;
@@ -154,7 +145,7 @@ TEST_F(SharedState, ShowingStatsFollowsThePageAndTheScrollView) {
   RectTransform& contentRect = content.AddComponent<RectTransform>();
   contentRect.sizeDelta = {100, 300};
   scroll.content = &contentRect;
-  TestFlow& flow = Add<TestFlow>();
+  FlowStandIn flow;
   flow.scrollRect = &scroll;
   engine.ActivateScene();
 
@@ -182,9 +173,8 @@ TEST_F(SharedState, ShowingStatsFollowsThePageAndTheScrollView) {
   EXPECT_TRUE(flow.showingStats());
 }
 
-TEST_F(SharedState, ShowReadsBackAndZoomedUntilExactlyZero) {
-  TestPause& pause = Add<TestPause>();
-  engine.ActivateScene();
+TEST(SharedStateValues, ShowReadsBackAndZoomedUntilExactlyZero) {
+  PauseStandIn pause;
   pause.SetShow(true);
   EXPECT_TRUE(pause.show());
   pause.SetShow(false);
@@ -204,7 +194,7 @@ TEST_F(SharedState, ShowReadsBackAndZoomedUntilExactlyZero) {
 }
 
 TEST_F(SharedState, SizeStartsAtTheRestingSizeOnActivation) {
-  TestEmission& emission = Add<TestEmission>();
+  SizeEmission& emission = Add<SizeEmission>();
   emission.startSize = 2;  // as a scene would set it
   EXPECT_EQ(emission.size(), 0);
   engine.ActivateScene();
@@ -220,25 +210,25 @@ TEST_F(SharedState, SizeStartsAtTheRestingSizeOnActivation) {
 }
 
 TEST_F(SharedState, InspectorNames) {
-  TestFlow& flow = Add<TestFlow>();
-  TestPause& pause = Add<TestPause>();
-  TestEmission& emission = Add<TestEmission>();
+  FlowStandIn flow;
+  PauseStandIn pause;
+  SizeEmission& emission = Add<SizeEmission>();
   engine.ActivateScene();
 
   Inspector f = Inspector::Reader(engine.scene());
-  flow.Inspect(f);
+  flow.InspectState(f);
   for (const char* name : {"enableInstructions", "duration", "useDuration", "scrollRect", "menuAlpha", "showingMenu",
                            "showingStats"})
     EXPECT_TRUE(f.out().contains(name)) << name;
   EXPECT_EQ(f.out().at("duration"), 10);
 
   Inspector p = Inspector::Reader(engine.scene());
-  pause.Inspect(p);
+  pause.InspectState(p);
   EXPECT_EQ(p.out().at("show"), false);
   EXPECT_EQ(p.out().at("zoomed"), false);
   // A scenario may request the pause the way the sensor does.
   Inspector w = Inspector::Writer(engine.scene(), "show", true);
-  pause.Inspect(w);
+  pause.InspectState(w);
   EXPECT_TRUE(w.found());
   EXPECT_TRUE(pause.show());
 

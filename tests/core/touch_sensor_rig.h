@@ -1,6 +1,6 @@
 // A scene around one touch sensor for the sensor and session tests: a canvas holding the sensor and
-// its result and statistics texts, a frame-rate meter, stand-ins for the screen flow, the pause
-// overlay and the progress emitter (they only reach the shared state), a string table read from a
+// its result and statistics texts, a frame-rate meter, the shared members of the screen flow, the
+// pause overlay and the progress emitter as plain stand-ins registered on the rig's engine, a string table read from a
 // fixture language file, the mindful-session export and a main camera. Input is scripted per frame.
 #pragma once
 
@@ -16,10 +16,7 @@
 #include <unistd.h>
 
 #include "core/fps_counter.h"
-#include "core/particle_emission_base.h"
-#include "core/pause_stats_base.h"
 #include "core/touch_sensor.h"
-#include "core/ui_flow_base.h"
 #include "health/health_kit_mindfulness.h"
 #include "localization/localization_manager.h"
 #include "platform/render/camera.h"
@@ -27,27 +24,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull::testing {
-
-class FlowStub : public UIFlowBase {
-  LULL_COMPONENT(UIFlow)
- public:
-  void Set(float a, bool menu) {
-    alpha = a;
-    showMenu = menu;
-  }
-};
-
-class PauseStub : public PauseStatsBase {
-  LULL_COMPONENT(PauseStats)
-};
-
-class EmissionStub : public ParticleEmissionBase {
-  LULL_COMPONENT(ParticleEmission)
- public:
-  void SetSize(float s) { size_ = s; }
-};
 
 // The strings the sensor looks up. The unit texts start with a word joiner, as the shipped files
 // write them, so the space survives the loader's trimming.
@@ -121,9 +100,9 @@ class SensorRig {
     SceneObject& systems = scene.CreateObject("Systems");
     loc = &systems.AddComponent<LocalizationManager>();
     fps = &systems.AddComponent<FPSCounter>();
-    flow = &systems.AddComponent<FlowStub>();
-    pause = &systems.AddComponent<PauseStub>();
-    emission = &systems.AddComponent<EmissionStub>();
+    engine->singletons().Register<UIFlowState>(flowState);
+    engine->singletons().Register<PauseStatsState>(pauseState);
+    engine->singletons().Register<ParticleEmissionState>(emissionState);
     health = &scene.CreateObject("Health").AddComponent<HealthKitMindfulness>();
 
     SceneObject& cam = scene.CreateObject("Main Camera");
@@ -201,12 +180,16 @@ class SensorRig {
   Text& RowText(SceneObject* o, int i) { return *o->transform().GetChild(i)->object().GetComponent<Text>(); }
 
   FixtureAssets assets;
+  // Before the engine: they outlive it.
+  FlowStandIn flowState;
+  PauseStandIn pauseState;
+  EmissionStandIn emissionState;
   std::unique_ptr<Engine> engine;
   LocalizationManager* loc = nullptr;
   FPSCounter* fps = nullptr;
-  FlowStub* flow = nullptr;
-  PauseStub* pause = nullptr;
-  EmissionStub* emission = nullptr;
+  FlowStandIn* flow = &flowState;
+  PauseStandIn* pause = &pauseState;
+  EmissionStandIn* emission = &emissionState;
   HealthKitMindfulness* health = nullptr;
   Camera* camera = nullptr;
   Canvas* canvas = nullptr;

@@ -1,28 +1,17 @@
 // A fresh engine for the visual effects: a 1080 × 1920 screen at 60 frames per second, a real
 // touch sensor (without a frame-rate meter its speed window holds 0.5 s × 30 = 15 samples), an
-// optional screen flow whose menu a test shows or hides, and one finger scripted frame by frame.
+// optional screen flow's shared members (the menu page current, its overlay shown or faded out)
+// registered on the rig's engine, and one finger scripted frame by frame.
 // On this screen one reference unit is 1920 ÷ 1136 pixels along either axis.
 #pragma once
 
 #include <cstdlib>
 
 #include "core/touch_sensor.h"
-#include "core/ui_flow_base.h"
 #include "platform/scene/engine.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull::testing {
-
-// The screen flow's shared members, driven directly: the menu page is current, its overlay shown
-// at full fade or faded out (the user exercises).
-class MenuFlow : public UIFlowBase {
-  LULL_COMPONENT(UIFlow)
- public:
-  MenuFlow() { Show(false); }
-  void Show(bool on) {
-    showMenu = true;
-    alpha = on ? 1.f : 0.f;
-  }
-};
 
 inline EngineServices WithAssets() {
   EngineServices s;
@@ -42,9 +31,12 @@ struct EffectsRig {
     sensor = &scene->CreateObject("Touch Sensor").AddComponent<TouchSensor>();
   }
 
-  MenuFlow& AddFlow() {
-    flow = &scene->CreateObject("UI Flow").AddComponent<MenuFlow>();
-    return *flow;
+  // The menu page is current with its overlay faded out (the user exercises) until a test shows it.
+  FlowStandIn& AddFlow() {
+    flowState.Set(0, true);
+    engine.singletons().Register<UIFlowState>(flowState);
+    flow = &flowState;
+    return flowState;
   }
   void Activate() { engine.ActivateScene(); }
 
@@ -77,10 +69,11 @@ struct EffectsRig {
     }
   }
 
+  FlowStandIn flowState;  // before the engine: it outlives it
   Engine engine;
   Scene* scene = nullptr;
   TouchSensor* sensor = nullptr;
-  MenuFlow* flow = nullptr;
+  FlowStandIn* flow = nullptr;
   Vec2 finger{540, 960};
   float direction = 1;
   bool down = false;

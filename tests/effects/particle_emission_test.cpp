@@ -102,7 +102,7 @@ TEST(ParticleEmissionTest, MenuShrinksFastBackToRestThenHolds) {
   rig.AddFlow();
   rig.Activate();
   rig.GrowTo(30);
-  rig.flow->Show(true);
+  rig.flow->Set(1, true);  // the menu comes up
   float prev = rig.emission->rateOfChange();
   int frames = 0;
   while (rig.emission->size() > 1 && frames < 2000) {

@@ -478,6 +478,22 @@ TEST(LocalizationInstance, FindsTheManagerOfTheNextSceneAndForgetsADestroyedEngi
   EXPECT_EQ(LocalizationManager::Instance(), nullptr);
 }
 
+// Each engine answers with its own scene's manager: a search never crosses into another engine.
+TEST(LocalizationInstance, EachEngineFindsItsOwnManager) {
+  TempAssets assets;
+  auto one = MakeEngine(assets.root());
+  auto two = MakeEngine(assets.root());
+  auto& first = one->CreateEmptyScene().CreateObject("L").AddComponent<LocalizationManager>();
+  auto& second = two->CreateEmptyScene().CreateObject("L").AddComponent<LocalizationManager>();
+  EXPECT_EQ(LocalizationManager::Of(*one), &first) << "found before it has loaded, and kept";
+  EXPECT_EQ(one->singletons().Get<LocalizationManager>(), &first);
+  two->ActivateScene();
+  EXPECT_EQ(LocalizationManager::Of(*two), &second);
+  one->scene()->Destroy(first.object());
+  EXPECT_EQ(LocalizationManager::Of(*one), nullptr) << "the other engine's manager is not this one's";
+  EXPECT_EQ(LocalizationManager::Of(*two), &second);
+}
+
 TEST(LocalizationManagerApi, InspectorListsAndWritesTheFields) {
   Harness h;
   h.assets.Write("english.xml", LanguageFile(""));

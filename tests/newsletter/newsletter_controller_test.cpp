@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "app/string_ids.h"
-#include "core/ui_flow_base.h"
 #include "localization/localization_manager.h"
 #include "platform/net/http_service.h"
 #include "platform/scene/engine.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "tests/testing/loopback_server.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
 
@@ -41,16 +41,6 @@ constexpr const char* kAddress = "jörg.o'brien+news@example.org";
 constexpr const char* kEncodedAddress = "j%C3%B6rg.o%27brien%2Bnews%40example.org";
 constexpr const char* kThankYouEnglish = "Thank you! We’ll be in touch.";
 constexpr const char* kErrorEnglish = "That didn’t work. Please try again later.";
-
-// The screen flow's shared state, driven by hand: the test decides when the menu shows.
-class MenuStandIn : public UIFlowBase {
-  LULL_COMPONENT(MenuStandIn)
- public:
-  void SetMenuShown(bool shown) {
-    showMenu = true;
-    alpha = shown ? 1.f : 0.f;
-  }
-};
 
 std::string AssetsDir() {
   const char* dir = std::getenv("LULL_ASSETS_DIR");
@@ -87,7 +77,8 @@ struct NewsletterRig {
     engine.log().echoToStderr = false;
     Scene& scene = engine.CreateEmptyScene("newsletter_test");
     strings = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
-    menu = &scene.CreateObject("Flow").AddComponent<MenuStandIn>();
+    // The screen flow's shared state, driven by hand: the test decides when the menu shows.
+    engine.singletons().Register<UIFlowState>(menuState);
     SceneObject& form = scene.CreateObject("Newsletter");
     button = &scene.CreateObject("SignUp", &form).AddComponent<Button>();
     field = &scene.CreateObject("Email", &form).AddComponent<InputField>();
@@ -147,9 +138,10 @@ struct NewsletterRig {
     return false;
   }
 
+  testing::FlowStandIn menuState;  // before the engine: it outlives it
   Engine engine;
   LocalizationManager* strings = nullptr;
-  MenuStandIn* menu = nullptr;
+  testing::FlowStandIn* menu = &menuState;
   Button* button = nullptr;
   InputField* field = nullptr;
   Text* label = nullptr;
@@ -242,7 +234,7 @@ TEST_P(NewsletterUploadTest, OutcomeDecidesTheStateTheFlagAndTheReport) {
     rig.http().SetSettings(limits);
   }
   ASSERT_TRUE(rig.LanguageLoaded());
-  rig.menu->SetMenuShown(false);  // the user is exercising: a failure must wait for the menu
+  rig.menu->Set(0, true);  // the user is exercising: a failure must wait for the menu
   rig.Type(kAddress);
   ASSERT_TRUE(rig.button->interactable);
   rig.button->Press();
@@ -287,7 +279,7 @@ TEST_P(NewsletterUploadTest, OutcomeDecidesTheStateTheFlagAndTheReport) {
     EXPECT_EQ(rig.controller->state(), NewsletterState::Failed);
     EXPECT_TRUE(rig.labelShown());
     // ... and the form is back in the first frame the menu shows, with the address still typed.
-    rig.menu->SetMenuShown(true);
+    rig.menu->Set(1, true);
     rig.Frame();
     EXPECT_EQ(rig.controller->state(), NewsletterState::Form);
     EXPECT_TRUE(rig.formShown());
@@ -323,7 +315,7 @@ TEST(NewsletterControllerTest, FailureWhileTheMenuShowsIsReplacedByTheFormInTheN
   FormServer server(500);
   ASSERT_TRUE(server.started);
   NewsletterRig rig({}, server.url());
-  rig.menu->SetMenuShown(true);
+  rig.menu->Set(1, true);
   rig.Frame();
   rig.Type(kAddress);
   rig.button->Press();
@@ -353,7 +345,7 @@ TEST(NewsletterControllerTest, EmptyOrNonWebEndpointFailsAtOnceWithoutARequest) 
     SCOPED_TRACE(endpoint);
     NewsletterRig rig({}, endpoint);
     ASSERT_TRUE(rig.LanguageLoaded());
-    rig.menu->SetMenuShown(false);
+    rig.menu->Set(0, true);
     rig.Type(kAddress);
     rig.button->Press();
     EXPECT_EQ(rig.controller->state(), NewsletterState::Failed);
@@ -364,7 +356,7 @@ TEST(NewsletterControllerTest, EmptyOrNonWebEndpointFailsAtOnceWithoutARequest) 
     EXPECT_EQ(rig.engine.settings().GetString("Profile.email"), kAddress);
     EXPECT_EQ(rig.engine.crashReporter().reports().size(), 1u);
     EXPECT_FALSE(rig.LogMentions(kAddress));
-    rig.menu->SetMenuShown(true);
+    rig.menu->Set(1, true);
     rig.Frame();
     EXPECT_EQ(rig.controller->state(), NewsletterState::Form);
     EXPECT_TRUE(rig.formShown());
@@ -486,7 +478,7 @@ TEST(NewsletterControllerTest, AfterSuccessEveryLaterStartGoesStraightToThanks) 
   EXPECT_EQ(second.field->text(), kAddress);  // restored into the hidden field
   // Final: showing and hiding the menu never brings the form back, and nothing is sent again.
   for (bool shown : {true, false, true}) {
-    second.menu->SetMenuShown(shown);
+    second.menu->Set(shown ? 1.f : 0.f, true);
     for (int i = 0; i < 3; ++i) second.Frame();
     EXPECT_EQ(second.controller->state(), NewsletterState::Thanked);
     EXPECT_TRUE(second.formHidden());

@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "core/particle_emission_base.h"
 #include "platform/math/math_types.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
 
@@ -37,13 +37,6 @@ class UIIntstructions;
 
 namespace testing {
 
-// A progress emitter whose size a test sets, for the behaviours that hinge on a given size.
-class SizeEmission : public ParticleEmissionBase {
-  LULL_COMPONENT(ParticleEmission)
- public:
-  void SetSize(float s) { size_ = s; }
-};
-
 struct FlowSceneOptions {
   // The real emitter (a particle system growing with the pace) or a SizeEmission.
   bool realEmission = true;
@@ -56,7 +49,7 @@ struct FlowScene {
   UIFlow* flow = nullptr;
   UIIntstructions* instructions = nullptr;
   PauseStats* pause = nullptr;
-  ParticleEmissionBase* emission = nullptr;
+  ParticleEmissionState* emission = nullptr;
   SizeEmission* sizeEmission = nullptr;  // set when the options ask for it
   BlobRenderer* blob = nullptr;
   Camera* camera = nullptr;
