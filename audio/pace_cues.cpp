@@ -1,6 +1,6 @@
 #include "audio/pace_cues.h"
 
-#include "core/pause_stats_base.h"
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -17,8 +17,8 @@ void PaceCues::OnFrame() {
   const float dt = e.time().unscaledDeltaTime();
   sinceCue_ += dt;
 
-  const TouchSensor* sensor = TouchSensor::Instance();
-  const PauseStatsBase* pause = PauseStatsBase::Instance();
+  const TouchSensor* sensor = e.singletons().Get<TouchSensor>();
+  const PauseStatsState* pause = e.singletons().Get<PauseStatsState>();
   // Only a held finger is measured: after a lift the sensor keeps its last speed for the lift
   // timeout, which says nothing about the pace.
   const bool measuring = mode != PaceCueMode::Off && sensor && sensor->isTouching() && e.input().pointerHeld() &&

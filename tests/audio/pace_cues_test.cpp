@@ -9,11 +9,11 @@
 
 #include "audio/pace_cues.h"
 #include "core/fps_counter.h"
-#include "core/pause_stats_base.h"
 #include "core/touch_sensor.h"
 #include "platform/audio/audio_source.h"
 #include "sound_capture.h"
 #include "tests/testing/allocation_counter.h"
+#include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
 namespace {
@@ -22,10 +22,6 @@ using testing_audio::SoundCapture;
 using testing_audio::Tone;
 
 constexpr float kDt = 1.f / 60;
-
-class StandInPauseStats final : public PauseStatsBase {
-  LULL_COMPONENT(PauseStats)
-};
 
 // Pixels per frame on the 1920-pixel screen: good is 4.7 reference units per frame (the default
 // band is 1 to 10), fast 23.7 (above the hard limit of 11), slow 0.6.
@@ -43,7 +39,8 @@ struct Rig {
     Scene& scene = engine.CreateEmptyScene();
     sensor = &scene.CreateObject("Sensor").AddComponent<TouchSensor>();
     scene.CreateObject("FPS").AddComponent<FPSCounter>();
-    pause = &scene.CreateObject("Pause").AddComponent<StandInPauseStats>();
+    // The pause request without the overlay (it lives in a higher layer).
+    engine.singletons().Register<PauseStatsState>(pauseState);
     SceneObject& o = scene.CreateObject("Cues");
     source = &o.AddComponent<AudioSource>();
     cues = &o.AddComponent<PaceCues>();
@@ -89,10 +86,11 @@ struct Rig {
 
   AudioClip fastTone = Tone(960, 0.5f, 0.5f);
   AudioClip slowTone = Tone(240, 0.5f, 0.5f);
+  testing::PauseStandIn pauseState;  // before the engine: it outlives it
   Engine engine;
   SoundCapture capture;
   TouchSensor* sensor = nullptr;
-  PauseStatsBase* pause = nullptr;
+  PauseStatsState* pause = &pauseState;
   AudioSource* source = nullptr;
   PaceCues* cues = nullptr;
   Vec2 finger{540, 960};
