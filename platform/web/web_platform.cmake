@@ -14,7 +14,7 @@ add_library(lull_platform STATIC ${platform_srcs} ${web_engine_srcs})
 target_include_directories(lull_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_include_directories(lull_platform SYSTEM PUBLIC ${BULLET_INCLUDE_DIRS} /usr/include/stb)
 target_link_libraries(lull_platform PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann_json pugixml::pugixml
-                      OpenAL::OpenAL PkgConfig::PCRE2 PkgConfig::SDL2_TTF PkgConfig::SDL2 ${BULLET_LIBRARIES})
+                      OpenAL::OpenAL PkgConfig::PCRE2 PkgConfig::UTF8PROC PkgConfig::SDL2_TTF PkgConfig::SDL2 ${BULLET_LIBRARIES})
 target_link_options(lull_platform PUBLIC -sFETCH=1)
 
 # The desktop renderer, window and input pump, unchanged, drawing on WebGL2: platform/web/gl
