@@ -48,6 +48,10 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set(lull_web_hosted "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${lull_web_hosted}/AL")
 file(COPY /usr/include/nlohmann DESTINATION "${lull_web_hosted}")
+# CLI11 (the command line), header-only.
+file(COPY /usr/include/CLI DESTINATION "${lull_web_hosted}")
+add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
+set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${lull_web_hosted}")
 # emscripten's OpenAL has no extension header; the desktop's names the same constants. It includes
 # its neighbours by relative name, so emscripten's own al.h and alc.h sit beside it.
 file(COPY /usr/include/AL/alext.h /usr/include/AL/efx.h

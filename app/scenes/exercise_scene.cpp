@@ -29,6 +29,7 @@
 #include "localization/ui_localizer.h"
 #include "newsletter/newsletter_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/net/file_url.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/shader_library.h"
@@ -774,22 +775,7 @@ std::string ManualUrl(const std::string& assetsRoot) {
   for (const fs::path& cand : {assets.parent_path() / "README.md",
                                assets.parent_path().parent_path() / "doc" / "lull" / "README.md"}) {
     if (!fs::is_regular_file(cand, ec)) continue;
-    // Percent-encode everything but the unreserved characters and the separators, so a folder
-    // with a space or a '#' still names the file.
-    std::string url = "file://";
-    static const char* kHex = "0123456789ABCDEF";
-    for (unsigned char c : cand.string()) {
-      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                         c == '-' || c == '_' || c == '.' || c == '~';
-      if (plain) {
-        url += static_cast<char>(c);
-      } else {
-        url += '%';
-        url += kHex[c >> 4];
-        url += kHex[c & 15];
-      }
-    }
-    return url;
+    return FileUrl(cand.string());
   }
   return {};
 }
