@@ -15,7 +15,8 @@ namespace {
 std::string HexUpper(std::string url) {
   for (size_t i = 0; i < url.size(); ++i)
     if (url[i] == '%' && i + 2 < url.size())
-      for (size_t k = i + 1; k <= i + 2; ++k) url[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(url[k])));
+      for (size_t k = i + 1; k <= i + 2; ++k)
+        url[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(url[k])));
   return url;
 }
 
