@@ -19,6 +19,13 @@
 namespace lull {
 namespace {
 
+// The arguments as a trace line.
+std::string Shown(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const std::string& a : args) shown += a + " ";
+  return shown;
+}
+
 TEST(CommandLine, NumericOptionsTakeOnlyFiniteValuesInTheirRange) {
   struct Case {
     std::vector<std::string> args;
@@ -52,9 +59,7 @@ TEST(CommandLine, NumericOptionsTakeOnlyFiniteValuesInTheirRange) {
       {{"--after", "3s"}, false},
   };
   for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.args) shown += a + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(Shown(c.args));
     std::string error;
     const std::optional<CommandLine> cmd = ParseCommandLine(c.args, error);
     EXPECT_EQ(cmd.has_value(), c.ok) << error;
@@ -89,9 +94,7 @@ TEST(CommandLine, EveryOptionKeepsItsSpellingAndItsWords) {
       {{"--scene", "float", "stray"}, "unknown option 'stray'"},
   };
   for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.args) shown += a + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(Shown(c.args));
     std::string error;
     const std::optional<CommandLine> cmd = ParseCommandLine(c.args, error);
     EXPECT_EQ(cmd.has_value(), c.error.empty());
