@@ -18,6 +18,11 @@ namespace lull::exercise {
 
 namespace {
 
+constexpr Vec2 kArrowSize{76, 44};
+// The column ends above the arrow where it rests (a taller settings card moves the caption down).
+static_assert(-HeightOf(kMenuColumn) > UIFlow::kArrowRestY + kArrowSize.y / 2,
+              "the menu's column runs into the arrow: shorten a band or move the arrow");
+
 void BuildLastResult(B& b, SceneObject& intro, float top, float height, Refs& r) {
   // Fades in for a few seconds after a stored session, over the empty middle of the page; it never
   // catches the pointer, so a press on it starts the next session.
@@ -94,7 +99,7 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
   RectTransform& art = B::Rt(arrow);
   art.anchorMin = art.anchorMax = {0.5f, 1};
   art.pivot = {0.5f, 0.5f};
-  art.sizeDelta = {76, 44};
+  art.sizeDelta = kArrowSize;
   art.SetAnchoredPosition({0, UIFlow::kArrowRestY});
   Image& chevron = B::AddImage(arrow, ImageShape::Arrow, Color{pal::kMoon.r, pal::kMoon.g, pal::kMoon.b, 0.85f}, true);
   chevron.thickness = 5;
