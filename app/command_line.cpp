@@ -1,9 +1,12 @@
 #include "app/command_line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace lull {
@@ -31,106 +34,142 @@ std::optional<float> ParseSeconds(const std::string& text, float hi) {
   return v;
 }
 
+// The one line a refused value is reported with.
+[[noreturn]] void Refuse(const std::string& line) { throw CLI::ValidationError(line); }
+
+void SetWindow(const std::string& v, CommandLine& c) {
+  const size_t x = v.find_first_of("xX");
+  std::optional<int> w, h;
+  if (x != std::string::npos) {
+    w = ParsePixels(std::string_view(v).substr(0, x), CommandLine::kMinWindow, CommandLine::kMaxWindow);
+    h = ParsePixels(std::string_view(v).substr(x + 1), CommandLine::kMinWindow, CommandLine::kMaxWindow);
+  }
+  if (!w || !h) Refuse("--window expects WIDTHxHEIGHT from 100x100 to 16384x16384, for example 720x1280");
+  c.windowWidth = *w;
+  c.windowHeight = *h;
+}
+
+void SetAfter(const std::string& v, CommandLine& c) {
+  const std::optional<float> after = ParseSeconds(v, CommandLine::kMaxScreenshotAfter);
+  if (!after) Refuse("--after expects a number of seconds from 0 to 3600");
+  c.screenshotAfter = *after;
+}
+
+// Every option of the program, in the order the usage text lists them: one declaration each,
+// which both parses and documents it. `value` is what the usage text calls the option's value;
+// `set` stores a non-empty value (or refuses it); options without a value are flags.
+struct Declared {
+  const char* names;
+  const char* value;  // nullptr for a flag
+  const char* help;
+  void (*set)(const std::string&, CommandLine&);  // a value option's
+  bool CommandLine::*flag = nullptr;              // a flag's
+};
+
+template <std::string CommandLine::*Field>
+void Store(const std::string& v, CommandLine& c) {
+  c.*Field = v;
+}
+
+const Declared kOptions[] = {
+    {"--scene", "NAME", "start in this scene (exercise, float, rhythm)", Store<&CommandLine::scene>},
+    {"--language", "NAME", "use this language instead of the desktop's (English, German, Japanese, ...)",
+     Store<&CommandLine::language>},
+    {"--window", "WxH", "window size in pixels, 100 to 16384 each (default 720x1280, scaled to fit the display)",
+     SetWindow},
+    {"--fullscreen", nullptr, "start fullscreen (F11 toggles)", nullptr, &CommandLine::fullscreen},
+    {"--data-dir", "DIR", "keep settings and statistics here (default $XDG_DATA_HOME/lull)",
+     Store<&CommandLine::dataDir>},
+    {"--assets-dir", "DIR", "the shipped folder (default: next to the program or its share folder)",
+     Store<&CommandLine::assetsDir>},
+    {"--newsletter-url", "URL", "the web form the newsletter sign-up posts to (default: none)",
+     Store<&CommandLine::newsletterUrl>},
+    {"--analytics-endpoint", "URL", "where usage events may be sent (default: kept on this machine only)",
+     Store<&CommandLine::analyticsEndpoint>},
+    {"--show-fps", nullptr, "show the frame-rate readout (F3 switches it)", nullptr, &CommandLine::showFps},
+    {"--screenshot", "FILE.png", "render the window, save one frame as PNG after --after seconds, exit",
+     Store<&CommandLine::screenshot>},
+    {"--after", "SECONDS", "with --screenshot: when to take it, 0 to 3600 (default 3)", SetAfter},
+    {"--script", "SCENARIO.json", "drive the input from a simulator scenario (with --screenshot)",
+     Store<&CommandLine::script>},
+    {"--wav", "FILE.wav", "with sim: also write the run's rendered sound (48 kHz stereo, 16-bit)",
+     Store<&CommandLine::wav>},
+    {"-h,--help", nullptr, "print this text and exit", nullptr, &CommandLine::help},
+    {"--version", nullptr, "print the version and exit", nullptr, &CommandLine::version},
+};
+
+// The parser of the declarations above, storing into `c`.
+std::unique_ptr<CLI::App> MakeParser(CommandLine& c) {
+  auto app = std::make_unique<CLI::App>("lull: a touch-paced relaxation exercise.", "lull");
+  app->set_help_flag();  // --help is an option like the others: the caller prints the usage text
+  app->allow_extras();   // the first unknown argument is reported in the program's own words
+  app->get_formatter()->column_width(30);
+  for (const Declared& d : kOptions) {
+    if (!d.value) {
+      app->add_flag(d.names, c.*d.flag, d.help);
+      continue;
+    }
+    const Declared* decl = &d;
+    app->add_option_function<std::string>(
+           d.names,
+           [decl, &c](const std::string& v) {
+             if (v.empty()) Refuse(std::string(decl->names) + " needs a value");
+             decl->set(v, c);
+           },
+           d.help)
+        ->type_name(d.value)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
+  }
+  CLI::App* sim = app->add_subcommand("sim", "sim SCENARIO.json: run a scenario headless and print its JSON report");
+  sim->add_option_function<std::string>(
+         "SCENARIO.json",
+         [&c](const std::string& v) {
+           if (v.empty()) Refuse("sim needs a value");
+           c.sim = v;
+         },
+         "the scenario")
+      ->required();
+  sim->fallthrough();  // the window's options may follow the scenario
+  return app;
+}
+
 }  // namespace
 
-const char* UsageText() {
-  return "usage: lull [--scene NAME] [--language NAME] [--window WxH] [--fullscreen]\n"
-         "            [--data-dir DIR] [--assets-dir DIR] [--newsletter-url URL]\n"
-         "            [--analytics-endpoint URL] [--show-fps]\n"
-         "            [--screenshot FILE.png [--after SECONDS] [--script SCENARIO.json]]\n"
-         "       lull sim SCENARIO.json [--wav FILE.wav]\n"
-         "       lull --help | --version\n"
-         "\n"
-         "  --scene NAME         start in this scene (exercise, float, rhythm)\n"
-         "  --language NAME      use this language instead of the desktop's (English, German, Japanese, ...)\n"
-         "  --window WxH         window size in pixels, 100 to 16384 each (default 720x1280, scaled to fit\n"
-         "                       the display)\n"
-         "  --fullscreen         start fullscreen (F11 toggles)\n"
-         "  --data-dir DIR       keep settings and statistics here (default $XDG_DATA_HOME/lull)\n"
-         "  --assets-dir DIR     the shipped folder (default: next to the program or its share folder)\n"
-         "  --newsletter-url URL the web form the newsletter sign-up posts to (default: none)\n"
-         "  --analytics-endpoint URL\n"
-         "                       where usage events may be sent (default: kept on this machine only)\n"
-         "  --show-fps           show the frame-rate readout (F3 switches it)\n"
-         "  --screenshot FILE    render the window, save one frame as PNG after --after seconds, exit\n"
-         "  --after SECONDS      with --screenshot: when to take it, 0 to 3600 (default 3)\n"
-         "  --script FILE        drive the input from a simulator scenario (with --screenshot)\n"
-         "  sim FILE             run a scenario headless and print its JSON report\n"
-         "  --wav FILE           with sim: also write the run's rendered sound (48 kHz stereo, 16-bit)\n";
+std::string UsageText() {
+  CommandLine unused;
+  return MakeParser(unused)->help();
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   CommandLine c;
-  auto value = [&](size_t& i, const std::string& opt) -> std::optional<std::string> {
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-      error = opt + " needs a value";
-      return std::nullopt;
-    }
-    return args[++i];
-  };
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::optional<std::string> v;
-    if (a == "--help" || a == "-h") c.help = true;
-    else if (a == "--version") c.version = true;
-    else if (a == "--fullscreen") c.fullscreen = true;
-    else if (a == "--show-fps") c.showFps = true;
-    else if (a == "sim" && i == 0) {
-      if (!(v = value(i, "sim"))) return std::nullopt;
-      c.sim = *v;
-    } else if (a == "--scene") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.scene = *v;
-    } else if (a == "--language") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.language = *v;
-    } else if (a == "--window") {
-      if (!(v = value(i, a))) return std::nullopt;
-      const size_t x = v->find_first_of("xX");
-      std::optional<int> w, h;
-      if (x != std::string::npos) {
-        w = ParsePixels(std::string_view(*v).substr(0, x), CommandLine::kMinWindow, CommandLine::kMaxWindow);
-        h = ParsePixels(std::string_view(*v).substr(x + 1), CommandLine::kMinWindow, CommandLine::kMaxWindow);
-      }
-      if (!w || !h) {
-        error = "--window expects WIDTHxHEIGHT from 100x100 to 16384x16384, for example 720x1280";
-        return std::nullopt;
-      }
-      c.windowWidth = *w;
-      c.windowHeight = *h;
-    } else if (a == "--data-dir") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.dataDir = *v;
-    } else if (a == "--assets-dir") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.assetsDir = *v;
-    } else if (a == "--newsletter-url") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.newsletterUrl = *v;
-    } else if (a == "--analytics-endpoint") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.analyticsEndpoint = *v;
-    } else if (a == "--screenshot") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.screenshot = *v;
-    } else if (a == "--after") {
-      if (!(v = value(i, a))) return std::nullopt;
-      std::optional<float> after = ParseSeconds(*v, CommandLine::kMaxScreenshotAfter);
-      if (!after) {
-        error = "--after expects a number of seconds from 0 to 3600";
-        return std::nullopt;
-      }
-      c.screenshotAfter = *after;
-    } else if (a == "--wav") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.wav = *v;
-    } else if (a == "--script") {
-      if (!(v = value(i, a))) return std::nullopt;
-      c.script = *v;
-    } else {
-      error = "unknown option '" + a + "'";
-      return std::nullopt;
-    }
+  std::unique_ptr<CLI::App> app = MakeParser(c);
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app->parse(reversed);
+  } catch (const CLI::ValidationError& e) {
+    error = e.what();
+    return std::nullopt;
+  } catch (const CLI::ArgumentMismatch& e) {
+    // "--scene: 1 required NAME missing": the option's name comes first.
+    const std::string what = e.what();
+    error = what.substr(0, what.find(':')) + " needs a value";
+    return std::nullopt;
+  } catch (const CLI::RequiredError&) {
+    error = "sim needs a value";  // the one required argument
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  if (!app->remaining().empty()) {
+    error = "unknown option '" + app->remaining().front() + "'";
+    return std::nullopt;
+  }
+  // `sim` is the program's first word, not an option among the others.
+  if (!c.sim.empty() && args.front() != "sim") {
+    error = "unknown option 'sim'";
+    return std::nullopt;
   }
   return c;
 }

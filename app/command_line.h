@@ -32,6 +32,7 @@ struct CommandLine {
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
-const char* UsageText();
+// The usage text, generated from the same declarations the parser reads.
+std::string UsageText();
 
 }  // namespace lull

@@ -23,7 +23,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
   if (cmd->help) {
-    std::fputs(lull::UsageText(), stdout);
+    std::fputs(lull::UsageText().c_str(), stdout);
     return 0;
   }
   if (cmd->version) {

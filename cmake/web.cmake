@@ -34,6 +34,7 @@ endfunction()
 lull_web_lib(SQLite::SQLite3 LIBS sqlite3 INCLUDES "/")
 lull_web_lib(pugixml::pugixml LIBS pugixml INCLUDES "/")
 lull_web_lib(PkgConfig::PCRE2 LIBS pcre2-8 INCLUDES "/")
+lull_web_lib(PkgConfig::UTF8PROC LIBS utf8proc INCLUDES "/")
 lull_web_lib(PkgConfig::SDL2 LIBS SDL2 INCLUDES "/" "/SDL2")
 lull_web_lib(PkgConfig::FREETYPE LIBS freetype INCLUDES "/freetype2")
 lull_web_lib(PkgConfig::SDL2_TTF LIBS SDL2_ttf INCLUDES "/SDL2" DEPS PkgConfig::FREETYPE PkgConfig::SDL2)
@@ -47,6 +48,10 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set(lull_web_hosted "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${lull_web_hosted}/AL")
 file(COPY /usr/include/nlohmann DESTINATION "${lull_web_hosted}")
+# CLI11 (the command line), header-only.
+file(COPY /usr/include/CLI DESTINATION "${lull_web_hosted}")
+add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
+set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${lull_web_hosted}")
 # emscripten's OpenAL has no extension header; the desktop's names the same constants. It includes
 # its neighbours by relative name, so emscripten's own al.h and alc.h sit beside it.
 file(COPY /usr/include/AL/alext.h /usr/include/AL/efx.h

@@ -27,7 +27,6 @@ namespace lull {
 
 namespace {
 
-constexpr float kReferenceHeight = 1136;  // reference units from the bottom to the top of the screen
 // The speed window is reserved for this many frames per second at activation, so a faster display
 // never grows it inside a frame.
 constexpr float kReservedRate = 240;
@@ -84,8 +83,8 @@ void TouchSensor::OnActivate() {
   updateInfo = true;
 
   const Device& d = e.device();
-  float h = static_cast<float>(d.screenHeight) / kReferenceHeight;
-  _referenceScreenSize = Vec2(static_cast<float>(d.screenWidth) / h, kReferenceHeight);
+  float h = static_cast<float>(d.screenHeight) / Canvas::kReferenceHeight;
+  _referenceScreenSize = Vec2(static_cast<float>(d.screenWidth) / h, Canvas::kReferenceHeight);
   _referenceScreenCenter = _referenceScreenSize * 0.5f;
   char line[96];
   std::snprintf(line, sizeof line, "Reference screen size: (%.1f, %.1f)", static_cast<double>(_referenceScreenSize.x),
@@ -217,7 +216,7 @@ Vec3 TouchSensor::curMouse() const {
   Vec3 p = track ? trackPos : engine().input().pointerPosition();
   float w = d.screenWidth > 0 ? static_cast<float>(d.screenWidth) : 1.f;
   float h = d.screenHeight > 0 ? static_cast<float>(d.screenHeight) : 1.f;
-  return {p.x * _referenceScreenSize.x / w, p.y * kReferenceHeight / h, 0};
+  return {p.x * _referenceScreenSize.x / w, p.y * Canvas::kReferenceHeight / h, 0};
 }
 
 Vec3 TouchSensor::mousePosition() const {
@@ -240,7 +239,7 @@ void TouchSensor::Follow(Vec3 uiPos, bool doFollow) {
   float scale = canvas ? canvas->scaleFactor() : 1.f;
   Vec3 p = uiPos / scale;
   p.x = p.x / _referenceScreenSize.x * static_cast<float>(d.screenWidth);
-  p.y = p.y / kReferenceHeight * static_cast<float>(d.screenHeight);
+  p.y = p.y / Canvas::kReferenceHeight * static_cast<float>(d.screenHeight);
   trackPos = p;
 }
 
@@ -255,7 +254,7 @@ Vec3 TouchSensor::WorldToCanvas(Vec3 worldPos) const {
     h = static_cast<float>(cam->targetTexture->height());
   }
   if (w > 0) p.x *= _referenceScreenSize.x / w;
-  if (h > 0) p.y *= kReferenceHeight / h;
+  if (h > 0) p.y *= Canvas::kReferenceHeight / h;
   p.x -= _referenceScreenCenter.x;
   p.y -= _referenceScreenCenter.y;
   return p;

@@ -7,15 +7,13 @@
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace lull {
 
 namespace {
-
-// The marker's parent spans the reference screen height.
-constexpr float kReferenceHeight = 1136;
 
 // The step of a fade over the whole range in `seconds`; a zero or negative time jumps at once
 // (also while game time stands, where dt / 0 would be 0 / 0).
@@ -113,7 +111,7 @@ void TouchTester::ShowJudgement(float screenHeight) {
 
   if (helper) {
     if (!trackPoint) trackY = 2 * screenHeight;  // nothing to follow: park the marker off screen
-    helper->transform().localPosition.y = (trackY / screenHeight - 0.5f) * kReferenceHeight;
+    helper->transform().localPosition.y = (trackY / screenHeight - 0.5f) * Canvas::kReferenceHeight;
   }
 
   if (helpText && goodness > 0) {

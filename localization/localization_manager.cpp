@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "localization/detail/utf8.h"
 #include "localization/localization_layout.h"
 #include "localization/ui_localizer.h"
+#include "platform/text/utf8.h"
 #include "platform/net/http_service.h"
 #include "platform/net/image_decode.h"
 #include "platform/render/texture.h"
@@ -229,11 +229,11 @@ std::string LocalizationManager::NormalizeXML(std::string_view source) {
     size_t end = source.find('\n', begin);
     std::string_view line = source.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
     if (!result.empty()) result += '\n';
-    result += detail::TrimWhiteSpace(line);
+    result += utf8::TrimWhiteSpace(line);
     if (end == std::string_view::npos) break;
     begin = end + 1;
   }
-  std::string_view trimmed = detail::TrimWhiteSpace(result);
+  std::string_view trimmed = utf8::TrimWhiteSpace(result);
   if (trimmed.size() == result.size()) return result;
   return std::string(trimmed);
 }

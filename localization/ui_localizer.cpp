@@ -1,9 +1,9 @@
 #include "localization/ui_localizer.h"
 
-#include "localization/detail/utf8.h"
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
@@ -32,7 +32,7 @@ std::string UILocalizer::UpdateLocalization() {
   if (!element) return {};
   if (capitalizeText) {
     std::string upper;
-    detail::AppendUpperCase(text, upper);
+    utf8::AppendUpperCase(text, upper);
     element->SetText(upper);
   } else {
     element->SetText(text);

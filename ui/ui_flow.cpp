@@ -16,6 +16,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -28,7 +29,6 @@ namespace lull {
 
 namespace {
 
-constexpr float kReferenceHeight = 1136;  // reference units from the bottom to the top of the screen
 constexpr float kSessionStartHint = 10;   // seconds of a session during which the hint names its length
 constexpr size_t kScratch = 256;          // bytes reserved for the hint and the duration label
 // Below this alpha a text sharing the hint's place counts as gone: the hint may take the place.
@@ -185,7 +185,7 @@ void UIFlow::OnFrame() {
   BackKey();
 
   // The statistics page rests where the content has moved up by |aboutPos.y| of its scroll range.
-  const float range = H - kReferenceHeight;
+  const float range = H - Canvas::kReferenceHeight;
   const float T = range > 0 ? 1 - std::fabs(aboutPos.y) / range : 0.f;
   const bool pulledDown = PageLogic(p, T, engine().input().pointerHeld(), dt);
   Arrow(p, T, pulledDown);
@@ -288,7 +288,7 @@ void UIFlow::Arrow(float p, float T, bool pulledDown) {
   Transform& t = aboutButton->transform();
   // +90° at b = 0 to −90° at b = 1 about the screen normal, through 0°.
   t.localRotation = Quat::Euler(0, 0, 90 - 180 * b);
-  t.localPosition = {0, -1030 - 70 * b, 0};
+  t.localPosition = {0, kArrowRestY - kArrowDrop * b, 0};
 }
 
 void UIFlow::ZoomAndCamera(float p, float dt) {

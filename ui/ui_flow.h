@@ -49,6 +49,13 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   static constexpr std::string_view keyInstructions = "instructions";  // integer, 1 on / 0 off
   // A duration at or above this many minutes means an unlimited session.
   static constexpr float kUnlimitedMinutes = 31;
+  // The arrow between the pages rests this far below the top of the scroll content (canvas units),
+  // and moves down by kArrowDrop more as it turns; the statistics page rests with the content moved
+  // up by |kArrowRestY| of its scroll range.
+  static constexpr float kArrowRestY = -1030;
+  static constexpr float kArrowDrop = 70;
+  // The main camera's local position on the menu page (cameraNormal's default).
+  static constexpr Vec3 kCameraNormal{0, 0, -20};
 
   // ---- scene references and tuning values ----
   CanvasGroup* introGroup = nullptr;        // the menu overlay, faded with the menu fade
@@ -71,7 +78,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   Color textBright{1, 1, 1, 1};             // hint colour over dark backgrounds
   Color textDark{0.5f, 0.5f, 0.5f, 1};      // hint colour over bright backgrounds
   float fadeTime = 1;                       // seconds for the hint to fade fully in or out
-  Vec3 cameraNormal{0, 0, -20};             // main camera's local position on the menu page
+  Vec3 cameraNormal = kCameraNormal;        // main camera's local position on the menu page
   float cameraFocus = 40;                   // blob scale on the menu page
   Vec3 cameraClose{0, 0, -7};               // main camera's local position on the statistics page
   float cameraBlur = 2;                     // blob scale on the statistics page

@@ -56,13 +56,10 @@ struct ExerciseTuning {
   // between the how-to line and the invitation.
   static constexpr Vec3 kRestingField{0, 4.85f, 0};
 
-  // Camera depth (world z; the touch plane is z = 0): 20 units away at rest, creeping toward 16
-  // while a finger is down.
-  static constexpr float kZoomNear = -16, kZoomFar = -20;
+  // Camera depth (world z; the touch plane is z = 0) while a finger is down: the camera creeps
+  // from the menu's distance of 20 (UIFlow::kCameraNormal) toward 16.
+  static constexpr float kZoomNear = -16;
 
-  // The arrow between the pages rests this far below the top of the scroll content (canvas units);
-  // the statistics page rests with the content moved up by the same distance.
-  static constexpr float kArrowY = -1030;
   // Parallax of the menu title, canvas units per unit of scroll position.
   static constexpr float kTitleParallax = 150;
 };

@@ -10,47 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace lull {
 namespace {
-
-// Offset of the first byte that is not part of well-formed UTF-8 (overlong forms, surrogates and
-// code points past U+10FFFF count as malformed), or nullopt when all of it is well formed.
-// pugixml copies malformed bytes through unchecked, so this is done before parsing.
-std::optional<size_t> FindInvalidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t size = text.size();
-  size_t i = 0;
-  while (i < size) {
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;   // overlong
-      if (lead == 0xED) high = 0x9F;  // UTF-16 surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;   // overlong
-      if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-    } else {
-      return i;
-    }
-    if (size - i < length) return i;
-    if (bytes[i + 1] < low || bytes[i + 1] > high) return i;
-    for (size_t k = 2; k < length; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) return i;
-    }
-    i += length;
-  }
-  return std::nullopt;
-}
 
 void Locate(std::string_view text, size_t offset, XmlParseError& error) {
   if (offset > text.size()) offset = text.size();
@@ -58,11 +21,10 @@ void Locate(std::string_view text, size_t offset, XmlParseError& error) {
   error.line = 1;
   error.column = 1;
   for (size_t i = 0; i < offset; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
+    if (text[i] == '\n') {
       ++error.line;
       error.column = 1;
-    } else if ((c & 0xC0) != 0x80) {  // continuation bytes do not start a new column
+    } else if (!utf8::IsContinuationByte(text[i])) {  // continuation bytes do not start a new column
       ++error.column;
     }
   }
@@ -170,7 +132,7 @@ size_t OffsetOfLineColumn(std::string_view text, int line, int column) {
   for (int c = 1; i < text.size() && text[i] != '\n';) {
     if (c == column) break;
     ++i;
-    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++c;
+    if (i < text.size() && !utf8::IsContinuationByte(text[i])) ++c;
   }
   return i;
 }
@@ -188,9 +150,10 @@ bool XmlDocument::Parse(std::string_view text) {
   ok_ = false;
   error_ = {};
 
-  if (std::optional<size_t> bad = FindInvalidUtf8(text)) {
+  // pugixml copies ill-formed bytes through unchecked, so they are refused before parsing.
+  if (const size_t bad = utf8::FirstInvalid(text); bad != text.size()) {
     error_.message = "Invalid UTF-8 byte sequence";
-    Locate(text, *bad, error_);
+    Locate(text, bad, error_);
     return false;
   }
   // pugixml stops at a NUL inside text and would silently drop the rest of the document.

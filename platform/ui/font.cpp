@@ -6,28 +6,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/text/utf8.h"
+
 namespace lull {
 namespace {
 
-// Decodes one UTF-8 code point at `i`; malformed bytes count as one replacement character.
+// One code point at `i`; an ill-formed byte counts as one replacement character.
 char32_t Decode(std::string_view s, int i, int& len) {
-  auto b = [&](int k) { return static_cast<unsigned char>(s[static_cast<size_t>(k)]); };
-  const int n = static_cast<int>(s.size());
-  unsigned char c = b(i);
-  auto cont = [&](int k) { return k < n && (b(k) & 0xC0) == 0x80; };
-  if (c < 0x80) { len = 1; return c; }
-  if ((c & 0xE0) == 0xC0 && cont(i + 1)) { len = 2; return (char32_t(c & 0x1F) << 6) | (b(i + 1) & 0x3F); }
-  if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
-    len = 3;
-    return (char32_t(c & 0x0F) << 12) | (char32_t(b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F);
-  }
-  if ((c & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-    len = 4;
-    return (char32_t(c & 0x07) << 18) | (char32_t(b(i + 1) & 0x3F) << 12) | (char32_t(b(i + 2) & 0x3F) << 6) |
-           (b(i + 3) & 0x3F);
-  }
-  len = 1;
-  return 0xFFFD;
+  const utf8::CodePoint cp = utf8::Decode(s, static_cast<size_t>(i));
+  len = static_cast<int>(cp.length);
+  return cp.value;
 }
 
 // Scripts written without spaces: a line may break before or after any of their characters.

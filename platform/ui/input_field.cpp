@@ -5,6 +5,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_anchor.h"
@@ -13,21 +14,21 @@
 namespace lull {
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+using utf8::IsContinuationByte;
 
 // Byte offset of code point `cp` (clamped to the end).
 size_t ByteOffset(std::string_view s, int cp) {
   size_t i = 0;
   for (int n = 0; i < s.size() && n < cp; ++n) {
     ++i;
-    while (i < s.size() && IsContinuation(s[i])) ++i;
+    while (i < s.size() && IsContinuationByte(s[i])) ++i;
   }
   return i;
 }
 
 int CountCodePoints(std::string_view s) {
   int n = 0;
-  for (char c : s) n += IsContinuation(c) ? 0 : 1;
+  for (char c : s) n += IsContinuationByte(c) ? 0 : 1;
   return n;
 }
 
@@ -78,7 +79,7 @@ int InputField::Insert(std::string_view typed) {
   size_t i = 0;
   while (i < typed.size()) {
     size_t len = 1;
-    while (i + len < typed.size() && IsContinuation(typed[i + len])) ++len;
+    while (i + len < typed.size() && IsContinuationByte(typed[i + len])) ++len;
     unsigned char c = static_cast<unsigned char>(typed[i]);
     bool control = c < 0x20 || c == 0x7F;
     if (!control && (characterLimit <= 0 || codePoints() < characterLimit)) {

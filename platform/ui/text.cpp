@@ -8,22 +8,16 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/text/utf8.h"
 
 namespace lull {
 namespace {
 
-// Bytes of the first `count` characters of `s` (all of it when it has no more): a lead byte and
-// the continuation bytes it announces are one character, any other byte is one on its own.
+// Bytes of the first `count` characters of `s` (all of it when it has no more): a well-formed
+// sequence is one character, an ill-formed byte is one on its own.
 size_t PrefixOfCharacters(std::string_view s, int count) {
   size_t i = 0;
-  for (int c = 0; c < count && i < s.size(); ++c) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t len = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead >= 0xF8) len = 1;
-    size_t k = 1;
-    while (k < len && i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80) ++k;
-    i += k < len ? 1 : len;
-  }
+  for (int c = 0; c < count && i < s.size(); ++c) i += utf8::Decode(s, i).length;
   return i;
 }
 

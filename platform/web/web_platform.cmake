@@ -1,20 +1,21 @@
 # The engine for the browser build (included by platform/CMakeLists.txt when EMSCRIPTEN is set).
-# lull_platform is the desktop's, except three files whose desktop versions need what a page does
+# lull_platform is the desktop's, except four files whose desktop versions need what a page does
 # not have; platform/web/engine/ holds their browser versions, behind the same headers:
 #   services/asset_files.cpp  reads on a worker thread      -> read at once, delivered at step 4
 #   ui/font_library.cpp       fonts through fontconfig      -> the site's own font files
 #   net/http_client.cpp       libcurl                       -> the Fetch API
+#   net/file_url.cpp          libcurl's URL API            -> no file addresses in a page
 set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 file(GLOB_RECURSE platform_srcs CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
 list(FILTER platform_srcs EXCLUDE REGEX "/platform/(sdl|web)/")
 list(FILTER platform_srcs EXCLUDE REGEX
-     "/platform/(services/asset_files|ui/font_library|net/http_client)\\.cpp$")
+     "/platform/(services/asset_files|ui/font_library|net/http_client|net/file_url)\\.cpp$")
 file(GLOB web_engine_srcs CONFIGURE_DEPENDS ${platform_dir}/web/engine/*.cpp ${platform_dir}/web/compat/*.cpp)
 add_library(lull_platform STATIC ${platform_srcs} ${web_engine_srcs})
 target_include_directories(lull_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_include_directories(lull_platform SYSTEM PUBLIC ${BULLET_INCLUDE_DIRS} /usr/include/stb)
 target_link_libraries(lull_platform PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann_json pugixml::pugixml
-                      OpenAL::OpenAL PkgConfig::PCRE2 PkgConfig::SDL2_TTF PkgConfig::SDL2 ${BULLET_LIBRARIES})
+                      OpenAL::OpenAL PkgConfig::PCRE2 PkgConfig::UTF8PROC PkgConfig::SDL2_TTF PkgConfig::SDL2 ${BULLET_LIBRARIES})
 target_link_options(lull_platform PUBLIC -sFETCH=1)
 
 # The desktop renderer, window and input pump, unchanged, drawing on WebGL2: platform/web/gl

@@ -15,7 +15,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mkdir -p "$prefix" "$work" "$stamps"
 
 # Debian source package for each library, in link order of dependence.
-libs=(sqlite3 pugixml pcre2 bullet freetype libsdl2 libsdl2-ttf)
+libs=(sqlite3 pugixml pcre2 utf8proc bullet freetype libsdl2 libsdl2-ttf)
 "$here/fetch_sources.sh" "$src" "${libs[@]}"
 
 # The one unpacked source tree of a package (the folder holding debian/).
@@ -59,6 +59,10 @@ build_pcre2() {
     -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_SUPPORT_UNICODE=ON \
     -DPCRE2_BUILD_TESTS=OFF -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_SUPPORT_LIBREADLINE=OFF \
     -DPCRE2_SUPPORT_LIBEDIT=OFF -DPCRE2_SUPPORT_LIBZ=OFF -DPCRE2_SUPPORT_LIBBZ2=OFF
+}
+
+build_utf8proc() {
+  emcmake_build utf8proc "$(tree utf8proc)" -DUTF8PROC_ENABLE_TESTING=OFF
 }
 
 build_bullet() {

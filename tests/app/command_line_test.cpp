@@ -19,6 +19,13 @@
 namespace lull {
 namespace {
 
+// The arguments as a trace line.
+std::string Shown(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const std::string& a : args) shown += a + " ";
+  return shown;
+}
+
 TEST(CommandLine, NumericOptionsTakeOnlyFiniteValuesInTheirRange) {
   struct Case {
     std::vector<std::string> args;
@@ -52,9 +59,7 @@ TEST(CommandLine, NumericOptionsTakeOnlyFiniteValuesInTheirRange) {
       {{"--after", "3s"}, false},
   };
   for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.args) shown += a + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(Shown(c.args));
     std::string error;
     const std::optional<CommandLine> cmd = ParseCommandLine(c.args, error);
     EXPECT_EQ(cmd.has_value(), c.ok) << error;
@@ -67,6 +72,58 @@ TEST(CommandLine, NumericOptionsTakeOnlyFiniteValuesInTheirRange) {
     EXPECT_EQ(cmd->windowHeight, c.height);
     EXPECT_EQ(cmd->screenshotAfter, c.after);
   }
+}
+
+TEST(CommandLine, EveryOptionKeepsItsSpellingAndItsWords) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // "" when accepted
+  };
+  const Case cases[] = {
+      {{"--scene", "float", "--language", "German", "--data-dir", "d", "--assets-dir", "a", "--newsletter-url", "n",
+        "--analytics-endpoint", "e", "--screenshot", "s.png", "--script", "p.json", "--fullscreen", "--show-fps"},
+       ""},
+      {{"sim", "x.json", "--language", "Japanese"}, ""},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--language", ""}, "--language needs a value"},
+      {{"--scene", "float", "--data-dir"}, "--data-dir needs a value"},
+      {{"sim"}, "sim needs a value"},
+      {{"sim", ""}, "sim needs a value"},
+      {{"--fullscreen", "sim", "x.json"}, "unknown option 'sim'"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--scene", "float", "stray"}, "unknown option 'stray'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    std::string error;
+    const std::optional<CommandLine> cmd = ParseCommandLine(c.args, error);
+    EXPECT_EQ(cmd.has_value(), c.error.empty());
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  const CommandLine all = *ParseCommandLine(cases[0].args, error);
+  EXPECT_EQ(all.scene + all.language + all.dataDir + all.assetsDir + all.newsletterUrl + all.analyticsEndpoint +
+                all.screenshot + all.script,
+            "floatGermandanes.pngp.json");
+  EXPECT_TRUE(all.fullscreen && all.showFps && !all.help && !all.version);
+  const CommandLine sim = *ParseCommandLine(cases[1].args, error);
+  EXPECT_EQ(sim.sim, "x.json");
+  EXPECT_EQ(sim.language, "Japanese");
+  EXPECT_TRUE(ParseCommandLine({"-h"}, error)->help);
+  EXPECT_TRUE(ParseCommandLine({"--version"}, error)->version);
+  // Given twice, the last one counts.
+  const CommandLine twice = *ParseCommandLine({"--window", "720x1280", "--window", "800x600"}, error);
+  EXPECT_EQ(twice.windowWidth, 800);
+  EXPECT_EQ(twice.windowHeight, 600);
+}
+
+TEST(CommandLine, TheUsageTextListsEveryOptionWithItsValue) {
+  const std::string usage = UsageText();
+  for (const char* shown : {"--scene NAME", "--language NAME", "--window WxH", "--fullscreen", "--data-dir DIR",
+                            "--assets-dir DIR", "--newsletter-url URL", "--analytics-endpoint URL", "--show-fps",
+                            "--screenshot FILE.png", "--after SECONDS", "--script SCENARIO.json", "--help",
+                            "--version", "sim SCENARIO.json", "0 to 3600", "100 to 16384"})
+    EXPECT_NE(usage.find(shown), std::string::npos) << shown << " in\n" << usage;
 }
 
 TEST(CommandLine, TheFrameRateReadoutIsOffUnlessAskedFor) {

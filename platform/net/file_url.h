@@ -1,0 +1,15 @@
+// The file:// address of a file on this machine, as a browser or a desktop opener takes it.
+//
+// Public surface: FileUrl.
+#pragma once
+
+#include <string>
+
+namespace lull {
+
+// `file://` and the absolute path `path`, percent-encoded by libcurl's URL API (every byte but
+// the unreserved characters and the slashes, so a folder with a space or a '#' still names the
+// file). Empty when `path` is not absolute, or where the platform opens no file addresses.
+std::string FileUrl(const std::string& path);
+
+}  // namespace lull
