@@ -170,7 +170,9 @@ TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFil
     ASSERT_TRUE(status.has_value()) << "still running " << kQuitWithin.count() << " ms after the signal\n"
                                     << lull.output();
     EXPECT_TRUE(WIFEXITED(*status)) << "ended by a signal, not by quitting: " << *status;
-    if (WIFEXITED(*status)) EXPECT_EQ(WEXITSTATUS(*status), 0);
+    if (WIFEXITED(*status)) {
+      EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
   }
 }
 
@@ -191,7 +193,9 @@ TEST(QuitSignalsTest, TheFirstSignalAsksToQuitAndASecondEndsTheProgram) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status)) << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), signal);
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signal);
+    }
   }
 }
 

@@ -136,7 +136,7 @@ TEST(AudioFade, RenderedLevelScalesBetweenMinimumAndMaximumVolume) {
     float minVolume, maxVolume;
   };
   for (Case c : {Case{0, 1}, Case{0, 0.5f}, Case{0.25f, 1}, Case{0.1f, 0.4f}}) {
-    SCOPED_TRACE(testing::Message() << c.minVolume << ".." << c.maxVolume);
+    SCOPED_TRACE(::testing::Message() << c.minVolume << ".." << c.maxVolume);
     Rig rig;
     rig.fade->minVolume = c.minVolume;
     rig.fade->maxVolume = c.maxVolume;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/engine.h"
@@ -105,7 +106,9 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
   };
   constexpr size_t kLimit = 1000;
 
-  Engine engine(EngineServices{.assetsRoot = folder.root()});
+  EngineServices services;
+  services.assetsRoot = folder.root();
+  Engine engine(std::move(services));
   engine.CreateEmptyScene();
   engine.ActivateScene();
   engine.Frame(1.f / 60);
@@ -130,7 +133,9 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
     }
     if (c.tooLarge) {
       EXPECT_GT(r.size, kLimit);
-      if (c.size != 0) EXPECT_EQ(r.size, c.size);
+      if (c.size != 0) {
+        EXPECT_EQ(r.size, c.size);
+      }
     }
   }
   EXPECT_FALSE(engine.files().busy());

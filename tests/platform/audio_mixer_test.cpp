@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,27 +12,15 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
+#include "tests/testing/tone.h"
 
 namespace lull {
 namespace {
 
-constexpr int kRate = 48000;
+using testing::Level;
+using testing::Sine;
+constexpr int kRate = testing::kToneRate;
 constexpr float kFrame = 1.f / 60;  // 800 output frames at kRate
-
-AudioClip Sine(float hz, float amplitude, float seconds, int channels = 1) {
-  const int frames = static_cast<int>(std::lround(seconds * kRate));
-  std::vector<float> s(static_cast<size_t>(frames * channels));
-  for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c)
-      s[static_cast<size_t>(i * channels + c)] =
-          amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / kRate));
-  return AudioClip(kRate, channels, std::move(s), "sine");
-}
-
-// A constant level: what one voice adds to the output is then readable sample by sample.
-AudioClip Level(float value, float seconds) {
-  return AudioClip(kRate, 1, std::vector<float>(static_cast<size_t>(std::lround(seconds * kRate)), value), "level");
-}
 
 // 0 at the start rising to 1 at the end: a sample's value says where in the clip it came from.
 AudioClip Ramp(float seconds) {
@@ -67,17 +54,11 @@ struct Rig {
     return rendered.at(static_cast<size_t>(std::lround(t * kRate)) * 2 + static_cast<size_t>(channel));
   }
   double Rms(double t0, double t1) const {
-    auto a = static_cast<size_t>(t0 * kRate), b = static_cast<size_t>(t1 * kRate);
-    double sum = 0;
-    for (size_t i = a; i < b; ++i) sum += double(rendered.at(2 * i)) * rendered.at(2 * i);
-    return std::sqrt(sum / static_cast<double>(b - a));
+    return testing::Rms(std::span<const float>(rendered), static_cast<size_t>(t0 * kRate),
+                        static_cast<size_t>(t1 * kRate), 2);
   }
   // Output frames up to the last one that is not silent.
-  size_t SoundingFrames() const {
-    for (size_t i = rendered.size() / 2; i > 0; --i)
-      if (std::fabs(rendered[2 * i - 2]) > 1e-4f) return i;
-    return 0;
-  }
+  size_t SoundingFrames() const { return testing::SoundingLength(std::span<const float>(rendered), 2); }
 
   Engine engine;
   AudioMixer& mixer;

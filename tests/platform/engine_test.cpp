@@ -247,7 +247,9 @@ TEST_F(EngineTest, HooksThatAddOrDestroyDuringAWalkTakeEffectAtTheDefinedPoint) 
     for (const std::string& tag : gone) {
       std::vector<std::string> entries = EntriesOf(trace, tag);
       EXPECT_EQ(std::count(entries.begin(), entries.end(), "teardown"), 1) << tag;
-      if (!entries.empty()) EXPECT_EQ(entries.back(), "teardown") << tag << ": a hook ran after destruction";
+      if (!entries.empty()) {
+        EXPECT_EQ(entries.back(), "teardown") << tag << ": a hook ran after destruction";
+      }
       std::vector<std::string> later(trace.begin() + static_cast<std::ptrdiff_t>(before), trace.end());
       EXPECT_TRUE(EntriesOf(later, tag).empty()) << tag << " ran hooks after its destruction";
     }

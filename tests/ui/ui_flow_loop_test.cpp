@@ -338,8 +338,11 @@ TEST(UIFlowLoop, OneSessionStartPerSessionAtEveryFrameRate) {
     f.Release(rate * 4, dt);
     ASSERT_FALSE(f.s.sensor->isRunning());
     EXPECT_EQ(f.Count("session_start"), 1);
-    for (auto& e : f.engine->analytics().events())
-      if (e.event == "session_start") EXPECT_TRUE(e.props.empty()) << "the event carries nothing of its own";
+    for (auto& e : f.engine->analytics().events()) {
+      if (e.event == "session_start") {
+        EXPECT_TRUE(e.props.empty()) << "the event carries nothing of its own";
+      }
+    }
   }
 }
 
