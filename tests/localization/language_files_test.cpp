@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,90 +46,58 @@ constexpr LanguageFile kLanguages[] = {
 
 // --- UTF-8 ------------------------------------------------------------------------------------
 
-// Decodes the code point starting at s[i] and advances i past it. Returns false on a malformed
-// or overlong sequence, leaving i unchanged.
-bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = b(i);
-  size_t len = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    ++i;
-    return true;
-  } else if ((lead & 0xE0) == 0xC0) {
-    len = 2, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    len = 3, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    len = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return false;
-  }
-  if (i + len > s.size()) return false;
-  for (size_t k = 1; k < len; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += len;
-  return true;
-}
-
+// Code points as utf8proc decodes them; empty for a text that is not valid UTF-8 (an overlong
+// form, a surrogate, a truncated sequence).
 std::vector<char32_t> CodePoints(std::string_view s) {
   std::vector<char32_t> out;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
   for (size_t i = 0; i < s.size();) {
-    char32_t cp = 0;
-    if (!DecodeUtf8(s, i, cp)) return {};  // callers check validity separately
-    out.push_back(cp);
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+    if (n <= 0) return {};
+    out.push_back(static_cast<char32_t>(cp));
+    i += static_cast<size_t>(n);
   }
   return out;
 }
 
 bool IsValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    char32_t cp = 0;
-    if (!DecodeUtf8(s, i, cp)) return false;
-  }
-  return true;
+  return s.empty() || !CodePoints(s).empty();
 }
 
-// The Unicode white space the reader trims (the set the platform's trimming removes).
+// Unicode white space, from the character database: the space, line and paragraph separators,
+// and the controls the bidirectional algorithm counts as separators or white space (tab to
+// carriage return, NEL; also U+001C..U+001F, which XML does not allow in a file).
 bool IsWhiteSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-std::string Encode(const std::vector<char32_t>& cps, size_t from, size_t to) {
-  std::string out;
-  for (size_t k = from; k < to; ++k) {
-    const char32_t c = cps[k];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+  const utf8proc_property_t* p = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+  switch (p->category) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    case UTF8PROC_CATEGORY_CC:
+      return p->bidi_class == UTF8PROC_BIDI_CLASS_B || p->bidi_class == UTF8PROC_BIDI_CLASS_S ||
+             p->bidi_class == UTF8PROC_BIDI_CLASS_WS;
+    default:
+      return false;
   }
-  return out;
 }
 
+// `s` without the white space at either end.
 std::string Trim(std::string_view s) {
-  const std::vector<char32_t> cps = CodePoints(s);
-  size_t from = 0, to = cps.size();
-  while (from < to && IsWhiteSpace(cps[from])) ++from;
-  while (to > from && IsWhiteSpace(cps[to - 1])) --to;
-  return Encode(cps, from, to);
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
+  size_t from = s.size(), to = 0;
+  for (size_t i = 0; i < s.size();) {
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+    if (n <= 0) return std::string(s);  // reported by the validity check
+    if (!IsWhiteSpace(static_cast<char32_t>(cp))) {
+      from = std::min(from, i);
+      to = i + static_cast<size_t>(n);
+    }
+    i += static_cast<size_t>(n);
+  }
+  return from < to ? std::string(s.substr(from, to - from)) : std::string();
 }
 
 // What the table stores for an entry: every line trimmed, lines joined by one line feed, and the
