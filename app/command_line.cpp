@@ -71,9 +71,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     const std::string& a = args[i];
     std::optional<std::string> v;
     if (a == "--help" || a == "-h") c.help = true;
-    else if (a == "--version") c.version = true;
-    else if (a == "--fullscreen") c.fullscreen = true;
-    else if (a == "--show-fps") c.showFps = true;
+    else if (a == "--version")
+      c.version = true;
+    else if (a == "--fullscreen")
+      c.fullscreen = true;
+    else if (a == "--show-fps")
+      c.showFps = true;
     else if (a == "sim" && i == 0) {
       if (!(v = value(i, "sim"))) return std::nullopt;
       c.sim = *v;

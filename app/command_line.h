@@ -24,9 +24,9 @@ struct CommandLine {
   std::string assetsDir;
   std::string newsletterUrl;
   std::string analyticsEndpoint;
-  std::string screenshot;      // write one frame to this PNG and exit
-  float screenshotAfter = 3;   // seconds
-  std::string script;          // scenario that drives the input of the window
+  std::string screenshot;     // write one frame to this PNG and exit
+  float screenshotAfter = 3;  // seconds
+  std::string script;         // scenario that drives the input of the window
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.

@@ -6,8 +6,7 @@
 
 namespace lull {
 
-template <class T>
-class Singleton {
+template <class T> class Singleton {
  public:
   // The registered instance, or null before any registration and after its destruction.
   static T* Instance() { return instance_ ? static_cast<T*>(instance_) : nullptr; }

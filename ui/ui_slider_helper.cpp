@@ -17,9 +17,12 @@ float UISliderHelper::GetValue() const {
   const TouchSensor* s = TouchSensor::Instance();
   if (!s) return 0;
   switch (sliderMode) {
-    case SliderMode::MinSpeed: return s->minSpeed;
-    case SliderMode::MaxSpeed: return s->maxSpeed;
-    default: return s->touchLiftTimeout;
+    case SliderMode::MinSpeed:
+      return s->minSpeed;
+    case SliderMode::MaxSpeed:
+      return s->maxSpeed;
+    default:
+      return s->touchLiftTimeout;
   }
 }
 
@@ -32,9 +35,15 @@ void UISliderHelper::SetValue(float v) {
   TouchSensor* s = TouchSensor::Instance();
   if (!s) return;
   switch (sliderMode) {
-    case SliderMode::MinSpeed: s->minSpeed = v; break;
-    case SliderMode::MaxSpeed: s->maxSpeed = v; break;
-    default: s->touchLiftTimeout = v; break;
+    case SliderMode::MinSpeed:
+      s->minSpeed = v;
+      break;
+    case SliderMode::MaxSpeed:
+      s->maxSpeed = v;
+      break;
+    default:
+      s->touchLiftTimeout = v;
+      break;
   }
 }
 

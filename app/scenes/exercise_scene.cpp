@@ -141,7 +141,7 @@ void BuildCameras(Scene& scene, Refs& r) {
   auto& zoom = cam.AddComponent<TouchZoom>();
   zoom.near = T::kZoomNear;
   zoom.far = T::kZoomFar;
-  zoom.smoothIn = 14;    // a time constant of 14 s: half the way in after 10 s of touch
+  zoom.smoothIn = 14;      // a time constant of 14 s: half the way in after 10 s of touch
   zoom.smoothOut = 0.35f;  // 95 % of the way back within the 1 s lift timeout
   auto& main = cam.AddComponent<Camera>();
   main.backgroundColor = pal::kNight;
@@ -162,12 +162,12 @@ void BuildCameras(Scene& scene, Refs& r) {
   blob.shader = scene.engine().System<ShaderLibrary>().Find("blob");
   // Warm keys over the night: peach, rose, lavender, apricot and back to peach, so the cycling
   // position wraps without a seam.
-  const GradientColorKey colors[] = {{pal::kPeach, 0},     {pal::kRose, 0.28f},    {pal::kLavender, 0.55f},
-                                     {pal::kApricot, 0.8f}, {pal::kPeach, 1}};
+  const GradientColorKey colors[] = {
+      {pal::kPeach, 0}, {pal::kRose, 0.28f}, {pal::kLavender, 0.55f}, {pal::kApricot, 0.8f}, {pal::kPeach, 1}};
   const GradientAlphaKey alphas[] = {{1, 0}, {1, 1}};
   blob.gradient.SetKeys(colors, alphas);
-  blob.gradientSpeed = 0.012f;   // one cycle in about 80 s while nobody touches
-  blob.gradientSpread = 0.3f;    // top and bottom colours more than a key apart: a visible blend
+  blob.gradientSpeed = 0.012f;  // one cycle in about 80 s while nobody touches
+  blob.gradientSpread = 0.3f;   // top and bottom colours more than a key apart: a visible blend
   // A low edge threshold gives each body a wide soft glow; the motes (alpha 0.3) never reach the
   // body threshold alone, so they show as faint glows that melt into the field when near it.
   blob.edgeThreshold = 0.03f;
@@ -244,8 +244,8 @@ void BuildSound(Scene& scene, Refs& r) {
   ambient.volume = 0;
   auto& fade = amb.AddComponent<AudioFade>();
   fade.maxVolume = 0.85f;
-  fade.fadeSpeed = 2.5f;          // the pad swells in over two and a half seconds
-  fade.randomPlayPosition = true; // each session starts somewhere new, and times "session_start"
+  fade.fadeSpeed = 2.5f;           // the pad swells in over two and a half seconds
+  fade.randomPlayPosition = true;  // each session starts somewhere new, and times "session_start"
   r.ambient = &ambient;
 
   SceneObject& bellObj = scene.CreateObject("Bell", &root);
@@ -329,8 +329,8 @@ void BuildSettingsCard(B& b, SceneObject& intro, Refs& r) {
   rule.AddComponent<HideIfNegativeSize>();
 
   constexpr float kToggle = 64;
-  Text& label = ColumnText(b, "Instructions Label", card, ids::kInstructions, -286, kToggle, pal::kTypeRow,
-                           pal::kMoon, TextAnchor::MiddleLeft, true, pad);
+  Text& label = ColumnText(b, "Instructions Label", card, ids::kInstructions, -286, kToggle, pal::kTypeRow, pal::kMoon,
+                           TextAnchor::MiddleLeft, true, pad);
   B::TopBand(label.object(), -286, kToggle, pad, pad + 100);
   SceneObject* check = nullptr;
   r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, -286, kToggle, pad - 8, &check);
@@ -466,7 +466,8 @@ void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
   // catches the pointer everywhere, so a drag anywhere on the page moves the pages.
   SceneObject& ground = b.Node("Stats Ground", content);
   B::Rt(ground).Stretch({0, 0}, {0, -kScreen});
-  Image& g = B::AddImage(ground, ImageShape::RoundedRect, Color{pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.72f}, true);
+  Image& g =
+      B::AddImage(ground, ImageShape::RoundedRect, Color{pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.72f}, true);
   g.cornerRadius = 40;
 
   // The column is taller than anything it holds, so the layout never squeezes a text; the content
@@ -485,9 +486,9 @@ void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
 
   SceneObject& gap = b.Node("Gap", page);
   FixedHeight(gap, 12);
-  r.newsletterParts = {&gap,
-                       &StatsText(b, "Newsletter Title", page, ids::kNewsletterTitle, pal::kTypeHeading, pal::kMoon).object(),
-                       &StatsText(b, "Newsletter Info", page, ids::kNewsletterInfo, pal::kTypeSmall, pal::kMist).object()};
+  r.newsletterParts = {
+      &gap, &StatsText(b, "Newsletter Title", page, ids::kNewsletterTitle, pal::kTypeHeading, pal::kMoon).object(),
+      &StatsText(b, "Newsletter Info", page, ids::kNewsletterInfo, pal::kTypeSmall, pal::kMist).object()};
   r.email = &b.MakeInputField("Email", page, ids::kNewsletterPlaceholder, 0, 64, 0, 0);
   FixedHeight(r.email->object(), 64);
   r.signUpButton = &StatsButton(b, "Sign Up Button", page, ids::kNewsletterSignUp);
@@ -544,7 +545,8 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
     B::Centered(t, {0, y}, {400, h});
     Text& txt = b.AddText(t, size, color, TextAnchor::MiddleCenter);
     if (key) b.Localize(txt, key);
-    else txt.SetText("");
+    else
+      txt.SetText("");
     return txt;
   };
   text("Title", ids::kOverlayTitle, 150, 44, pal::kTypeSmall + 4, pal::kMoon);
@@ -708,14 +710,10 @@ void AddInstructions(Refs& r) {
   // the guide as soon as it began.
   //            text            min   max   circle white  follow
   u.instructions = {
-      {ids::kTutorial01, 0.0f, 1.8f, false, false, true},
-      {ids::kTutorial03, 4.0f, 7.0f, true, false, true},
-      {ids::kTutorial02, 1.8f, 4.4f, false, false, true},
-      {ids::kTutorial04, 7.5f, 10.0f, false, true, false},
-      {ids::kTutorial05, 10.5f, 14.0f, false, true, false},
-      {ids::kTutorial06, 17.0f, 21.0f, false, true, false},
-      {ids::kTutorial07, 24.0f, 29.0f, false, true, false},
-      {ids::kTutorial08, 33.0f, 39.0f, false, true, false},
+      {ids::kTutorial01, 0.0f, 1.8f, false, false, true},   {ids::kTutorial03, 4.0f, 7.0f, true, false, true},
+      {ids::kTutorial02, 1.8f, 4.4f, false, false, true},   {ids::kTutorial04, 7.5f, 10.0f, false, true, false},
+      {ids::kTutorial05, 10.5f, 14.0f, false, true, false}, {ids::kTutorial06, 17.0f, 21.0f, false, true, false},
+      {ids::kTutorial07, 24.0f, 29.0f, false, true, false}, {ids::kTutorial08, 33.0f, 39.0f, false, true, false},
   };
 }
 
@@ -771,8 +769,8 @@ std::string ManualUrl(const std::string& assetsRoot) {
   std::error_code ec;
   const fs::path assets = fs::weakly_canonical(fs::path(assetsRoot), ec);
   if (ec) return {};
-  for (const fs::path& cand : {assets.parent_path() / "README.md",
-                               assets.parent_path().parent_path() / "doc" / "lull" / "README.md"}) {
+  for (const fs::path& cand :
+       {assets.parent_path() / "README.md", assets.parent_path().parent_path() / "doc" / "lull" / "README.md"}) {
     if (!fs::is_regular_file(cand, ec)) continue;
     // Percent-encode everything but the unreserved characters and the separators, so a folder
     // with a space or a '#' still names the file.

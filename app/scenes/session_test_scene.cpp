@@ -61,8 +61,7 @@ class SessionTestEmission : public ParticleEmissionBase {
   void OnFrame() override {
     const TouchSensor* sensor = TouchSensor::Instance();
     float dt = engine().time().deltaTime();
-    if (sensor && sensor->isGood())
-      size_ += 0.5f * dt;
+    if (sensor && sensor->isGood()) size_ += 0.5f * dt;
     else
       size_ = mathf::MoveTowards(size_, startSize, 0.25f * dt);
   }

@@ -62,7 +62,8 @@ void AppendRepaired(std::string_view s, size_t from, std::string& out) {
   while (i < s.size()) {
     Sequence seq = SequenceAt(s, i);
     if (seq.valid) out.append(s.substr(i, seq.length));
-    else out.append(kReplacement);
+    else
+      out.append(kReplacement);
     i += seq.length;
   }
 }

@@ -41,7 +41,8 @@ double Db(double ratio) { return 20.0 * std::log10(std::max(ratio, 1e-30)); }
 std::vector<double> Channel(const Pcm& pcm, int c) {
   const size_t frames = pcm.samples.size() / static_cast<size_t>(pcm.channels);
   std::vector<double> x(frames);
-  for (size_t i = 0; i < frames; ++i) x[i] = pcm.samples[i * static_cast<size_t>(pcm.channels) + static_cast<size_t>(c)];
+  for (size_t i = 0; i < frames; ++i)
+    x[i] = pcm.samples[i * static_cast<size_t>(pcm.channels) + static_cast<size_t>(c)];
   return x;
 }
 
@@ -119,8 +120,8 @@ Seam MeasureSeam(const std::vector<double>& x, int sampleRate) {
   seam.jump = std::abs(x.front() - x.back());
   const size_t w = static_cast<size_t>(sampleRate / 50);
   for (size_t i = 1; i < w; ++i) {
-    seam.neighbours = std::max({seam.neighbours, std::abs(x[i] - x[i - 1]),
-                                std::abs(x[x.size() - i] - x[x.size() - i - 1])});
+    seam.neighbours =
+        std::max({seam.neighbours, std::abs(x[i] - x[i - 1]), std::abs(x[x.size() - i] - x[x.size() - i - 1])});
   }
   return seam;
 }
@@ -161,10 +162,8 @@ struct Expectation {
 // The sounds as the app uses them: the ambient and the body sound loop with fades, the stress
 // texture loops under a volume that follows rope stress, the bell and the snap are one-shots.
 const Expectation kExpectations[] = {
-    {"ambient", true, 2, 30.0, 60.0, -9.0, -45.0},
-    {"bell", false, 1, 3.5, 4.5, -1.0, -45.0},
-    {"rope_stress", true, 1, 2.0, 8.0, -1.0, -35.0},
-    {"rope_snap", false, 1, 0.3, 0.7, -1.0, -35.0},
+    {"ambient", true, 2, 30.0, 60.0, -9.0, -45.0},   {"bell", false, 1, 3.5, 4.5, -1.0, -45.0},
+    {"rope_stress", true, 1, 2.0, 8.0, -1.0, -35.0}, {"rope_snap", false, 1, 0.3, 0.7, -1.0, -35.0},
     {"body", true, 1, 2.0, 12.0, -1.0, -45.0},
 };
 
@@ -291,7 +290,9 @@ TEST_P(SoundSynthTest, RendersCleanRepeatableSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, SoundSynthTest, ::testing::ValuesIn(kExpectations),
-                         [](const ::testing::TestParamInfo<Expectation>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Expectation>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The loops stay seamless and keep their length at other rates, where the loop length in
 // samples is no longer a multiple of the synthesizer's internal block sizes.
@@ -411,7 +412,10 @@ TEST(WavWriterTest, EncodesHeaderAndSamples) {
   };
   const Case cases[] = {
       // 16-bit: clamped to full scale, NaN written as silence.
-      {WavFormat::Pcm16, SF_FORMAT_PCM_16, 16, {0.0f, 16384 / 32767.0f, -16384 / 32767.0f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f}},
+      {WavFormat::Pcm16,
+       SF_FORMAT_PCM_16,
+       16,
+       {0.0f, 16384 / 32767.0f, -16384 / 32767.0f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f}},
       {WavFormat::Float32, SF_FORMAT_FLOAT, 32, pcm.samples},
   };
   for (const Case& c : cases) {
@@ -419,8 +423,8 @@ TEST(WavWriterTest, EncodesHeaderAndSamples) {
     const std::vector<uint8_t> bytes = EncodeWav(pcm, c.format, &error);
     ASSERT_EQ(bytes.size(), 44u + pcm.samples.size() * c.bits / 8) << error;
     const std::filesystem::path path = OutputFolder() / ("encoded_" + std::to_string(c.bits) + ".wav");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     WavFile wav;
     ASSERT_TRUE(ReadWav(path, &wav)) << path;
     SCOPED_TRACE(wav.header);
@@ -429,11 +433,11 @@ TEST(WavWriterTest, EncodesHeaderAndSamples) {
     EXPECT_EQ(wav.sampleRate, 22050);
     // The header's derived fields and its chunk sizes as libsndfile logs them (a size that
     // disagrees with the file's length is logged with "(should be …)" after it).
-    for (const std::string& line : {"RIFF : " + std::to_string(bytes.size() - 8) + "\n",
-                                    "data : " + std::to_string(bytes.size() - 44) + "\n",
-                                    "Block Align   : " + std::to_string(2 * c.bits / 8) + "\n",
-                                    "Bit Width     : " + std::to_string(c.bits) + "\n",
-                                    "Bytes/sec     : " + std::to_string(22050 * 2 * c.bits / 8) + "\n"}) {
+    for (const std::string& line :
+         {"RIFF : " + std::to_string(bytes.size() - 8) + "\n", "data : " + std::to_string(bytes.size() - 44) + "\n",
+          "Block Align   : " + std::to_string(2 * c.bits / 8) + "\n",
+          "Bit Width     : " + std::to_string(c.bits) + "\n",
+          "Bytes/sec     : " + std::to_string(22050 * 2 * c.bits / 8) + "\n"}) {
       EXPECT_NE(wav.header.find(line), std::string::npos) << line;
     }
     ASSERT_EQ(wav.samples.size(), c.expected.size());

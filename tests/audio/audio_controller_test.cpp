@@ -26,8 +26,7 @@ const AudioClip& Tone480() {
   return clip;
 }
 
-template <class Tester>
-struct Rig {
+template <class Tester> struct Rig {
   Rig() : capture(engine) {
     engine.log().echoToStderr = false;
     Scene& scene = engine.CreateEmptyScene();

@@ -25,7 +25,6 @@
 #include "platform/ui/text.h"
 #include "sound_capture.h"
 
-
 namespace lull {
 namespace {
 

@@ -28,19 +28,24 @@ namespace ids = lull::ids;
 constexpr std::string_view kWordJoiner = "\u2060";
 
 struct LanguageFile {
-  const char* name;     // file name in the assets folder
-  bool alternateFont;   // expected value of id_use_alternate_font
-  bool spacedUnits;     // units follow the number after a space ("6.23 cm")
+  const char* name;    // file name in the assets folder
+  bool alternateFont;  // expected value of id_use_alternate_font
+  bool spacedUnits;    // units follow the number after a space ("6.23 cm")
 };
 
 void PrintTo(const LanguageFile& file, std::ostream* os) { *os << file.name; }
 
 constexpr LanguageFile kLanguages[] = {
-    {"english.xml", false, true},         {"danish.xml", false, true},
-    {"french.xml", false, true},          {"german.xml", false, true},
-    {"italian.xml", false, true},         {"japanese.xml", true, false},
-    {"russian.xml", false, true},         {"spanish.xml", false, true},
-    {"swedish.xml", false, true},         {"chinese_simplified.xml", true, false},
+    {"english.xml", false, true},
+    {"danish.xml", false, true},
+    {"french.xml", false, true},
+    {"german.xml", false, true},
+    {"italian.xml", false, true},
+    {"japanese.xml", true, false},
+    {"russian.xml", false, true},
+    {"spanish.xml", false, true},
+    {"swedish.xml", false, true},
+    {"chinese_simplified.xml", true, false},
     {"chinese_traditional.xml", true, false},
 };
 
@@ -61,9 +66,7 @@ std::vector<char32_t> CodePoints(std::string_view s) {
   return out;
 }
 
-bool IsValidUtf8(std::string_view s) {
-  return s.empty() || !CodePoints(s).empty();
-}
+bool IsValidUtf8(std::string_view s) { return s.empty() || !CodePoints(s).empty(); }
 
 // Unicode white space, from the character database: the space, line and paragraph separators,
 // and the controls the bidirectional algorithm counts as separators or white space (tab to
@@ -123,9 +126,8 @@ int DisplayColumns(std::string_view line) {
   int columns = 0;
   for (char32_t c : CodePoints(line)) {
     if (c == 0x2060) continue;
-    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
                       (c >= 0xFFE0 && c <= 0xFFE6);
     columns += wide ? 2 : 1;
   }
@@ -158,11 +160,16 @@ void AppendTextContent(const pugi::xml_node& node, std::string& out) {
 
 std::string DescribeNode(const pugi::xml_node& node) {
   switch (node.type()) {
-    case pugi::node_element: return std::string("element <") + node.name() + ">";
-    case pugi::node_pcdata: return std::string("loose text \"") + node.value() + "\"";
-    case pugi::node_cdata: return std::string("CDATA section \"") + node.value() + "\"";
-    case pugi::node_pi: return std::string("processing instruction <?") + node.name() + "?>";
-    default: return "node of type " + std::to_string(static_cast<int>(node.type()));
+    case pugi::node_element:
+      return std::string("element <") + node.name() + ">";
+    case pugi::node_pcdata:
+      return std::string("loose text \"") + node.value() + "\"";
+    case pugi::node_cdata:
+      return std::string("CDATA section \"") + node.value() + "\"";
+    case pugi::node_pi:
+      return std::string("processing instruction <?") + node.name() + "?>";
+    default:
+      return "node of type " + std::to_string(static_cast<int>(node.type()));
   }
 }
 
@@ -182,8 +189,7 @@ ReadFile Read(const std::filesystem::path& path) {
   // Comments and processing instructions are kept so that a stray one inside the root is seen;
   // blank text between elements is dropped, as the reader does.
   file.parse = doc.load_buffer(file.bytes.data(), file.bytes.size(),
-                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
-                                   pugi::parse_declaration,
+                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration,
                                pugi::encoding_utf8);
   if (!file.parse) return file;
 
@@ -225,8 +231,8 @@ class LanguageFileTest : public ::testing::TestWithParam<LanguageFile> {
     path_ = dir / GetParam().name;
     ASSERT_TRUE(std::filesystem::is_regular_file(path_)) << path_ << " does not exist";
     file_ = Read(path_);
-    ASSERT_TRUE(file_.parse) << GetParam().name << ": " << file_.parse.description()
-                             << " at byte " << file_.parse.offset;
+    ASSERT_TRUE(file_.parse) << GetParam().name << ": " << file_.parse.description() << " at byte "
+                             << file_.parse.offset;
     for (const Entry& e : file_.entries) texts_.try_emplace(e.id, e.text);  // first one wins
   }
 
@@ -294,8 +300,8 @@ TEST_P(LanguageFileTest, UnitsKeepTheirSpaceAfterTrimming) {
     if (GetParam().spacedUnits) {
       // A plain leading space would be trimmed away on reading and the value would run into
       // the unit ("6.23cm"); the joiner in front protects it.
-      ASSERT_TRUE(t.starts_with(spaced))
-          << name << ": \"" << id << "\" must start with U+2060 and a space, is \"" << t << "\"";
+      ASSERT_TRUE(t.starts_with(spaced)) << name << ": \"" << id << "\" must start with U+2060 and a space, is \"" << t
+                                         << "\"";
       const std::vector<char32_t> unit = CodePoints(t.substr(spaced.size()));
       ASSERT_FALSE(unit.empty()) << name << ": \"" << id << "\" has no unit after the space";
       EXPECT_FALSE(IsWhiteSpace(unit.front())) << name << ": \"" << id << "\" has two spaces";
@@ -313,21 +319,20 @@ TEST_P(LanguageFileTest, OnlyTheDurationHintHasThePlaceholder) {
   const char* name = GetParam().name;
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
-    EXPECT_EQ(hashes, e.id == ids::kDurationHint ? 1 : 0)
-        << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+    EXPECT_EQ(hashes, e.id == ids::kDurationHint ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
   }
 }
 
 // Titles, buttons, captions and preset names sit on one short line of the phone-width menu;
 // every other text is a sentence on a line of its own.
 constexpr const char* kShortLabels[] = {
-    ids::kExerciseTitle,   ids::kDifficulty,      ids::kDifficultyEasy,  ids::kDifficultyMedium,
-    ids::kDifficultyHard,  ids::kDuration,        ids::kMinutes,         ids::kInstructions,
-    ids::kShowStats,       ids::kOverlayTitle,    ids::kTimeStat,        ids::kSize,
-    ids::kStatsTitle,      ids::kLastResult,      ids::kNumberOfPauses,  ids::kTotalTime,
-    ids::kLongestTime,     ids::kTotalSize,       ids::kLargestSize,     ids::kClearSettings,
+    ids::kExerciseTitle,   ids::kDifficulty,       ids::kDifficultyEasy, ids::kDifficultyMedium,
+    ids::kDifficultyHard,  ids::kDuration,         ids::kMinutes,        ids::kInstructions,
+    ids::kShowStats,       ids::kOverlayTitle,     ids::kTimeStat,       ids::kSize,
+    ids::kStatsTitle,      ids::kLastResult,       ids::kNumberOfPauses, ids::kTotalTime,
+    ids::kLongestTime,     ids::kTotalSize,        ids::kLargestSize,    ids::kClearSettings,
     ids::kNewsletterTitle, ids::kNewsletterSignUp, ids::kOpenManual,     ids::kNextScene,
-    ids::kMinSpeed,        ids::kMaxSpeed,        ids::kLiftTimeout,     ids::kTuningToggle,
+    ids::kMinSpeed,        ids::kMaxSpeed,         ids::kLiftTimeout,    ids::kTuningToggle,
 };
 constexpr int kShortLabelColumns = 24;
 constexpr int kLineColumns = 64;
@@ -365,8 +370,7 @@ TEST(StringIdLists, AreDisjointAndWellFormed) {
     EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string_view::npos)
         << "\"" << v << "\" is not lower snake case";
   }
-  for (const char* unit : ids::kUnitIds)
-    EXPECT_TRUE(seen.count(unit)) << "unit \"" << unit << "\" is in neither list";
+  for (const char* unit : ids::kUnitIds) EXPECT_TRUE(seen.count(unit)) << "unit \"" << unit << "\" is in neither list";
 }
 
 // The trimming the checks above rely on must match the reader's: indentation and carriage

@@ -90,9 +90,9 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
     const char* name;
     bool ok;
     bool tooLarge;
-    uint64_t size;        // checked when tooLarge; 0: only that it is over the limit
-    const char* error;    // a fragment, when !ok
-    size_t bytes;         // when ok
+    uint64_t size;      // checked when tooLarge; 0: only that it is over the limit
+    const char* error;  // a fragment, when !ok
+    size_t bytes;       // when ok
   };
   const Case cases[] = {
       {"fifo.xml", false, false, 0, "Couldn't open fifo.xml (not a regular file)", 0},
@@ -114,7 +114,8 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
   engine.Frame(1.f / 60);
   std::vector<std::optional<AssetFiles::Result>> results(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    engine.files().ReadAsync(cases[i].name, [&results, i](const AssetFiles::Result& r) { results[i] = r; }, kLimit);
+    engine.files().ReadAsync(
+        cases[i].name, [&results, i](const AssetFiles::Result& r) { results[i] = r; }, kLimit);
   }
   engine.Frame(1.f / 60);  // the frame after the one that started them
   for (size_t i = 0; i < std::size(cases); ++i) {

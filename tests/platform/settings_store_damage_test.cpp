@@ -58,7 +58,8 @@ void Sql(const fs::path& p, const char* sql) {
 void ManyRows(const fs::path& p) {
   SettingsStore s(p.string());
   SettingsStore::Batch batch(s);
-  for (int i = 0; i < 400; ++i) s.SetString("row" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+  for (int i = 0; i < 400; ++i)
+    s.SetString("row" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
   s.SetInt("count", 7);
 }
 
@@ -108,7 +109,8 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
        false},
       {"a prefs table without its primary key",
        [](const fs::path& p) {
-         Sql(p, "CREATE TABLE prefs (key TEXT, type INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('count', 0, 7);");
+         Sql(p,
+             "CREATE TABLE prefs (key TEXT, type INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('count', 0, 7);");
        },
        false},
       {"a folder in its place",
@@ -217,8 +219,8 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
         {
           ChildChecks check;
           // Permissions bind an ordinary user only.
-          const bool readOnly = c.kind == Kind::ReadOnlyFolder || c.kind == Kind::ReadOnlyFolderUnlocked ||
-                                c.kind == Kind::ReadOnlyFile;
+          const bool readOnly =
+              c.kind == Kind::ReadOnlyFolder || c.kind == Kind::ReadOnlyFolderUnlocked || c.kind == Kind::ReadOnlyFile;
           if (readOnly && geteuid() == 0) {
             check(setgid(65534) == 0 && setuid(65534) == 0, "dropping to an ordinary user");
           }
@@ -231,8 +233,8 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
           };
           if (c.kind == Kind::FullAtOpen) fillTheDisk();
           auto s = std::make_unique<SettingsStore>(path.string(), c.kind == Kind::ReadOnlyFolderUnlocked
-                                                                     ? SettingsStore::Access::ReadOnly
-                                                                     : SettingsStore::Access::ReadWrite);
+                                                                      ? SettingsStore::Access::ReadOnly
+                                                                      : SettingsStore::Access::ReadWrite);
           if (c.kind == Kind::FullAfterOpen) fillTheDisk();
           check(s->ok(), "opens: " + s->error());
           check(s->GetInt("count") == 7, "the stored count is read: " + std::to_string(s->GetInt("count")));

@@ -40,8 +40,7 @@ inline AudioClip Level(float value, float seconds) {
 inline double SineRms(float amplitude) { return amplitude / std::sqrt(2.0); }
 
 // RMS of samples [from, to) of one channel; 0 for an empty stretch.
-template <class T>
-double Rms(std::span<const T> x, size_t from, size_t to, size_t stride = 1) {
+template <class T> double Rms(std::span<const T> x, size_t from, size_t to, size_t stride = 1) {
   double sum = 0;
   for (size_t i = from; i < to; ++i) sum += static_cast<double>(x[i * stride]) * static_cast<double>(x[i * stride]);
   return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
@@ -49,8 +48,7 @@ double Rms(std::span<const T> x, size_t from, size_t to, size_t stride = 1) {
 
 // The frequency of a steady tone over samples [from, to), from its upward zero crossings; 0 when
 // fewer than two fall in the stretch.
-template <class T>
-double ZeroCrossingHz(std::span<const T> x, size_t from, size_t to, int rate, size_t stride = 1) {
+template <class T> double ZeroCrossingHz(std::span<const T> x, size_t from, size_t to, int rate, size_t stride = 1) {
   size_t first = 0, last = 0;
   int crossings = 0;
   for (size_t i = from + 1; i < to; ++i) {
@@ -64,8 +62,7 @@ double ZeroCrossingHz(std::span<const T> x, size_t from, size_t to, int rate, si
 }
 
 // Samples up to the last one louder than `threshold` (-80 dBFS by default): where a sound ended.
-template <class T>
-size_t SoundingLength(std::span<const T> x, size_t stride = 1, double threshold = 1e-4) {
+template <class T> size_t SoundingLength(std::span<const T> x, size_t stride = 1, double threshold = 1e-4) {
   for (size_t i = x.size() / stride; i > 0; --i) {
     if (std::fabs(static_cast<double>(x[(i - 1) * stride])) > threshold) return i;
   }
