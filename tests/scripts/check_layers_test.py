@@ -67,6 +67,7 @@ class CheckLayersTest(unittest.TestCase):
             ("platform/sdl/x.cpp", '#include "core/sensor.h"\n', "platform/sdl may not depend on core"),
             ("core/y.cpp", '#include "tests/ui/helper.h"\n', "core may not depend on tests"),
             ("core/z.cpp", '#include "../ui/flow.h"\n', "name headers from the source root"),
+            ("util/w.h", '#include <ui/flow.h>\n', 'util/w.h:1: includes "ui/flow.h": util may not depend on ui'),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path):
