@@ -94,7 +94,7 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
-    {"truncated by one sample", [](std::vector<char>& b) { b.resize(b.size() - 4); }},
+    {"truncated by one sample", [](std::vector<char>& b) { b.erase(b.end() - 4, b.end()); }},
     {"cut inside the header", [](std::vector<char>& b) { b.resize(20); }},
     {"empty", [](std::vector<char>& b) { b.clear(); }},
     {"one flipped bit in the samples", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x10; }},

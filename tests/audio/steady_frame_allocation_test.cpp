@@ -23,12 +23,12 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "sound_capture.h"
+#include "tests/testing/sound_capture.h"
 
 namespace lull {
 namespace {
 
-using testing_audio::Tone;
+using testing::Tone;
 
 class StandInPauseStats final : public PauseStatsBase {
   LULL_COMPONENT(PauseStats)

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/services/settings_store.h"
+#include "platform/text/regex.h"
 
 namespace lull {
 namespace {
@@ -120,7 +120,8 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
        },
        false},
   };
-  const std::regex dated(R"(settings\.db\.damaged-\d{8}T\d{6}Z)");
+  const Regex dated(R"(settings\.db\.damaged-[0-9]{8}T[0-9]{6}Z)");
+  ASSERT_TRUE(dated.Ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path dir = CaseDir(std::string(c.name).substr(0, 12) + std::to_string(&c - cases));
@@ -134,7 +135,7 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
         ADD_FAILURE() << "nothing was moved aside";
         continue;
       }
-      EXPECT_TRUE(std::regex_match(fs::path(s.movedAside()).filename().string(), dated)) << s.movedAside();
+      EXPECT_TRUE(dated.FullMatch(fs::path(s.movedAside()).filename().string())) << s.movedAside();
       EXPECT_TRUE(fs::exists(s.movedAside()));
       EXPECT_NE(s.warning().find(s.movedAside()), std::string::npos) << s.warning();
       if (c.companions) {
