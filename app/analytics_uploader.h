@@ -18,15 +18,15 @@ class AnalyticsUploader : public EngineSystem {
   explicit AnalyticsUploader(Engine& engine) : engine_(&engine) {}
   ~AnalyticsUploader() override;
 
-  std::string endpoint;        // http or https; empty: off
-  float batchSeconds = 30;     // unscaled seconds between batches
+  std::string endpoint;     // http or https; empty: off
+  float batchSeconds = 30;  // unscaled seconds between batches
 
   void OnFrameEnd() override;
   size_t sent() const { return sent_; }
 
  private:
   Engine* engine_;
-  size_t sent_ = 0;            // events handed to a request so far
+  size_t sent_ = 0;  // events handed to a request so far
   float lastBatch_ = 0;
   HttpRequestId pending_ = 0;
   bool reportedFailure_ = false;

@@ -136,7 +136,8 @@ int DesktopMain(const CommandLine& cmd) {
   services.assetsRoot = assetsDir;
   const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
   // A screenshot repeats run to run; a normal run starts somewhere new (random gradient start, ...).
-  if (!screenshot) services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
+  if (!screenshot)
+    services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
 
   Engine engine(std::move(services));
   engine.System<AppOptions>().newsletterUrl = cmd.newsletterUrl;

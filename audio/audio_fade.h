@@ -17,14 +17,14 @@ class AudioSource;
 class AudioFade : public Component {
   LULL_COMPONENT(AudioFade)
  public:
-  float minVolume = 0;     // 0..1, volume at fade 0
-  float maxVolume = 1;     // 0..1, volume at fade 1
-  float fadeSpeed = 1;     // seconds of real time for a full fade between 0 and 1
-  bool locationBased = false;        // weaken the target by the pointer's distance from locationRect
-  Rect locationRect{0, 0, 1, 1};     // normalised screen coordinates (0..1, origin bottom-left)
-  float locationFeather = 0.2f;      // normalised screen units outside the region over which the
-                                     // target falls from full to 0 (0: a hard edge)
-  bool randomPlayPosition = false;   // start at a random point of the clip, silently
+  float minVolume = 0;              // 0..1, volume at fade 0
+  float maxVolume = 1;              // 0..1, volume at fade 1
+  float fadeSpeed = 1;              // seconds of real time for a full fade between 0 and 1
+  bool locationBased = false;       // weaken the target by the pointer's distance from locationRect
+  Rect locationRect{0, 0, 1, 1};    // normalised screen coordinates (0..1, origin bottom-left)
+  float locationFeather = 0.2f;     // normalised screen units outside the region over which the
+                                    // target falls from full to 0 (0: a hard edge)
+  bool randomPlayPosition = false;  // start at a random point of the clip, silently
 
   // The current fade, 0..1.
   float fade() const { return static_cast<float>(fade_); }

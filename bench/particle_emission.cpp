@@ -42,9 +42,11 @@ struct Field {
     for (int i = 0; i < 60; ++i) Frame();
   }
   void Frame() {
-    Touch t{0, {300.f + static_cast<float>(step % 80) * 8, 900}, {8, 0}, step == 0 ? TouchPhase::Began : TouchPhase::Moved};
+    Touch t{
+        0, {300.f + static_cast<float>(step % 80) * 8, 900}, {8, 0}, step == 0 ? TouchPhase::Began : TouchPhase::Moved};
     if (step % 80 == 79) step = 0;  // back to the left edge as a new touch, so no jump is measured
-    else ++step;
+    else
+      ++step;
     engine.input().BeginFrame();
     engine.input().SetTouches(std::span<const Touch>(&t, 1));
     engine.Frame(kDt);

@@ -37,19 +37,13 @@ void Run(benchmark::State& state, const std::string& text, float wrapWidth) {
   state.counters["lines"] = static_cast<double>(layout.lines.size());
 }
 
-void BM_LayoutOneLongWord(benchmark::State& state) {
-  Run(state, OneWord(static_cast<size_t>(state.range(0))), 400);
-}
+void BM_LayoutOneLongWord(benchmark::State& state) { Run(state, OneWord(static_cast<size_t>(state.range(0))), 400); }
 BENCHMARK(BM_LayoutOneLongWord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_LayoutWordsWrapped(benchmark::State& state) {
-  Run(state, Words(static_cast<size_t>(state.range(0))), 400);
-}
+void BM_LayoutWordsWrapped(benchmark::State& state) { Run(state, Words(static_cast<size_t>(state.range(0))), 400); }
 BENCHMARK(BM_LayoutWordsWrapped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_LayoutWordsUnwrapped(benchmark::State& state) {
-  Run(state, Words(static_cast<size_t>(state.range(0))), 0);
-}
+void BM_LayoutWordsUnwrapped(benchmark::State& state) { Run(state, Words(static_cast<size_t>(state.range(0))), 0); }
 BENCHMARK(BM_LayoutWordsUnwrapped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

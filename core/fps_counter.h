@@ -33,10 +33,10 @@ class FPSCounter : public Component, public SceneSingleton<FPSCounter> {
  private:
   void FinishInterval();
 
-  float accum = 0;     // sum of the per-frame rates in the current interval, frames per second
-  int32_t frames = 0;  // frames counted in the current interval
-  float timeleft = 0;  // unscaled seconds left in the current interval
-  Text* uiText = nullptr;  // the readout's text element on this object, if any
+  float accum = 0;               // sum of the per-frame rates in the current interval, frames per second
+  int32_t frames = 0;            // frames counted in the current interval
+  float timeleft = 0;            // unscaled seconds left in the current interval
+  Text* uiText = nullptr;        // the readout's text element on this object, if any
   Color color = Color::clear();  // the readout's colour; transparent until the first interval ends
   // The readout of the last interval, written in place when an interval ends (never per frame).
   std::array<char, 64> format{};

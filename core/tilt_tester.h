@@ -23,13 +23,13 @@ class TiltTester : public TouchTester {
   LULL_COMPONENT(TiltTester)
  public:
   // Rates and accelerations are in the units the motion sensor reports (radians per second, g).
-  Text* text = nullptr;          // optional, not owned: receives the sensor readout
-  bool useRotation = true;       // judge the rotation rate
-  float minRotationRate = 0.1f;  // exclusive lower bound of the good mean rotation rate
-  float maxRotationRate = 1;     // exclusive upper bound of the good mean rotation rate
-  bool useAcceleration = true;   // judge the user acceleration
-  float minAcceleration = 0.03f; // exclusive lower bound of the good mean user acceleration
-  float maxAcceleration = 0.15f; // exclusive upper bound of the good mean user acceleration
+  Text* text = nullptr;           // optional, not owned: receives the sensor readout
+  bool useRotation = true;        // judge the rotation rate
+  float minRotationRate = 0.1f;   // exclusive lower bound of the good mean rotation rate
+  float maxRotationRate = 1;      // exclusive upper bound of the good mean rotation rate
+  bool useAcceleration = true;    // judge the user acceleration
+  float minAcceleration = 0.03f;  // exclusive lower bound of the good mean user acceleration
+  float maxAcceleration = 0.15f;  // exclusive upper bound of the good mean user acceleration
 
   // The longest readout, in bytes: five labels and nine vector components of at most 42 characters
   // each ("-340282346638528859811704183484516925440.0") plus two means.
@@ -51,8 +51,8 @@ class TiltTester : public TouchTester {
  private:
   void WriteReadout();
 
-  FloatHistory rotHistory{10};  // lengths of the last rotation-rate vectors
-  FloatHistory accHistory{10};  // lengths of the last user-acceleration vectors
+  FloatHistory rotHistory{10};                    // lengths of the last rotation-rate vectors
+  FloatHistory accHistory{10};                    // lengths of the last user-acceleration vectors
   std::array<char, kReadoutCapacity> readout_{};  // formatted here, then copied into `text`
 };
 

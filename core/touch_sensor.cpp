@@ -165,7 +165,8 @@ void TouchSensor::OnFrame() {
   // 6. A touching frame advances the session. A frame that does not leaves the clock where it was,
   //    so the mark passed in the last touching frame is passed in that frame only.
   if (isTouching()) UpdateSession();
-  else preTime = sessionTime;
+  else
+    preTime = sessionTime;
 
   // 7. The pause eases the global time scale to a stop (and back) in 1/3 s of real time.
   time.timeScale = mathf::MoveTowards(time.timeScale, showPause ? 0.f : 1.f, 3 * time.unscaledDeltaTime());

@@ -47,9 +47,9 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
  public:
   // One difficulty preset: a speed band and the localized string id of its name.
   struct Settings {
-    std::string name;           // string id of the preset's name
-    float minSpeed = 1;         // reference units per frame
-    float maxSpeed = 10;        // reference units per frame
+    std::string name;             // string id of the preset's name
+    float minSpeed = 1;           // reference units per frame
+    float maxSpeed = 10;          // reference units per frame
     float hardSpeedLimit = 1.1f;  // factor on maxSpeed above which a window peak replaces the mean
   };
 
@@ -172,22 +172,22 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   static inline Vec2 _referenceScreenSize{};
   static inline Vec2 _referenceScreenCenter{};
 
-  Vec3 preMouse{};            // pointer of the previous frame (reference units after the first frame)
-  float lastTouchTime = -100;  // game time of the last accepted press, seconds
+  Vec3 preMouse{};                // pointer of the previous frame (reference units after the first frame)
+  float lastTouchTime = -100;     // game time of the last accepted press, seconds
   FloatHistory speedHistory{30};  // per-frame pointer travel, reference units
   float speed_ = 0;
-  Canvas* canvas = nullptr;   // nearest canvas among the parents
-  Vec3 trackPos{};            // guide-dot position, screen pixels
-  bool track = false;         // guided mode
+  Canvas* canvas = nullptr;      // nearest canvas among the parents
+  Vec3 trackPos{};               // guide-dot position, screen pixels
+  bool track = false;            // guided mode
   bool trackLastFrame_ = false;  // `track` when the previous frame sampled
-  bool updateInfo = true;     // the stored-statistics texts must be rebuilt
-  bool sessionStarted = false;  // the running session counts for the statistics
-  float sessionTime = 0;      // seconds
-  float sessionSize = 0;      // size units
-  float preTime = 0;          // sessionTime before its last increase, seconds
-  float pauseTime = 10000;    // seconds since the last session was closed
-  int unsavedSessions_ = 0;     // stored sessions whose write has not reached the file yet
-  uint64_t unsavedWrite_ = 0;   // the store's change number of the latest of them
+  bool updateInfo = true;        // the stored-statistics texts must be rebuilt
+  bool sessionStarted = false;   // the running session counts for the statistics
+  float sessionTime = 0;         // seconds
+  float sessionSize = 0;         // size units
+  float preTime = 0;             // sessionTime before its last increase, seconds
+  float pauseTime = 10000;       // seconds since the last session was closed
+  int unsavedSessions_ = 0;      // stored sessions whose write has not reached the file yet
+  uint64_t unsavedWrite_ = 0;    // the store's change number of the latest of them
   bool showingStoreError_ = false;
   bool awaitingRelease_ = false;  // the back key closed the session under a held press
   bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close

@@ -41,13 +41,13 @@ class BlobRenderer : public Component, public SceneSingleton<BlobRenderer> {
   ~BlobRenderer() override;
 
   // ---- tuning values and scene references ----
-  Shader* shader = nullptr;           // the material's shader; not owned (the ShaderLibrary keeps it)
-  bool randomizeGradient = true;      // on activation, start at a random place in the gradient
-  bool useGradient = true;            // colour table from `gradient` (true) or `gradientTexture`'s bottom row
-  Gradient gradient;                  // colour keys over 0..1
+  Shader* shader = nullptr;            // the material's shader; not owned (the ShaderLibrary keeps it)
+  bool randomizeGradient = true;       // on activation, start at a random place in the gradient
+  bool useGradient = true;             // colour table from `gradient` (true) or `gradientTexture`'s bottom row
+  Gradient gradient;                   // colour keys over 0..1
   Texture* gradientTexture = nullptr;  // not owned; its bottom row (y = 0) is the table when !useGradient
-  float gradientSpeed = 0;            // gradient positions per second of game time while nobody touches
-  float gradientSpread = 0;           // gradient distance from the top colour to the bottom one, 0..1
+  float gradientSpeed = 0;             // gradient positions per second of game time while nobody touches
+  float gradientSpread = 0;            // gradient distance from the top colour to the bottom one, 0..1
   // Thresholds on the accumulated splat density the shader reads (the alpha of the render texture:
   // each particle adds (1 − r²)² × its alpha, so one lone opaque particle peaks at 1). The body
   // fills where the density passes blobThreshold; the edge is the rim between edgeThreshold and it.
@@ -59,9 +59,9 @@ class BlobRenderer : public Component, public SceneSingleton<BlobRenderer> {
   // The screen flow drives it every frame (40 focused on the menu page, 2 blurred on statistics).
   float blobScale = 40;
   Downsample downsample = Downsample::Quarter;
-  RawImage* targetImage = nullptr;    // optional, not owned: shows the render texture through the material
+  RawImage* targetImage = nullptr;  // optional, not owned: shows the render texture through the material
 
-  float gradIndex = 0;                // current position in the gradient, 0..1
+  float gradIndex = 0;  // current position in the gradient, 0..1
 
   // ---- read-only state ----
   Camera* camera() const { return camera_; }

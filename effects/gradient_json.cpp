@@ -48,8 +48,10 @@ void from_json(const nlohmann::json& j, Gradient& g) {
   GradientMode mode = g.mode;
   if (auto it = j.find("mode"); it != j.end()) {
     if (*it == "Blend") mode = GradientMode::Blend;
-    else if (*it == "Fixed") mode = GradientMode::Fixed;
-    else throw std::invalid_argument("mode must be \"Blend\" or \"Fixed\"");
+    else if (*it == "Fixed")
+      mode = GradientMode::Fixed;
+    else
+      throw std::invalid_argument("mode must be \"Blend\" or \"Fixed\"");
   }
   g.SetKeys(std::span(colors, cj.size()), std::span(alphas, aj.size()));
   g.mode = mode;

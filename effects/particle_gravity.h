@@ -16,11 +16,11 @@ class ParticleSystem;
 class ParticleGravity : public Component {
   LULL_COMPONENT(ParticleGravity)
  public:
-  float gravityFactor = 1;      // strength of the pull (world units per second², at most); 0 switches it off
-  float distanceScale = 1;      // factor on the particle-to-centre offset before the pull is computed
-  float damping = 1;            // velocity lost per second while pulling, as a fraction
-  float pushFactor = -0.25f;    // factor on the pull while not pulling; negative pushes away
-  float pushDamping = 0;        // velocity lost per second while not pulling, as a fraction
+  float gravityFactor = 1;          // strength of the pull (world units per second², at most); 0 switches it off
+  float distanceScale = 1;          // factor on the particle-to-centre offset before the pull is computed
+  float damping = 1;                // velocity lost per second while pulling, as a fraction
+  float pushFactor = -0.25f;        // factor on the pull while not pulling; negative pushes away
+  float pushDamping = 0;            // velocity lost per second while not pulling, as a fraction
   bool followInstructions = false;  // also pull while an instruction guides the pointer
 
   // The emitter on this object, found on activation.

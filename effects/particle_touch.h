@@ -16,10 +16,10 @@ class TouchTester;
 class ParticleTouch : public Component {
   LULL_COMPONENT(ParticleTouch)
  public:
-  TouchTester* touchTester = nullptr;  // not owned: the pace tester whose verdict scales the rate
-  ParticleSystem* particles = nullptr; // not owned: the emitter to place and switch
-  float baseEmission = 30;             // particles per second at full goodness; replaced at start by
-                                       // the emitter's configured rate
+  TouchTester* touchTester = nullptr;   // not owned: the pace tester whose verdict scales the rate
+  ParticleSystem* particles = nullptr;  // not owned: the emitter to place and switch
+  float baseEmission = 30;              // particles per second at full goodness; replaced at start by
+                                        // the emitter's configured rate
 
   // The pointer in screen pixels, rescaled to the main camera's target texture when it renders
   // into one (z unchanged).

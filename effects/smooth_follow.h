@@ -14,10 +14,10 @@ class SceneObject;
 class SmoothFollow : public Component {
   LULL_COMPONENT(SmoothFollow)
  public:
-  Vec3 offset{0, 0, 0};         // world units added to the followed object's position
-  Vec3 scaleAxis{0, 0, 0};      // per-axis weight of the follow, each clamped to [0, 1]
+  Vec3 offset{0, 0, 0};           // world units added to the followed object's position
+  Vec3 scaleAxis{0, 0, 0};        // per-axis weight of the follow, each clamped to [0, 1]
   SceneObject* follow = nullptr;  // not owned: the object to follow; nothing moves without it
-  float smoothness = 0;         // each frame the object covers dt ÷ smoothness of the way; 0 jumps
+  float smoothness = 0;           // each frame the object covers dt ÷ smoothness of the way; 0 jumps
 
   void OnFrame() override;
   void Inspect(Inspector& in) override;

@@ -28,9 +28,15 @@ void Remove(const std::string& path) {
 
 void Bind(sqlite3_stmt* st, int col, FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange<int>(0, 4)) {
-    case 0: sqlite3_bind_null(st, col); break;
-    case 1: sqlite3_bind_int64(st, col, in.ConsumeIntegral<int64_t>()); break;
-    case 2: sqlite3_bind_double(st, col, in.ConsumeFloatingPoint<double>()); break;
+    case 0:
+      sqlite3_bind_null(st, col);
+      break;
+    case 1:
+      sqlite3_bind_int64(st, col, in.ConsumeIntegral<int64_t>());
+      break;
+    case 2:
+      sqlite3_bind_double(st, col, in.ConsumeFloatingPoint<double>());
+      break;
     case 3: {
       std::string s = in.ConsumeRandomLengthString(64);
       sqlite3_bind_text(st, col, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -46,9 +52,9 @@ void Bind(sqlite3_stmt* st, int col, FuzzedDataProvider& in) {
 void WriteRows(const std::string& path, FuzzedDataProvider& in) {
   static const char* kShapes[] = {
       "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",  // the store's own
-      "CREATE TABLE prefs (key, type, value);",                                   // no constraints
-      "CREATE TABLE prefs (key TEXT, type INTEGER, value, extra);",               // a later shape
-      "CREATE TABLE prefs (key TEXT, value);",                                    // an earlier shape
+      "CREATE TABLE prefs (key, type, value);",                                    // no constraints
+      "CREATE TABLE prefs (key TEXT, type INTEGER, value, extra);",                // a later shape
+      "CREATE TABLE prefs (key TEXT, value);",                                     // an earlier shape
   };
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
@@ -63,7 +69,8 @@ void WriteRows(const std::string& path, FuzzedDataProvider& in) {
     Bind(st, 1, in);
     // Mostly the three tags the store knows, now and then anything.
     if (in.ConsumeBool()) sqlite3_bind_int(st, 2, in.ConsumeIntegralInRange<int>(0, 2));
-    else Bind(st, 2, in);
+    else
+      Bind(st, 2, in);
     Bind(st, 3, in);
     sqlite3_step(st);
     sqlite3_reset(st);

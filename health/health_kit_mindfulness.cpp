@@ -30,8 +30,7 @@ void HealthKitMindfulness::WriteMindfulSession(double startUtc, double endUtc) {
   HealthStore::Completion done = [alive](bool ok, const std::string& error) {
     auto self = alive.lock();
     if (!self || !*self) return;  // the component went away while the write was pending
-    if (ok)
-      (*self)->OnDataWritten(ok, error);
+    if (ok) (*self)->OnDataWritten(ok, error);
     else
       (*self)->OnDataWriteFailed(ok, error);
   };
@@ -58,9 +57,8 @@ void HealthKitMindfulness::Inspect(Inspector& in) {
   in.Field("errorLabel", errorLabel);
   in.Property("writing", writing_);
   in.Property("isAvailable", healthStore ? healthStore->IsAvailable() : engine().healthStore().IsAvailable());
-  in.Handler("WriteMindfulSession", [this](const nlohmann::json& a) {
-    WriteMindfulSession(a.at(0).get<double>(), a.at(1).get<double>());
-  });
+  in.Handler("WriteMindfulSession",
+             [this](const nlohmann::json& a) { WriteMindfulSession(a.at(0).get<double>(), a.at(1).get<double>()); });
 }
 
 }  // namespace lull

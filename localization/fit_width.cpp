@@ -30,8 +30,8 @@ void FitWidth::DoLayout() {
         // "prefix id": the part after the first space, up to a second one, is the id; an entry
         // that ends in its space looks up the empty id.
         size_t idEnd = entry.find(' ', space + 1);
-        std::string_view id = std::string_view(entry).substr(space + 1, idEnd == std::string::npos ? std::string::npos
-                                                                                                   : idEnd - space - 1);
+        std::string_view id = std::string_view(entry).substr(
+            space + 1, idEnd == std::string::npos ? std::string::npos : idEnd - space - 1);
         measured_.assign(entry, 0, space);
         measured_ += ' ';
         measured_ += manager->GetString(id);

@@ -61,8 +61,8 @@ class LocalizationManager : public Component {
 
   // The text of the first entry with this id. A miss returns the id itself and logs
   // "Didn't find id \"<id>\"" the first time that id misses a table (a lookup before any table
-  // exists, loaded, pre-filled or built with AddString/Clear, logs nothing). The reference stays valid until the table next changes (a hit) or for the
-  // manager's lifetime (a miss). A hit allocates nothing.
+  // exists, loaded, pre-filled or built with AddString/Clear, logs nothing). The reference stays valid until the table
+  // next changes (a hit) or for the manager's lifetime (a miss). A hit allocates nothing.
   const std::string& GetString(std::string_view id);
   // True exactly when GetString(id) is "true".
   bool GetBool(std::string_view id);

@@ -22,11 +22,11 @@ class UILocalizer : public Component {
   // Font size (canvas units) the alternate font is shown at.
   static constexpr int kAlternateFontSize = 75;
 
-  bool required = true;              // a missing text is an error of the load
-  bool hideIfEmpty = false;          // missing text: graphics on this object and below switch off
-  std::string key;                   // the string id shown
+  bool required = true;                 // a missing text is an error of the load
+  bool hideIfEmpty = false;             // missing text: graphics on this object and below switch off
+  std::string key;                      // the string id shown
   const Font* alternateFont = nullptr;  // used when the file says so; null: never switch. Not owned.
-  bool capitalizeText = false;       // show the text in upper case
+  bool capitalizeText = false;          // show the text in upper case
 
   // Applies the current text of `key`. Returns "Key not found: \"<key>\"" when the text is missing
   // (empty, or equal to the key) and `required` is set; otherwise an empty string.

@@ -46,12 +46,12 @@ class NewsletterController : public Component {
   // The web form's submission handler (http or https). Empty or anything else: every upload fails
   // at once, without a request.
   std::string url;
-  std::string emailField = "entry.1321008068";  // form field that carries the address
-  std::string thankYou;  // string id of the success text
-  std::string error;     // string id of the failure text
+  std::string emailField = "entry.1321008068";             // form field that carries the address
+  std::string thankYou;                                    // string id of the success text
+  std::string error;                                       // string id of the failure text
   std::string emailKey = "Profile.email";                  // settings key of the address (string)
   std::string emailUploadedKey = "Profile.uploadedEmail";  // settings key of the uploaded flag (0/1)
-  bool clearData = false;  // carried for the scene; no behaviour reads it
+  bool clearData = false;                                  // carried for the scene; no behaviour reads it
 
   NewsletterController();
 

@@ -186,8 +186,10 @@ void Buoyancy::Inspect(Inspector& in) {
   in.Property("historyAverage", history_.average);
   nlohmann::json ropes = nlohmann::json::array();
   for (const auto& r : ropes_)
-    ropes.push_back({{"touchID", r->touchID}, {"stress", ReportFloat(r->stress)},
-                     {"jointSpring", ReportFloat(r->jointSpring)}, {"springLength", ReportFloat(r->springLength)}});
+    ropes.push_back({{"touchID", r->touchID},
+                     {"stress", ReportFloat(r->stress)},
+                     {"jointSpring", ReportFloat(r->jointSpring)},
+                     {"springLength", ReportFloat(r->springLength)}});
   in.Property("ropes", ropes);
 }
 

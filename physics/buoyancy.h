@@ -29,23 +29,23 @@ class Buoyancy : public Component {
   static constexpr float kFullEmissionRate = 30;
   static constexpr int kHistoryLength = 20;
 
-  bool useRopes = true;        // rope mode; false: touch-boost mode
-  bool checkHit = false;       // frame hook: a new rope needs the touch ray to hit this body
-  bool checkRadius = false;    // handed to each rope (slack check)
-  bool centerAnchor = false;   // ropes made in the frame hook are anchored at the body's centre
-  float ropeSpring = 100;      // full spring strength of new ropes
+  bool useRopes = true;             // rope mode; false: touch-boost mode
+  bool checkHit = false;            // frame hook: a new rope needs the touch ray to hit this body
+  bool checkRadius = false;         // handed to each rope (slack check)
+  bool centerAnchor = false;        // ropes made in the frame hook are anchored at the body's centre
+  float ropeSpring = 100;           // full spring strength of new ropes
   float ropeSpringTightenTime = 1;  // seconds for a rope's spring to rise from 0 to full
-  float minRopeSpeed = 0.1f;   // rope pull-speed band, percent of screen height per sample
+  float minRopeSpeed = 0.1f;        // rope pull-speed band, percent of screen height per sample
   float maxRopeSpeed = 2;
-  float surface = 0;           // world height of the surface
-  float slipVelocity = 1;      // touch-boost: a window minimum below −slipVelocity is a slip
-  Vec3 buoyancyForceRope{0, 10, 0};  // mass × world units / s², while a rope exists
-  Vec3 buoyancyForce{0, 9, 0};       // mass × world units / s², otherwise
-  float touchSensitivity = 1;  // touch-boost: scale of the movement samples (screen heights per frame)
-  float touchBoost = 1;        // touch-boost: scale of the push
-  float drag = 1;              // 1/s, linear drag when fully submerged
-  float angularDrag = 1;       // 1/s, angular drag when fully submerged
-  float maxDepth = -30;        // lowest world height of the body
+  float surface = 0;                       // world height of the surface
+  float slipVelocity = 1;                  // touch-boost: a window minimum below −slipVelocity is a slip
+  Vec3 buoyancyForceRope{0, 10, 0};        // mass × world units / s², while a rope exists
+  Vec3 buoyancyForce{0, 9, 0};             // mass × world units / s², otherwise
+  float touchSensitivity = 1;              // touch-boost: scale of the movement samples (screen heights per frame)
+  float touchBoost = 1;                    // touch-boost: scale of the push
+  float drag = 1;                          // 1/s, linear drag when fully submerged
+  float angularDrag = 1;                   // 1/s, angular drag when fully submerged
+  float maxDepth = -30;                    // lowest world height of the body
   AudioSource* ropeStressAudio = nullptr;  // not owned; its volume shows the rope stress
   AudioSource* ropeSnapAudio = nullptr;    // not owned; plays its clip once when a rope snaps
 

@@ -25,21 +25,21 @@ class TouchDrag {
   static constexpr int kHistoryLength = 20;
   static constexpr float kLineWidth = 0.1f;  // world units, both ends
 
-  int touchID = 0;                     // finger id of the touch that owns the rope
-  SceneObject* endObject = nullptr;    // the free end; null once the rope has ended
-  Rigidbody* endBody = nullptr;        // kinematic body on endObject, moved to the finger
-  LineRenderer* line = nullptr;        // two-point line on endObject, free end to anchor
+  int touchID = 0;                   // finger id of the touch that owns the rope
+  SceneObject* endObject = nullptr;  // the free end; null once the rope has ended
+  Rigidbody* endBody = nullptr;      // kinematic body on endObject, moved to the finger
+  LineRenderer* line = nullptr;      // two-point line on endObject, free end to anchor
   FloatHistory speedHistory{kHistoryLength};
-  float stress = 0;                    // 0..1; the rope breaks when it reaches 1 exactly
-  Rigidbody* target = nullptr;         // the body the rope pulls (not owned)
-  Vec3 targetOffset;                   // the anchor in the body's local space
-  float jointSpring = 0;               // current spring strength, 0..spring
-  float springLength = 0;              // world units: the rope's length at the previous update
-  float spring = 0;                    // full spring strength (force per world unit² of stretch)
-  float minSpeed = 0;                  // pull-speed band, percent of screen height per sample;
-  float maxSpeed = 0;                  //   both set by the owner before every update
-  bool checkRadius = false;            // slack check on; set by the owner in its frame hook
-  float springTightenTime = 0;         // seconds for jointSpring to rise from 0 to spring
+  float stress = 0;             // 0..1; the rope breaks when it reaches 1 exactly
+  Rigidbody* target = nullptr;  // the body the rope pulls (not owned)
+  Vec3 targetOffset;            // the anchor in the body's local space
+  float jointSpring = 0;        // current spring strength, 0..spring
+  float springLength = 0;       // world units: the rope's length at the previous update
+  float spring = 0;             // full spring strength (force per world unit² of stretch)
+  float minSpeed = 0;           // pull-speed band, percent of screen height per sample;
+  float maxSpeed = 0;           //   both set by the owner before every update
+  bool checkRadius = false;     // slack check on; set by the owner in its frame hook
+  float springTightenTime = 0;  // seconds for jointSpring to rise from 0 to spring
 
   TouchDrag(const Touch& touch, Rigidbody& targetBody, float springStrength, bool centerAnchor);
   TouchDrag(const TouchDrag&) = delete;

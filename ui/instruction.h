@@ -12,13 +12,13 @@
 namespace lull {
 
 struct Instruction {
-  std::string text;          // string id of the instruction text
-  float minSize = 0;         // lower end of the size range (inclusive), size units
-  float maxSize = 0;         // upper end of the size range (inclusive), size units
-  bool showCircle = false;   // the step shows the guide dot and ring
-  bool forceWhite = false;   // drawn in the flow's bright text colour instead of the hint colour
-  bool followTouch = false;  // floats near the finger instead of resting at the origin
-  bool hasBeenShown = false; // passed: skipped until the marks are reset
+  std::string text;           // string id of the instruction text
+  float minSize = 0;          // lower end of the size range (inclusive), size units
+  float maxSize = 0;          // upper end of the size range (inclusive), size units
+  bool showCircle = false;    // the step shows the guide dot and ring
+  bool forceWhite = false;    // drawn in the flow's bright text colour instead of the hint colour
+  bool followTouch = false;   // floats near the finger instead of resting at the origin
+  bool hasBeenShown = false;  // passed: skipped until the marks are reset
 };
 
 void to_json(nlohmann::json& j, const Instruction& s);

@@ -19,9 +19,9 @@ namespace lull {
 
 namespace {
 
-constexpr float kLineHeight = 60;     // canvas units
-constexpr float kLineScale = 320;     // canvas units per (size unit ÷ world unit of distance)
-constexpr float kLineInset = 40;      // canvas units the lines start away from the field's centre
+constexpr float kLineHeight = 60;  // canvas units
+constexpr float kLineScale = 320;  // canvas units per (size unit ÷ world unit of distance)
+constexpr float kLineInset = 40;   // canvas units the lines start away from the field's centre
 
 void SizeLine(Image* line, float width) {
   if (!line) return;
@@ -76,7 +76,8 @@ void PauseStats::OnFrame() {
   if (show() && sensor) {
     if (sizeText) {
       if (sensor->displaySizeStats) sensor->FloatToSize(count * size, scratch_);
-      else scratch_.clear();
+      else
+        scratch_.clear();
       sizeText->SetText(scratch_);
     }
     if (timeText) {

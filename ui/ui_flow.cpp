@@ -293,7 +293,8 @@ void UIFlow::Arrow(float p, float T, bool pulledDown) {
 
 void UIFlow::ZoomAndCamera(float p, float dt) {
   if (showMenu) zoom = 2 * (1 - p);
-  else zoom = mathf::MoveTowards(zoom, 1, dt);
+  else
+    zoom = mathf::MoveTowards(zoom, 1, dt);
   const float z1 = zoom - 1;
   const float m = z1 * z1 * z1 + 1;
 
@@ -328,7 +329,8 @@ void UIFlow::HintText(float dt) {
       message_.clear();
       for (char c : duraText) {
         if (c == '#') message_.append(label);
-        else message_.push_back(c);
+        else
+          message_.push_back(c);
       }
     } else {
       message_.assign(duraText2);
@@ -355,8 +357,10 @@ void UIFlow::HintText(float dt) {
 
   // 6. One report per full showing, while the speed is outside the band at that moment.
   if (fade == 1 && sensor && sensor->isTooFast()) ReportDistraction("to_fast");
-  else if (fade == 1 && sensor && sensor->isTooSlow()) ReportDistraction("stopped");
-  else if (fade != 1) sendStats = true;
+  else if (fade == 1 && sensor && sensor->isTooSlow())
+    ReportDistraction("stopped");
+  else if (fade != 1)
+    sendStats = true;
 
   // 7.
   Color c = baseColor;
@@ -372,7 +376,8 @@ void UIFlow::ReportDistraction(std::string_view type) {
 }
 
 void UIFlow::DurationInfo(float dt) {
-  if (durationOnInfo) durationOnInfo->SetColor(mathf::Lerp(durationOnInfo->color(), useDuration ? colorOn : colorOff, 5 * dt));
+  if (durationOnInfo)
+    durationOnInfo->SetColor(mathf::Lerp(durationOnInfo->color(), useDuration ? colorOn : colorOff, 5 * dt));
   if (durationOffInfo)
     durationOffInfo->SetColor(mathf::Lerp(durationOffInfo->color(), useDuration ? colorOff : colorOn, 5 * dt));
 }

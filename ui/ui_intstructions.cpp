@@ -26,7 +26,7 @@ namespace lull {
 namespace {
 
 constexpr std::string_view kCloseEyes = "id_tutorial_05";  // the step that asks to close the eyes
-constexpr float kWhiteAboveSize = 15;  // size units beyond which a text without a step is bright
+constexpr float kWhiteAboveSize = 15;                      // size units beyond which a text without a step is bright
 // Menu fade below which the menu's texts are too faint to be read under the instruction: the
 // instruction shows from there (the overlay's ease-in-out is 0.032 at 0.2).
 constexpr float kMenuClear = 0.2f;
@@ -174,7 +174,8 @@ void UIIntstructions::OnFrame() {
   const float w = t * motionSpeed();
   if (dot) {
     dot->SetColor(WithAlpha(bright, bright.a * circleFade));
-    dot->transform().localPosition = circlePos + Vec3{2 * motionRadius * std::cos(w), motionRadius * std::sin(2 * w), 0};
+    dot->transform().localPosition =
+        circlePos + Vec3{2 * motionRadius * std::cos(w), motionRadius * std::sin(2 * w), 0};
   }
   if (attention) {
     attention->SetColor(WithAlpha(bright, bright.a * circleFade * (1 - 2 * std::fabs(k - 0.5f)) * menuAlpha));

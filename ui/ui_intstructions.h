@@ -26,15 +26,15 @@ class Text;
 class UIIntstructions : public Component {
   LULL_COMPONENT(UIIntstructions)
  public:
-  Vec3 mouseOffset{0, -200, 0};  // canvas units from the finger at which a following text floats
-  Vec3 origin{0, 0, 0};          // resting local position of the text
-  Image* dot = nullptr;          // the guide dot
-  Image* circle = nullptr;       // the ring shown with the guide
-  Image* attention = nullptr;    // the pulsing attention ring
-  float motionRadius = 0;        // height of the figure-eight (its width is twice this), local units
+  Vec3 mouseOffset{0, -200, 0};           // canvas units from the finger at which a following text floats
+  Vec3 origin{0, 0, 0};                   // resting local position of the text
+  Image* dot = nullptr;                   // the guide dot
+  Image* circle = nullptr;                // the ring shown with the guide
+  Image* attention = nullptr;             // the pulsing attention ring
+  float motionRadius = 0;                 // height of the figure-eight (its width is twice this), local units
   std::vector<Instruction> instructions;  // in priority order: the last matching step wins
   std::string durationEnd = "id_end";     // string id shown when a timed session has ended
-  Text* introText = nullptr;     // optional intro text that pulses while instructions are on
+  Text* introText = nullptr;              // optional intro text that pulses while instructions are on
   // The intro text's pulse runs between this alpha and 1: an invitation that fades out entirely
   // reads as gone, and half of every cycle it could not be read at all.
   float introMinAlpha = 0.55f;

@@ -18,9 +18,12 @@ float UISliderHelper::GetValue() const {
   const TouchSensor* s = engine().singletons().Get<TouchSensor>();
   if (!s) return 0;
   switch (sliderMode) {
-    case SliderMode::MinSpeed: return s->minSpeed;
-    case SliderMode::MaxSpeed: return s->maxSpeed;
-    default: return s->touchLiftTimeout;
+    case SliderMode::MinSpeed:
+      return s->minSpeed;
+    case SliderMode::MaxSpeed:
+      return s->maxSpeed;
+    default:
+      return s->touchLiftTimeout;
   }
 }
 
@@ -33,9 +36,15 @@ void UISliderHelper::SetValue(float v) {
   TouchSensor* s = engine().singletons().Get<TouchSensor>();
   if (!s) return;
   switch (sliderMode) {
-    case SliderMode::MinSpeed: s->minSpeed = v; break;
-    case SliderMode::MaxSpeed: s->maxSpeed = v; break;
-    default: s->touchLiftTimeout = v; break;
+    case SliderMode::MinSpeed:
+      s->minSpeed = v;
+      break;
+    case SliderMode::MaxSpeed:
+      s->maxSpeed = v;
+      break;
+    default:
+      s->touchLiftTimeout = v;
+      break;
   }
 }
 

@@ -52,7 +52,7 @@ struct Int2 {
     // Only coordinates near the ends of the range can overflow the sum; those are rooted from the
     // float sum, which has lost the exactness anyway.
     float sq = sx > std::numeric_limits<uint64_t>::max() - sy ? static_cast<float>(sx) + static_cast<float>(sy)
-                                                             : static_cast<float>(sx + sy);
+                                                              : static_cast<float>(sx + sy);
     return Truncate(std::sqrt(sq));
   }
   // The chessboard distance max(|dx|, |dy|), saturated at the integer maximum.
@@ -78,7 +78,9 @@ struct Int2 {
   std::string ToString() const { return "[Int2: " + std::to_string(x) + "," + std::to_string(y) + "]"; }
 
  private:
-  static constexpr int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+  static constexpr int32_t Wrap(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+  }
   static constexpr uint64_t Abs(int64_t v) { return static_cast<uint64_t>(v < 0 ? -v : v); }
   static constexpr int32_t Div(int32_t a, int32_t b) {
     if (b == 0) return 0;

@@ -17,14 +17,22 @@ float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 float TweenUtils::Tween(TweenType typ, float b, float c, float t) {
   switch (typ) {
-    case TweenType::CubicEaseIn: return CubicEaseIn(b, c, t);
-    case TweenType::CubicEaseOut: return CubicEaseOut(b, c, t);
-    case TweenType::CubicEaseInOut: return CubicEaseInOut(b, c, t);
-    case TweenType::EaseInBack: return EaseInBack(b, c, t);
-    case TweenType::EaseOutBack: return EaseOutBack(b, c, t);
-    case TweenType::Bounce: return Bounce(b, c, t);
-    case TweenType::Spring: return Spring(b, c, t);
-    case TweenType::Linear: break;
+    case TweenType::CubicEaseIn:
+      return CubicEaseIn(b, c, t);
+    case TweenType::CubicEaseOut:
+      return CubicEaseOut(b, c, t);
+    case TweenType::CubicEaseInOut:
+      return CubicEaseInOut(b, c, t);
+    case TweenType::EaseInBack:
+      return EaseInBack(b, c, t);
+    case TweenType::EaseOutBack:
+      return EaseOutBack(b, c, t);
+    case TweenType::Bounce:
+      return Bounce(b, c, t);
+    case TweenType::Spring:
+      return Spring(b, c, t);
+    case TweenType::Linear:
+      break;
   }
   // Linear, and any stored value this build does not know.
   return b + (c - b) * Clamp01(t);

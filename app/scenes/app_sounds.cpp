@@ -24,12 +24,14 @@ AppSounds::~AppSounds() {
   if (!worker_.joinable()) return;
   handover_->stop.store(true, std::memory_order_relaxed);
   if (handover_->finished.load(std::memory_order_acquire) == kCount) worker_.join();
-  else worker_.detach();
+  else
+    worker_.detach();
 }
 
 void AppSounds::UseCache(std::filesystem::path folder) {
   if (folder.empty()) cache_.reset();
-  else cache_.emplace(std::move(folder));
+  else
+    cache_.emplace(std::move(folder));
 }
 
 void AppSounds::PrepareInBackground(std::filesystem::path folder) {

@@ -27,9 +27,9 @@ class BackendTestRig : public Component {
   BackendTestRig();
   ~BackendTestRig() override;
 
-  RawImage* targetImage = nullptr;      // shows the texture through the material; not owned
-  Text* clock = nullptr;                // "Running 12 s", once per second; not owned, may be null
-  Image* pointerMarker = nullptr;       // shown at the held pointer; not owned, may be null
+  RawImage* targetImage = nullptr;  // shows the texture through the material; not owned
+  Text* clock = nullptr;            // "Running 12 s", once per second; not owned, may be null
+  Image* pointerMarker = nullptr;   // shown at the held pointer; not owned, may be null
   Color bodyColor{0.92f, 0.30f, 0.62f, 1};
   Color rimColor{0.35f, 0.80f, 0.95f, 1};
   float bodyThreshold = 1.2f;  // density (summed splat alpha) where the body starts

@@ -39,9 +39,9 @@ struct ExerciseTuning {
   // the resting camera distance of 20). At a good pace the size climbs 0.3 units per second: the
   // field is four times its resting size after ten seconds and spans a phone's width after forty.
   static constexpr float kStartSize = 1;
-  static constexpr float kSmoothIn = 0.3f;      // size units per second while the pace is good
-  static constexpr float kSmoothOut = 0.1f;     // while it is not: a third of the growth rate
-  static constexpr float kSmoothOutFast = 20;   // while the menu comes back
+  static constexpr float kSmoothIn = 0.3f;     // size units per second while the pace is good
+  static constexpr float kSmoothOut = 0.1f;    // while it is not: a third of the growth rate
+  static constexpr float kSmoothOutFast = 20;  // while the menu comes back
 
   // Guide dot: figure-eight 4 × kMotionRadius wide and 2 × kMotionRadius high (canvas units),
   // centred at kGuideCentre; at 0.45-0.5 radians per second (the sensor's maxSpeed × 0.1, at most

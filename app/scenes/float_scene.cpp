@@ -38,8 +38,8 @@ namespace pal = palette;
 using namespace floatrhythm;
 
 // ---- world (units; the touch plane is z = 0) ----
-constexpr float kSurface = 0;         // height of the water surface
-constexpr float kMaxDepth = -11;      // the body never sinks below this (it stays above the button)
+constexpr float kSurface = 0;     // height of the water surface
+constexpr float kMaxDepth = -11;  // the body never sinks below this (it stays above the button)
 // The ropes' pull-speed band, percent of the screen height per sample (about one frame): still,
 // circling, drifting up or down at a relaxed pace all lie inside it; a pull faster than 0.6 screen
 // heights a second, up or down, strains the rope, which snaps after about half a second of it.
@@ -56,10 +56,10 @@ constexpr float kZoomNear = -14.5f;     // camera z while a finger is down
 // the camera's axis (zoomed out), which makes the fade even down the screen.
 constexpr int kSheetCount = 24;
 constexpr float kSheetNearZ = -30;
-constexpr float kSheetTopDegrees = 34;     // the nearest far edge: just above the top of the screen
-constexpr float kSheetHorizonDegrees = 4;  // the farthest: a little above the body's start
+constexpr float kSheetTopDegrees = 34;                     // the nearest far edge: just above the top of the screen
+constexpr float kSheetHorizonDegrees = 4;                  // the farthest: a little above the body's start
 constexpr Color kSheetColor{0.40f, 0.58f, 0.90f, 0.026f};  // each sheet; overhead they add up to about 0.47
-constexpr float kSheetWidth = 240;  // wider than the widest view (4:3) at the farthest edge
+constexpr float kSheetWidth = 240;                         // wider than the widest view (4:3) at the farthest edge
 // The ropes: warm white at the finger, taking the body's warmth toward it, and flushing rose as
 // the rope strains (stress 0..1).
 constexpr Color kRopeFinger{1.00f, 0.95f, 0.88f, 0.92f};
@@ -148,7 +148,7 @@ void BuildWorld(Scene& scene) {
   mesh.color = kBodyColor;
   auto& rb = body.AddComponent<Rigidbody>();
   rb.mass = 1;
-  rb.drag = 0.1f;         // in the air above the surface
+  rb.drag = 0.1f;  // in the air above the surface
   rb.angularDrag = 0.3f;
   body.AddComponent<SphereCollider>().radius = 0.5f;
   auto& hum = body.AddComponent<AudioSource>();
@@ -216,8 +216,8 @@ void BuildInterface(Scene& scene) {
   SceneObject& canvas = AddCanvas(scene);
   UiBuilder ui(scene);
 
-  Text& howTo = ui.Localized("How To", canvas, ids::kFloatHowTo, kHowToTop, kHowToHeight, pal::kTypeHeading,
-                             pal::kMoon, TextAnchor::UpperCenter);
+  Text& howTo = ui.Localized("How To", canvas, ids::kFloatHowTo, kHowToTop, kHowToHeight, pal::kTypeHeading, pal::kMoon,
+                             TextAnchor::UpperCenter);
   UiBuilder::TopBand(howTo.object(), kHowToTop, kHowToHeight, pal::kMargin, pal::kMargin);
 
   Button& next = BottomButton(ui, "Next Scene", canvas, ids::kNextScene, kButtonBottom, kButtonSize);

@@ -14,7 +14,7 @@ class Text;
 class IdleFade : public Component {
   LULL_COMPONENT(IdleFade)
  public:
-  Text* text = nullptr;   // not owned; its colour's alpha is scaled by the visibility
+  Text* text = nullptr;    // not owned; its colour's alpha is scaled by the visibility
   float idleDelay = 1.5f;  // seconds of game time without a touch before the fade begins
   float fadeTime = 1;      // seconds for a full fade out or in
 
@@ -26,7 +26,7 @@ class IdleFade : public Component {
   void Inspect(Inspector& in) override;
 
  private:
-  Color base_;             // the text's colour at activation
+  Color base_;  // the text's colour at activation
   float visibility_ = 1;
   float lastTouch_ = -1e9f;  // game time of the last frame with a touch
 };

@@ -19,9 +19,9 @@ inline constexpr Color kShade{0.020f, 0.028f, 0.075f, 0.3f};
 inline constexpr Color kLine{0.36f, 0.40f, 0.62f, 0.55f};
 
 // --- Text -------------------------------------------------------------------------------------
-inline constexpr Color kMoon{0.965f, 0.945f, 0.915f, 1};   // primary text: warm white
-inline constexpr Color kMist{0.690f, 0.720f, 0.860f, 1};   // secondary text
-inline constexpr Color kDim{0.520f, 0.550f, 0.700f, 1};    // captions, small print
+inline constexpr Color kMoon{0.965f, 0.945f, 0.915f, 1};  // primary text: warm white
+inline constexpr Color kMist{0.690f, 0.720f, 0.860f, 1};  // secondary text
+inline constexpr Color kDim{0.520f, 0.550f, 0.700f, 1};   // captions, small print
 // Hint text over a bright blob (UIFlow's textDark): a deep plum that reads on peach and rose.
 inline constexpr Color kInk{0.180f, 0.135f, 0.270f, 1};
 
@@ -38,18 +38,18 @@ inline constexpr Color kAccent = kRose;
 inline constexpr Color kButton{0.300f, 0.260f, 0.520f, 0.85f};
 
 // --- Type sizes (em size, canvas units) -------------------------------------------------------
-inline constexpr int kTypeTitle = 44;     // the page titles (two lines fit where one does not)
-inline constexpr int kTypeHeading = 34;   // section headings, the hint while exercising
-inline constexpr int kTypeBody = 27;      // running text, buttons, statistics
-inline constexpr int kTypeRow = 24;       // captions and values in the settings card
-inline constexpr int kTypeSmall = 22;     // explanations, small print
-inline constexpr int kTypeValue = 40;     // the last result, overlay figures
-inline constexpr int kTypeGuide = 32;     // guided instructions
+inline constexpr int kTypeTitle = 44;    // the page titles (two lines fit where one does not)
+inline constexpr int kTypeHeading = 34;  // section headings, the hint while exercising
+inline constexpr int kTypeBody = 27;     // running text, buttons, statistics
+inline constexpr int kTypeRow = 24;      // captions and values in the settings card
+inline constexpr int kTypeSmall = 22;    // explanations, small print
+inline constexpr int kTypeValue = 40;    // the last result, overlay figures
+inline constexpr int kTypeGuide = 32;    // guided instructions
 
 // --- Spacing (canvas units) -------------------------------------------------------------------
-inline constexpr float kMargin = 36;      // left and right edge of every column
-inline constexpr float kCardMargin = 24;  // left and right edge of the settings card
-inline constexpr float kCardPadding = 20; // inside a card
-inline constexpr float kRowGap = 14;      // between stacked rows
+inline constexpr float kMargin = 36;       // left and right edge of every column
+inline constexpr float kCardMargin = 24;   // left and right edge of the settings card
+inline constexpr float kCardPadding = 20;  // inside a card
+inline constexpr float kRowGap = 14;       // between stacked rows
 
 }  // namespace lull::palette

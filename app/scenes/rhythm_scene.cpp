@@ -67,7 +67,7 @@ constexpr Color kSparkColor{1.00f, 0.84f, 0.60f, 0.80f};
 // ---- canvas (units; 1136 high, at least 487 wide) ----
 constexpr float kHowToTop = -48;  // from the top edge
 constexpr float kHowToHeight = 170;
-constexpr float kHintY = -275;    // from the centre: between the halo's ring and the tuning button
+constexpr float kHintY = -275;  // from the centre: between the halo's ring and the tuning button
 constexpr float kHintHeight = 100;
 constexpr float kHaloSize = 470;  // its ring (0.9 of the size) keeps clear of the narrowest screen's edges
 constexpr float kHaloY = 30;
@@ -151,7 +151,7 @@ TouchTester& BuildWorld(Scene& scene) {
   ps.main.startSpeed = 0.45f;
   ps.main.startSize = 0.12f;
   ps.main.startColor = kSparkColor;
-  ps.main.gravityModifier = -0.015f;  // a slow drift upward
+  ps.main.gravityModifier = -0.015f;                         // a slow drift upward
   ps.main.simulationSpace = ParticleSimulationSpace::World;  // sparks stay where the finger was
   ps.shape.radius = 0.25f;
   ps.emission.rateOverTime = 60;  // at full goodness
@@ -194,8 +194,8 @@ void BuildSliderRow(UiBuilder& ui, SceneObject& panel, const SliderSpec& row, fl
   caption.SetWrapping(false);
   UiBuilder::TopBand(caption.object(), top, kCaptionHeight, kPad, kPad);
 
-  Slider& slider = ui.MakeSlider(row.name, panel, top - kCaptionHeight, kSliderHeight, kPad,
-                                 kPad + kValueGap + kValueWidth);
+  Slider& slider =
+      ui.MakeSlider(row.name, panel, top - kCaptionHeight, kSliderHeight, kPad, kPad + kValueGap + kValueWidth);
   SceneObject& value = ui.Node("Value", slider.object());
   RectTransform& vrt = UiBuilder::Rt(value);
   vrt.anchorMin = vrt.anchorMax = {1, 0.5f};
@@ -247,8 +247,8 @@ SceneObject& BuildTuningPanel(UiBuilder& ui, SceneObject& canvas, TouchTester& t
   BuildGuideRow(ui, panel, tester, top);
   top -= kToggleRowHeight + pal::kRowGap;
 
-  Text& readout = ui.Label("Tilt Readout", panel, top, kTiltReadoutHeight, kTiltReadoutFont, pal::kDim,
-                           TextAnchor::UpperLeft);
+  Text& readout =
+      ui.Label("Tilt Readout", panel, top, kTiltReadoutHeight, kTiltReadoutFont, pal::kDim, TextAnchor::UpperLeft);
   readout.SetWrapping(false);
   UiBuilder::TopBand(readout.object(), top, kTiltReadoutHeight, kPad, kPad);
   tilt.text = &readout;
@@ -317,7 +317,8 @@ void BuildInterface(Scene& scene, TouchTester& tester) {
   SceneObject& panel = BuildTuningPanel(ui, canvas, tester, tilt);
   auto& panelToggle = *panel.GetComponent<ToggleActive>();
 
-  Button& tuning = BottomButton(ui, "Tuning Button", canvas, ids::kTuningToggle, kTuningButtonBottom, kTuningButtonSize);
+  Button& tuning =
+      BottomButton(ui, "Tuning Button", canvas, ids::kTuningToggle, kTuningButtonBottom, kTuningButtonSize);
   tuning.onClick.AddListener([&panelToggle] { panelToggle.Toggle(); });
 
   Button& next = BottomButton(ui, "Next Scene", canvas, ids::kNextScene, kNextButtonBottom, kNextButtonSize);

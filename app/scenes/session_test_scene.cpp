@@ -66,8 +66,7 @@ class SessionTestEmission : public Component, public ParticleEmissionState {
   void OnFrame() override {
     const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
     float dt = engine().time().deltaTime();
-    if (sensor && sensor->isGood())
-      size_ += 0.5f * dt;
+    if (sensor && sensor->isGood()) size_ += 0.5f * dt;
     else
       size_ = mathf::MoveTowards(size_, startSize, 0.25f * dt);
   }

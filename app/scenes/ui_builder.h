@@ -47,8 +47,8 @@ class UiBuilder {
   // A text element on `o`; `raycast` makes it catch the pointer (content that drags the pages).
   Text& AddText(SceneObject& o, int size, Color color, TextAnchor align, bool raycast = false);
   // A child text element filling `parent` (or a band of it, see TopBand).
-  Text& Label(std::string name, SceneObject& parent, float top, float height, int size, Color color,
-              TextAnchor align, bool raycast = false);
+  Text& Label(std::string name, SceneObject& parent, float top, float height, int size, Color color, TextAnchor align,
+              bool raycast = false);
   // A text element showing a string id through a UILocalizer.
   UILocalizer& Localize(Text& text, std::string key, bool required = true);
   Text& Localized(std::string name, SceneObject& parent, std::string key, float top, float height, int size,
@@ -68,8 +68,8 @@ class UiBuilder {
   Toggle& MakeToggle(std::string name, SceneObject& parent, float top, float height, float right,
                      SceneObject** check = nullptr);
   // A single-line field on a rounded box with a localized placeholder.
-  InputField& MakeInputField(std::string name, SceneObject& parent, std::string placeholderKey, float top,
-                             float height, float left, float right);
+  InputField& MakeInputField(std::string name, SceneObject& parent, std::string placeholderKey, float top, float height,
+                             float left, float right);
 
   // Every text made so far, in creation order.
   const std::vector<Text*>& texts() const { return texts_; }

@@ -54,7 +54,8 @@ uint64_t Checksum(const float* data, size_t count) {
 }  // namespace
 
 std::filesystem::path ClipCache::PathFor(const SoundRecipe& recipe, int sampleRate) const {
-  return folder_ / (std::string(recipe.name) + "-" + std::to_string(sampleRate) + "-" + LULL_SYNTH_FINGERPRINT + ".clip");
+  return folder_ /
+         (std::string(recipe.name) + "-" + std::to_string(sampleRate) + "-" + LULL_SYNTH_FINGERPRINT + ".clip");
 }
 
 std::optional<Pcm> ClipCache::Load(const SoundRecipe& recipe, int sampleRate) const {

@@ -17,8 +17,7 @@ LoopSine::LoopSine(int64_t periodSamples, int64_t cycles, double phaseTurns)
   step4Im_ = std::sin(4.0 * step);
 }
 
-template <bool kAdd>
-void LoopSine::Generate(double* out, int64_t count, double gain) {
+template <bool kAdd> void LoopSine::Generate(double* out, int64_t count, double gain) {
   while (count > 0) {
     // Each chunk starts from the exact phase and stops before the next resync point or the wrap.
     Resync();

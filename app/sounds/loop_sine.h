@@ -39,8 +39,7 @@ class LoopSine {
   // recomputed exactly from the integer position, which keeps the loop seam exact.
   static constexpr int64_t kResyncMask = 511;
   void Resync();
-  template <bool kAdd>
-  void Generate(double* out, int64_t count, double gain);
+  template <bool kAdd> void Generate(double* out, int64_t count, double gain);
 
   int64_t period_;
   int64_t cycles_;

@@ -119,8 +119,7 @@ Pcm Empty(int sampleRate, int channels) {
 // Runs step(n) over the last `prime` samples of a loop and then over the whole loop. Filters
 // inside `step` thereby enter sample 0 in the state in which they leave the last sample, so a
 // filtered loop is periodic once the filters' memory (milliseconds) is shorter than `prime`.
-template <class Step>
-void RunCyclic(int64_t length, int64_t prime, Step&& step) {
+template <class Step> void RunCyclic(int64_t length, int64_t prime, Step&& step) {
   prime = std::min(prime, length);
   for (int64_t n = length - prime; n < length; ++n) step(n, n == length - prime);
   for (int64_t n = 0; n < length; ++n) step(n, false);
@@ -150,11 +149,11 @@ constexpr double kAmbientSeconds = 32.0;
 struct PadVoice {
   double hz;
   double gain;
-  int breathCycles;   // amplitude breathing, cycles per loop
+  int breathCycles;    // amplitude breathing, cycles per loop
   double breathPhase;  // turns
-  int brightCycles;   // upper-harmonic swell, cycles per loop
+  int brightCycles;    // upper-harmonic swell, cycles per loop
   double brightPhase;
-  int64_t detune;     // cycles per loop between the centre copy and the upper one
+  int64_t detune;  // cycles per loop between the centre copy and the upper one
 };
 
 constexpr PadVoice kPadVoices[] = {
@@ -310,7 +309,7 @@ constexpr double kBellSeconds = 4.0;
 constexpr double kBellHz = 293.66;  // D4, at home in the ambient's key
 
 struct BellPartial {
-  double ratio;   // to kBellHz
+  double ratio;  // to kBellHz
   double gain;
   double tau;     // amplitude decay time constant, s
   double beatHz;  // spacing of the doublet
@@ -430,7 +429,7 @@ Pcm SynthRopeStress(int sampleRate) {
     // Each event starts in its own slot of the loop; long events overlap the next slot.
     const int64_t start = static_cast<int64_t>((e + rng.Uniform()) / kEvents * static_cast<double>(length));
     const int64_t duration = SamplesFor(rng.Uniform(0.28, 0.75), sampleRate);
-    const double rateLow = rng.Uniform(16.0, 30.0);   // pulses per second
+    const double rateLow = rng.Uniform(16.0, 30.0);  // pulses per second
     const double rateHigh = rng.Uniform(40.0, 85.0);
     const double gain = rng.Uniform(0.45, 1.0);
     const double tuning = rng.Uniform(0.85, 1.2);
@@ -492,11 +491,9 @@ Pcm SynthRopeStress(int sampleRate) {
     LoopSine tone(length, base, rng.Uniform());
     LoopSine beat(length, base + 1, rng.Uniform());
     LoopSine octave(length, 2 * base, rng.Uniform());
-    const ControlCurve swell(length, kControlStep,
-                             [](double t) { return 0.55 + 0.45 * std::sin(kTwoPi * (t + 0.3)); });
+    const ControlCurve swell(length, kControlStep, [](double t) { return 0.55 + 0.45 * std::sin(kTwoPi * (t + 0.3)); });
     for (int64_t n = 0; n < length; ++n) {
-      hum[static_cast<size_t>(n)] =
-          swell.At(n) * (0.6 * tone.Next() + 0.4 * beat.Next() + 0.25 * octave.Next());
+      hum[static_cast<size_t>(n)] = swell.At(n) * (0.6 * tone.Next() + 0.4 * beat.Next() + 0.25 * octave.Next());
     }
   }
 
@@ -508,9 +505,8 @@ Pcm SynthRopeStress(int sampleRate) {
   Buffer mix(size);
   SvfFilter top;
   top.Set(3200.0, 0.6, sampleRate);
-  RunCyclic(length, sampleRate / 4, [&](int64_t n, bool) {
-    mix[static_cast<size_t>(n)] = top.Process(creaks[static_cast<size_t>(n)]).low;
-  });
+  RunCyclic(length, sampleRate / 4,
+            [&](int64_t n, bool) { mix[static_cast<size_t>(n)] = top.Process(creaks[static_cast<size_t>(n)]).low; });
   RemoveMean(mix);
   return Finish({&mix}, sampleRate, -6.0);
 }
@@ -556,8 +552,7 @@ Pcm SynthRopeSnap(int sampleRate) {
     // And the air it moves: band-passed noise sweeping down from 1.4 kHz.
     whoosh.Set(300.0 + 1100.0 * std::exp(-t / 0.09), 1.0, sampleRate);
     const double whooshEnv = Rise(n, SamplesFor(0.015, sampleRate)) * std::exp(-t / 0.11);
-    y += 0.5 * noiseScale * whooshEnv *
-         whoosh.Process(SynthRng::BipolarAt(whooshSeed, static_cast<uint64_t>(n))).band;
+    y += 0.5 * noiseScale * whooshEnv * whoosh.Process(SynthRng::BipolarAt(whooshSeed, static_cast<uint64_t>(n))).band;
     x[static_cast<size_t>(n)] = soft.Process(y).low * TailFade(n, length, SamplesFor(0.06, sampleRate));
   }
   RemoveMeanSmoothly(x);
@@ -579,8 +574,7 @@ Pcm SynthBodySound(int sampleRate) {
     LoopSine beat(length, base + 2, rng.Uniform());
     LoopSine octave(length, 2 * base, rng.Uniform());
     LoopSine twelfth(length, 3 * base + 2, rng.Uniform());
-    const ControlCurve swell(length, kControlStep,
-                             [](double t) { return 0.7 + 0.3 * std::sin(kTwoPi * (t + 0.1)); });
+    const ControlCurve swell(length, kControlStep, [](double t) { return 0.7 + 0.3 * std::sin(kTwoPi * (t + 0.1)); });
     for (int64_t n = 0; n < length; ++n) {
       hum[static_cast<size_t>(n)] = swell.At(n) * (0.4 * sub.Next() + 0.6 * tone.Next() + 0.4 * beat.Next() +
                                                    0.3 * octave.Next() + 0.1 * twelfth.Next());

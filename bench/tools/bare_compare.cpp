@@ -96,7 +96,8 @@ long long CallgrindTotal(const fs::path& file) {
   std::ifstream f(file);
   std::string line;
   while (std::getline(f, line))
-    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) return std::atoll(line.c_str() + line.find(':') + 1);
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+      return std::atoll(line.c_str() + line.find(':') + 1);
   return -1;
 }
 
@@ -118,10 +119,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--lull" && i + 1 < argc) lull = argv[++i];
-    else if (a == "--bare" && i + 1 < argc) bare = argv[++i];
-    else if (a == "--probe" && i + 1 < argc) probe = argv[++i];
-    else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--no-callgrind") callgrind = false;
+    else if (a == "--bare" && i + 1 < argc)
+      bare = argv[++i];
+    else if (a == "--probe" && i + 1 < argc)
+      probe = argv[++i];
+    else if (a == "--runs" && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--no-callgrind")
+      callgrind = false;
     else {
       std::fprintf(stderr, "usage: bare_compare --lull PATH --bare PATH --probe PATH [--runs N] [--no-callgrind]\n");
       return 2;
@@ -189,7 +194,8 @@ int main(int argc, char** argv) {
 
   const std::string valgrind = callgrind ? Which("valgrind") : std::string();
   if (valgrind.empty()) {
-    std::printf("%-36s %16s\n", "headless instructions per frame", callgrind ? "(valgrind not installed)" : "(skipped)");
+    std::printf("%-36s %16s\n", "headless instructions per frame",
+                callgrind ? "(valgrind not installed)" : "(skipped)");
   } else {
     // Two simulator runs that differ only in length: the difference is the frames' own cost,
     // start-up and teardown cancel out.
@@ -204,9 +210,8 @@ int main(int argc, char** argv) {
       s << "]}";
       s.close();
       const fs::path cg = work / ("callgrind" + std::to_string(k) + ".out");
-      const RunResult r = Run({valgrind, "--tool=callgrind", "--callgrind-out-file=" + cg.string(), lull, "sim",
-                               scenario.string()},
-                              out);
+      const RunResult r = Run(
+          {valgrind, "--tool=callgrind", "--callgrind-out-file=" + cg.string(), lull, "sim", scenario.string()}, out);
       total[k] = r.ok ? CallgrindTotal(cg) : -1;
     }
     if (total[0] > 0 && total[1] > total[0]) {

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   }
   const RenderStats& s = runner->renderer().stats();
   std::printf("frame_ms %.3f %.3f\n", Median(wall), Median(cpu));
-  std::printf("shaded_image_pixels %lld of %d, multisampled %d, particles %d\n", s.materialImagePixels,
-              width * height, s.multisampled ? 1 : 0, s.particles);
+  std::printf("shaded_image_pixels %lld of %d, multisampled %d, particles %d\n", s.materialImagePixels, width * height,
+              s.multisampled ? 1 : 0, s.particles);
   return 0;
 }

@@ -21,10 +21,10 @@ class AudioClip {
   // than 1 or 2 or a rate <= 0 makes an empty clip; a trailing partial frame is dropped.
   AudioClip(int sampleRate, int channels, std::vector<float> samples, std::string name = {});
 
-  int frequency() const { return data_->frequency; }  // samples per second per channel
-  int channels() const { return data_->channels; }    // 1 or 2 (0 for an empty clip)
-  int samples() const { return data_->frames; }       // frames: samples per channel
-  float length() const;                                // seconds at pitch 1
+  int frequency() const { return data_->frequency; }         // samples per second per channel
+  int channels() const { return data_->channels; }           // 1 or 2 (0 for an empty clip)
+  int samples() const { return data_->frames; }              // frames: samples per channel
+  float length() const;                                      // seconds at pitch 1
   std::span<const float> pcm() const { return data_->pcm; }  // interleaved, samples() × channels()
   const std::string& name() const { return data_->name; }
   bool isValid() const { return data_->frames > 0; }

@@ -277,7 +277,8 @@ void AudioMixer::StartOneShot(AudioSource& s, const AudioClip& clip, float volum
       break;
     }
   if (!v) {
-    v = &*std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) { return a.order < b.order; });
+    v = &*std::min_element(voices_.begin(), voices_.end(),
+                           [](const Voice& a, const Voice& b) { return a.order < b.order; });
     FreeVoice(*v);
   }
   v->owner = &s;
@@ -322,7 +323,8 @@ void AudioMixer::PushVoice(Voice& v) {
   ALint state = AL_STOPPED;
   alGetSourcei(al, AL_SOURCE_STATE, &state);
   if (s.paused_ && state == AL_PLAYING) alSourcePause(al);
-  else if (!s.paused_ && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(al);
+  else if (!s.paused_ && (state == AL_PAUSED || state == AL_INITIAL))
+    alSourcePlay(al);
 }
 
 void AudioMixer::PullVoice(Voice& v, float dt) {
@@ -330,7 +332,8 @@ void AudioMixer::PullVoice(Voice& v, float dt) {
     ALint state = AL_STOPPED;
     alGetSourcei(al, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED) FreeVoice(v);
-    else alGetSourcef(al, AL_SEC_OFFSET, &v.position);
+    else
+      alGetSourcef(al, AL_SEC_OFFSET, &v.position);
     return;
   }
   v.started = true;
@@ -383,9 +386,9 @@ ALuint AudioMixer::BufferFor(const AudioClip& clip) {
 void AudioMixer::CollectBuffers() {
   for (size_t i = 0; i < buffers_.size();) {
     ClipBuffer& b = buffers_[i];
-    bool inUse = !b.data.expired() ||
-                 std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.source && s.boundData == b.key; }) ||
-                 std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.owner && v.data == b.key; });
+    bool inUse = !b.data.expired() || std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
+      return s.source && s.boundData == b.key;
+    }) || std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.owner && v.data == b.key; });
     if (inUse) {
       ++i;
     } else {

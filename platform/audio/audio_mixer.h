@@ -83,17 +83,17 @@ class AudioMixer : public EngineSystem {
 
   struct Slot {
     AudioSource* source = nullptr;
-    detail::AlSource al;               // empty without output: the slot then runs on the clock
-    const void* boundData = nullptr;   // the clip data the main voice is set up for
+    detail::AlSource al;              // empty without output: the slot then runs on the clock
+    const void* boundData = nullptr;  // the clip data the main voice is set up for
   };
   struct Voice {
-    AudioSource* owner = nullptr;      // null: the voice is free
+    AudioSource* owner = nullptr;  // null: the voice is free
     detail::AlSource al;
     const void* data = nullptr;
     float volumeScale = 1;
-    float position = 0;                // seconds into the clip
+    float position = 0;  // seconds into the clip
     float length = 0;
-    uint64_t order = 0;                // start order, to take over the oldest voice
+    uint64_t order = 0;  // start order, to take over the oldest voice
     bool started = false;
   };
   struct ClipBuffer {

@@ -59,10 +59,10 @@ class AudioSource : public Component {
   // State shared with the mixer, which updates it at the end of every frame.
   bool mainPlaying_ = false;  // the main voice is started and has not ended (it may be paused)
   bool paused_ = false;
-  bool restart_ = false;      // Play() since the last frame end: (re)start the main voice at time_
-  bool seek_ = false;         // SetTime() since the last frame end
-  float time_ = 0;            // seconds into the clip
-  int oneShots_ = 0;          // one-shot voices the mixer runs for this source
+  bool restart_ = false;         // Play() since the last frame end: (re)start the main voice at time_
+  bool seek_ = false;            // SetTime() since the last frame end
+  float time_ = 0;               // seconds into the clip
+  int oneShots_ = 0;             // one-shot voices the mixer runs for this source
   AudioMixer* mixer_ = nullptr;  // set while registered (active)
   int slot_ = -1;                // index of this source's slot in the mixer
 };

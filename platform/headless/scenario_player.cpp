@@ -73,7 +73,8 @@ class TextCheck {
     return Scalar();
   }
   bool number_unsigned(json::number_unsigned_t v) {
-    if (v > static_cast<json::number_unsigned_t>(INT32_MAX)) Fail(Place(), "whole number " + std::to_string(v) + kBeyondInt);
+    if (v > static_cast<json::number_unsigned_t>(INT32_MAX))
+      Fail(Place(), "whole number " + std::to_string(v) + kBeyondInt);
     return Scalar();
   }
   bool number_float(json::number_float_t v, const std::string& text) {
@@ -140,7 +141,8 @@ void CheckScreen(const json& s) {
   for (auto& [k, v] : s.items()) {
     if (k != "width" && k != "height" && k != "dpi") Fail("screen." + k, "unknown key");
     if (!v.is_number() || v.get<double>() < 0) Fail("screen." + k, "expects a number >= 0");
-    if (k == "dpi" && v.get<double>() > ScenarioBounds::maxDpi) Fail("screen.dpi", "expects at most 10000 dots per inch");
+    if (k == "dpi" && v.get<double>() > ScenarioBounds::maxDpi)
+      Fail("screen.dpi", "expects at most 10000 dots per inch");
     // Whole pixels: the device truncates, so 0.5 is as much a zero-sized screen as 0.
     if (k != "dpi" && !InRange(std::trunc(v.get<double>()), 1, ScenarioBounds::maxScreenSide))
       Fail("screen." + k, "expects a number of pixels from 1 to 16384");
@@ -151,12 +153,15 @@ void CheckStore(const json& store) {
   if (!store.is_object()) Fail("store", "expects an object of key: [type, value]");
   for (auto& [k, v] : store.items()) {
     std::string place = "store[" + Quoted(k) + "]";
-    if (!v.is_array() || v.size() != 2 || !v[0].is_string()) Fail(place, "expects [\"int\"|\"float\"|\"string\", value]");
+    if (!v.is_array() || v.size() != 2 || !v[0].is_string())
+      Fail(place, "expects [\"int\"|\"float\"|\"string\", value]");
     std::string type = v[0].get<std::string>();
     bool fits = (type == "int" && WholeInRange(v[1], INT32_MIN, INT32_MAX)) ||
                 (type == "float" && v[1].is_number() && std::fabs(v[1].get<double>()) <= FLT_MAX) ||
                 (type == "string" && v[1].is_string());
-    if (!fits) Fail(place, "a value of type \"" + type + "\" cannot be " + v[1].dump(-1, ' ', false, json::error_handler_t::replace));
+    if (!fits)
+      Fail(place,
+           "a value of type \"" + type + "\" cannot be " + v[1].dump(-1, ' ', false, json::error_handler_t::replace));
   }
 }
 
@@ -253,27 +258,29 @@ std::optional<Key> KeyByName(const std::string& n) {
 
 }  // namespace
 
-ScenarioError::ScenarioError(const std::string& what) : std::runtime_error([&] {
-  std::string line;
-  line.reserve(what.size());
-  for (char c : what) {
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-      line += c;
-    } else {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned char>(c));
-      line += esc;
-    }
-  }
-  return line;
-}()) {}
+ScenarioError::ScenarioError(const std::string& what)
+    : std::runtime_error([&] {
+        std::string line;
+        line.reserve(what.size());
+        for (char c : what) {
+          if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+            line += c;
+          } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned char>(c));
+            line += esc;
+          }
+        }
+        return line;
+      }()) {}
 
 json ScenarioPlayer::Read(std::string_view text) {
   TextCheck check;
   json::sax_parse(text, &check);
   json sc = json::parse(text);
   if (!sc.is_object()) Fail("scenario", "expects a JSON object");
-  static const char* kKeys[] = {"scene", "screen", "language", "platform", "fps", "start_utc", "store", "set", "http", "steps"};
+  static const char* kKeys[] = {"scene",     "screen", "language", "platform", "fps",
+                                "start_utc", "store",  "set",      "http",     "steps"};
   for (auto& [k, v] : sc.items()) {
     bool known = false;
     for (const char* kk : kKeys) known = known || k == kk;
@@ -305,7 +312,8 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
   double seconds = 0;  // of all timed steps so far
   auto lasts = [&](double s, const std::string& place) {
     seconds += s;
-    if (seconds > ScenarioBounds::maxSeconds) Fail(place, "the scenario's waits and moves together last more than 3600 s");
+    if (seconds > ScenarioBounds::maxSeconds)
+      Fail(place, "the scenario's waits and moves together last more than 3600 s");
   };
   for (size_t i = 0; i < steps_.size(); ++i) {
     const json& s = steps_[i];
@@ -334,8 +342,7 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
       if (!s["release"].is_boolean()) Fail(place + ".release", "expects true");
     } else if (s.contains("fingers")) {
       allow({"fingers"});
-      if (!WholeInRange(s["fingers"], 0, 5))
-        Fail(place + ".fingers", "expects a whole number from 0 to 5");
+      if (!WholeInRange(s["fingers"], 0, 5)) Fail(place + ".fingers", "expects a whole number from 0 to 5");
     } else if (s.contains("key")) {
       allow({"key", "down"});
       if (!s["key"].is_string() || !KeyByName(s["key"].get<std::string>()))

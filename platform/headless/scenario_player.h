@@ -29,12 +29,12 @@ struct ScenarioError : std::runtime_error {
 // What a scenario may ask for. Beyond these a value would overflow a conversion, stall the player or
 // feed infinities into the exercise's arithmetic, so the reader refuses it instead.
 struct ScenarioBounds {
-  static constexpr int maxDepth = 32;                // arrays and objects nested in one another
-  static constexpr double maxSeconds = 3600;         // all waits and moves together, seconds of scenario time
-  static constexpr double maxCoordinate = 100000;    // |x| and |y| of a press or move, screen pixels
-  static constexpr int maxScreenSide = 16384;        // screen width and height, pixels
-  static constexpr double maxDpi = 10000;            // dots per inch
-  static constexpr double maxMotion = 1000;          // |component| of a motion reading (rad/s, g)
+  static constexpr int maxDepth = 32;              // arrays and objects nested in one another
+  static constexpr double maxSeconds = 3600;       // all waits and moves together, seconds of scenario time
+  static constexpr double maxCoordinate = 100000;  // |x| and |y| of a press or move, screen pixels
+  static constexpr int maxScreenSide = 16384;      // screen width and height, pixels
+  static constexpr double maxDpi = 10000;          // dots per inch
+  static constexpr double maxMotion = 1000;        // |component| of a motion reading (rad/s, g)
 };
 
 class ScenarioPlayer {
@@ -67,8 +67,8 @@ class ScenarioPlayer {
   CenterOf centerOf_;
   ScriptedInput input_;
   size_t index_ = 0;
-  int frame_ = 0;       // frames spent in the current timed step
-  int frames_ = -1;     // frames the current timed step lasts; -1 before it starts
+  int frame_ = 0;    // frames spent in the current timed step
+  int frames_ = -1;  // frames the current timed step lasts; -1 before it starts
   Vec2 moveFrom_, moveTo_;
   int tapPhase_ = 0;
   nlohmann::json snapshots_ = nlohmann::json::object();

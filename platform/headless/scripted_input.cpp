@@ -40,7 +40,8 @@ void ScriptedInput::Apply(Input& in) {
   int n = 0;
   auto emit = [&](Finger& f, Vec2 moveTo) {
     switch (f.state) {
-      case State::Up: return;
+      case State::Up:
+        return;
       case State::Down:
         f.pos = f.last = moveTo;
         touches[static_cast<size_t>(n++)] = {f.id, f.pos, {0, 0}, TouchPhase::Began};

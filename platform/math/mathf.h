@@ -31,9 +31,18 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 inline float RoundToEven(float v) { return std::nearbyint(v); }
 inline int RoundToEvenInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
-inline Color Lerp(Color a, Color b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+  t = Clamp01(t);
+  return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  t = Clamp01(t);
+  return a + (b - a) * t;
+}
+inline Color Lerp(Color a, Color b, float t) {
+  t = Clamp01(t);
+  return a + (b - a) * t;
+}
 inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
   Vec3 d = target - current;
   float m = d.magnitude();

@@ -36,9 +36,8 @@ bool DecodeImage(std::span<const uint8_t> bytes, DecodedImage& out, std::string*
     return fail(std::string("not a PNG or JPEG picture") + (reason != nullptr ? std::string(": ") + reason : ""));
   }
   if (width <= 0 || height <= 0 || width > limits.maxWidth || height > limits.maxHeight) {
-    return fail("picture of " + std::to_string(width) + "x" + std::to_string(height) +
-                " pixels exceeds the limit of " + std::to_string(limits.maxWidth) + "x" +
-                std::to_string(limits.maxHeight));
+    return fail("picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels exceeds the limit of " +
+                std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight));
   }
 
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);

@@ -12,10 +12,10 @@ struct Particle {
   // In the system's simulation space: world units in the world, or the emitter object's local
   // space (position, rotation and scale of the object apply when drawn).
   Vec3 position;
-  Vec3 velocity;               // simulation-space units per second
-  float startSize = 1;         // the base size: edge of the drawn quad, world units
-  float remainingLifetime = 0; // seconds of game time left; at 0 or below the particle is gone
-  float startLifetime = 0;     // seconds it had when born
+  Vec3 velocity;                // simulation-space units per second
+  float startSize = 1;          // the base size: edge of the drawn quad, world units
+  float remainingLifetime = 0;  // seconds of game time left; at 0 or below the particle is gone
+  float startLifetime = 0;      // seconds it had when born
   Color color = Color::white();
 };
 

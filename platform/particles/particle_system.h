@@ -31,28 +31,28 @@ class ParticleSystem : public Component {
   static constexpr Vec3 kGravity{0, -9.81f, 0};
 
   struct MainModule {
-    int maxParticles = 1000;       // live particles at most; emission beyond it is dropped
-    float duration = 5;            // seconds of emission per cycle when not looping
-    bool loop = true;              // emit for ever while playing
-    float startLifetime = 5;       // seconds
-    float startSpeed = 5;          // world units per second along the emission direction
-    float startSize = 1;           // world units (new particles' base size)
+    int maxParticles = 1000;  // live particles at most; emission beyond it is dropped
+    float duration = 5;       // seconds of emission per cycle when not looping
+    bool loop = true;         // emit for ever while playing
+    float startLifetime = 5;  // seconds
+    float startSpeed = 5;     // world units per second along the emission direction
+    float startSize = 1;      // world units (new particles' base size)
     Color startColor = Color::white();
-    float gravityModifier = 0;     // times kGravity
+    float gravityModifier = 0;  // times kGravity
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
-    bool playOnAwake = true;       // Play() at every activation
+    bool playOnAwake = true;  // Play() at every activation
   };
   // A sphere centred on the object: particles start at a uniformly random point inside it and
   // move outward from the centre (a random direction for a point at the centre itself).
   // Disabled: every particle starts at the object's origin moving along its forward (+z).
   struct ShapeModule {
     bool enabled = true;
-    float radius = 1;              // local units
-    bool emitFromShell = false;    // start on the surface instead of inside
+    float radius = 1;            // local units
+    bool emitFromShell = false;  // start on the surface instead of inside
   };
   struct EmissionModule {
     bool enabled = true;
-    float rateOverTime = 10;       // particles per second of game time while playing
+    float rateOverTime = 10;  // particles per second of game time while playing
   };
   struct RendererModule {
     bool enabled = true;

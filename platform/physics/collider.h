@@ -21,8 +21,8 @@ struct ColliderState;
 struct ColliderShape {
   enum class Kind { Sphere, Box };
   Kind kind = Kind::Sphere;
-  float radius = 0;     // sphere
-  Vec3 halfExtents;     // box
+  float radius = 0;  // sphere
+  Vec3 halfExtents;  // box
   Vec3 offset;
 
   bool operator==(const ColliderShape&) const = default;

@@ -293,7 +293,8 @@ void PhysicsWorld::RefreshShapes() {
   for (Rigidbody* rb : bodies_) {
     detail::BodyState& s = *rb->state_;
     if (rb->isKinematic != s.appliedKinematic) RebuildBody(*rb);
-    else if (rb->mass != s.appliedMass) UpdateMassProperties(*rb);
+    else if (rb->mass != s.appliedMass)
+      UpdateMassProperties(*rb);
   }
 }
 

@@ -59,8 +59,8 @@ class PhysicsWorld : public EngineSystem {
   void PushPose(Rigidbody& rb);
 
   std::unique_ptr<Bullet> bullet_;
-  std::vector<Rigidbody*> bodies_;     // registration order
-  std::vector<Collider*> colliders_;   // registration order
+  std::vector<Rigidbody*> bodies_;    // registration order
+  std::vector<Collider*> colliders_;  // registration order
 };
 
 }  // namespace lull

@@ -12,9 +12,9 @@ class SceneObject;
 class Transform;
 
 struct RaycastHit {
-  Vec3 point;                   // world units, on the collider's surface
-  Vec3 normal;                  // unit, world space, the surface normal at `point`
-  float distance = 0;           // world units along the ray from its origin to `point`
+  Vec3 point;          // world units, on the collider's surface
+  Vec3 normal;         // unit, world space, the surface normal at `point`
+  float distance = 0;  // world units along the ray from its origin to `point`
   Collider* collider = nullptr;
 
   // The rigid body the collider belongs to; null for a static collider.

@@ -27,19 +27,35 @@ void Rigidbody::SetRotation(Quat q) { transform().SetRotation(q); }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: acceleration_ += f / UsableMass(mass); break;
-    case ForceMode::Acceleration: acceleration_ += f; break;
-    case ForceMode::Impulse: velocityChange_ += f / UsableMass(mass); break;
-    case ForceMode::VelocityChange: velocityChange_ += f; break;
+    case ForceMode::Force:
+      acceleration_ += f / UsableMass(mass);
+      break;
+    case ForceMode::Acceleration:
+      acceleration_ += f;
+      break;
+    case ForceMode::Impulse:
+      velocityChange_ += f / UsableMass(mass);
+      break;
+    case ForceMode::VelocityChange:
+      velocityChange_ += f;
+      break;
   }
 }
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Acceleration: angularAcceleration_ += t; break;
-    case ForceMode::Impulse: angularImpulse_ += t; break;
-    case ForceMode::VelocityChange: angularVelocityChange_ += t; break;
+    case ForceMode::Force:
+      torque_ += t;
+      break;
+    case ForceMode::Acceleration:
+      angularAcceleration_ += t;
+      break;
+    case ForceMode::Impulse:
+      angularImpulse_ += t;
+      break;
+    case ForceMode::VelocityChange:
+      angularVelocityChange_ += t;
+      break;
   }
 }
 
@@ -48,10 +64,18 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
   Vec3 arm = worldPoint - position();
   // The mass-free modes are a force (or impulse) of mass × f at the point.
   switch (mode) {
-    case ForceMode::Force: torque_ += Vec3::Cross(arm, f); break;
-    case ForceMode::Acceleration: torque_ += Vec3::Cross(arm, f * UsableMass(mass)); break;
-    case ForceMode::Impulse: angularImpulse_ += Vec3::Cross(arm, f); break;
-    case ForceMode::VelocityChange: angularImpulse_ += Vec3::Cross(arm, f * UsableMass(mass)); break;
+    case ForceMode::Force:
+      torque_ += Vec3::Cross(arm, f);
+      break;
+    case ForceMode::Acceleration:
+      torque_ += Vec3::Cross(arm, f * UsableMass(mass));
+      break;
+    case ForceMode::Impulse:
+      angularImpulse_ += Vec3::Cross(arm, f);
+      break;
+    case ForceMode::VelocityChange:
+      angularImpulse_ += Vec3::Cross(arm, f * UsableMass(mass));
+      break;
   }
 }
 

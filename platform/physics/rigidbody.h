@@ -84,10 +84,10 @@ class Rigidbody : public Component {
   Vec3 angularVelocity_;
   Vec3 inertia_{0.1f, 0.1f, 0.1f};
   // Pending for the next step; linear ones are already divided by the mass.
-  Vec3 acceleration_;     // units/s²
-  Vec3 velocityChange_;   // units/s
-  Vec3 torque_;           // world, mass × units² / s²
-  Vec3 angularImpulse_;   // world
+  Vec3 acceleration_;           // units/s²
+  Vec3 velocityChange_;         // units/s
+  Vec3 torque_;                 // world, mass × units² / s²
+  Vec3 angularImpulse_;         // world
   Vec3 angularAcceleration_;    // rad/s²
   Vec3 angularVelocityChange_;  // rad/s
   bool hasMove_ = false;

@@ -34,7 +34,7 @@ class Camera : public Component {
   float depth = 0;  // cameras render in increasing depth
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-  uint32_t cullingMask = 0xffffffffu;  // bit n set: objects on layer n are drawn
+  uint32_t cullingMask = 0xffffffffu;      // bit n set: objects on layer n are drawn
   RenderTexture* targetTexture = nullptr;  // not owned; its owner detaches it before destroying it
   bool orthographic = false;
   float orthographicSize = 5;  // orthographic: half the view height, world units

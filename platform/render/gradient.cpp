@@ -15,7 +15,8 @@ template <class Key> int Segment(std::span<const Key> keys, float t) {
   return i;
 }
 
-template <class Key, class V, class Get> V EvaluateKeys(std::span<const Key> keys, float t, GradientMode mode, Get get) {
+template <class Key, class V, class Get>
+V EvaluateKeys(std::span<const Key> keys, float t, GradientMode mode, Get get) {
   int n = static_cast<int>(keys.size());
   int i = Segment(keys, t);
   if (i == 0) return get(keys.front());
@@ -75,7 +76,8 @@ Color Gradient::Evaluate(float t) const {
   Rgb c = EvaluateKeys<GradientColorKey, Rgb>(colorKeys(), t, mode, [](const GradientColorKey& k) {
     return Rgb{k.color.r, k.color.g, k.color.b};
   });
-  float a = EvaluateKeys<GradientAlphaKey, float>(alphaKeys(), t, mode, [](const GradientAlphaKey& k) { return k.alpha; });
+  float a =
+      EvaluateKeys<GradientAlphaKey, float>(alphaKeys(), t, mode, [](const GradientAlphaKey& k) { return k.alpha; });
   return {c.r, c.g, c.b, a};
 }
 

@@ -15,7 +15,7 @@
 namespace lull {
 
 struct GradientColorKey {
-  Color color;   // only r, g, b are used; alpha comes from the alpha keys
+  Color color;     // only r, g, b are used; alpha comes from the alpha keys
   float time = 0;  // position in the gradient, 0..1
 };
 

@@ -15,9 +15,7 @@ LineRenderer::LineRenderer() {
   positions_.push_back({0, 0, 1});
 }
 
-void LineRenderer::SetPositionCount(int n) {
-  positions_.resize(static_cast<size_t>(std::clamp(n, 0, kMaxPositions)));
-}
+void LineRenderer::SetPositionCount(int n) { positions_.resize(static_cast<size_t>(std::clamp(n, 0, kMaxPositions))); }
 
 void LineRenderer::SetPosition(int i, Vec3 p) {
   if (i < 0 || i >= positionCount()) return;

@@ -20,10 +20,17 @@ Material::Material(Shader* shader) : shader_(shader) {
     MaterialProperty p;
     p.name = sp.name;
     switch (sp.type) {
-      case ShaderPropertyType::Float: p.type = MaterialPropertyType::Float; break;
-      case ShaderPropertyType::Vector: p.type = MaterialPropertyType::Vector; break;
-      case ShaderPropertyType::Texture: p.type = MaterialPropertyType::Texture; break;
-      case ShaderPropertyType::Other: continue;
+      case ShaderPropertyType::Float:
+        p.type = MaterialPropertyType::Float;
+        break;
+      case ShaderPropertyType::Vector:
+        p.type = MaterialPropertyType::Vector;
+        break;
+      case ShaderPropertyType::Texture:
+        p.type = MaterialPropertyType::Texture;
+        break;
+      case ShaderPropertyType::Other:
+        continue;
     }
     properties_.push_back(std::move(p));
   }

@@ -27,8 +27,8 @@ enum class MaterialPropertyType { Float, Color, Vector, Texture };
 struct MaterialProperty {
   std::string name;
   MaterialPropertyType type = MaterialPropertyType::Float;
-  Vec4 vector;     // Color (r, g, b, a as x, y, z, w) and Vector
-  float value = 0; // Float
+  Vec4 vector;         // Color (r, g, b, a as x, y, z, w) and Vector
+  float value = 0;     // Float
   TextureRef texture;  // Texture; not owned
 };
 

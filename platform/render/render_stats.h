@@ -5,19 +5,22 @@
 namespace lull {
 
 struct RenderStats {
-  int frame = -1;             // Time::frameCount() of the frame these figures describe
-  int cameras = 0;            // cameras rendered (into textures or the screen)
+  int frame = -1;   // Time::frameCount() of the frame these figures describe
+  int cameras = 0;  // cameras rendered (into textures or the screen)
   int drawCalls = 0;
-  int textureUploads = 0;     // Texture uploads (new version seen)
+  int textureUploads = 0;        // Texture uploads (new version seen)
   int renderTargetsCreated = 0;  // framebuffers (re)made for a RenderTexture version
-  int particles = 0;          // particle quads drawn, all cameras
+  int particles = 0;             // particle quads drawn, all cameras
   int lines = 0;
   int meshes = 0;
   bool multisampled = false;  // the screen's cameras drew into a multisampled target
   // Screen pixels covered by UI images drawn through a material (the costly full-screen kind).
   long long materialImagePixels = 0;
 
-  void Reset(int frameCount) { *this = RenderStats{}; frame = frameCount; }
+  void Reset(int frameCount) {
+    *this = RenderStats{};
+    frame = frameCount;
+  }
 };
 
 }  // namespace lull

@@ -10,9 +10,8 @@ namespace lull {
 namespace {
 bool ValidName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
 }
 }  // namespace
 
@@ -57,7 +56,8 @@ Shader& ShaderLibrary::Add(std::string name, std::string vertexSource, std::stri
 }
 
 int ShaderLibrary::count() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.shader != nullptr; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.shader != nullptr; }));
 }
 
 }  // namespace lull

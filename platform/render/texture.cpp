@@ -20,7 +20,8 @@ int Wrap(int v, int n, TextureWrapMode mode) {
 }  // namespace
 
 Texture::Texture(int width, int height)
-    : width_(ClampSize(width)), height_(ClampSize(height)),
+    : width_(ClampSize(width)),
+      height_(ClampSize(height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
 size_t Texture::Index(int x, int y) const {

@@ -14,8 +14,6 @@ void Component::SetEnabled(bool on) {
   if (live_) engine().UpdateActivation(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
 
 }  // namespace lull

@@ -52,16 +52,16 @@ class Component {
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
-  bool live_ = false;       // registered with the running scene (hooks may run)
+  bool live_ = false;  // registered with the running scene (hooks may run)
   bool activated_ = false;
   bool started_ = false;
   bool destroyed_ = false;  // teardown has run or is pending
 };
 
 // Declares the documented class name of a component.
-#define LULL_COMPONENT(Name)                                   \
- public:                                                       \
-  static constexpr const char* kClassName = #Name;             \
+#define LULL_COMPONENT(Name)                       \
+ public:                                           \
+  static constexpr const char* kClassName = #Name; \
   const char* ClassName() const override { return kClassName; }
 
 }  // namespace lull

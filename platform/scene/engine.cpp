@@ -76,7 +76,8 @@ Engine::~Engine() {
 
 void Engine::SetSceneList(std::vector<SceneEntry> scenes) {
   std::stable_partition(scenes.begin(), scenes.end(), [](const SceneEntry& e) { return e.inBuild; });
-  buildSceneCount_ = static_cast<int>(std::count_if(scenes.begin(), scenes.end(), [](const SceneEntry& e) { return e.inBuild; }));
+  buildSceneCount_ =
+      static_cast<int>(std::count_if(scenes.begin(), scenes.end(), [](const SceneEntry& e) { return e.inBuild; }));
   sceneList_ = std::move(scenes);
 }
 
@@ -179,7 +180,8 @@ void Engine::UpdateActivation(Component& c) {
   // A hook that destroys its own object must not free it while the hook is still running.
   EnterBusy();
   if (want) c.OnActivate();
-  else c.OnDeactivate();
+  else
+    c.OnDeactivate();
   EndWalk();
 }
 

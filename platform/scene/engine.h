@@ -41,10 +41,10 @@ struct SceneEntry {
 };
 
 struct EngineServices {
-  std::unique_ptr<SettingsStore> settings;      // default: an in-memory SQLite store
-  std::unique_ptr<HealthStore> healthStore;     // default: unavailable
+  std::unique_ptr<SettingsStore> settings;         // default: an in-memory SQLite store
+  std::unique_ptr<HealthStore> healthStore;        // default: unavailable
   std::unique_ptr<DeviceServices> deviceServices;  // default: records the requests
-  std::string assetsRoot;                       // the shipped folder
+  std::string assetsRoot;                          // the shipped folder
   uint64_t seed = 0x6c756c6cULL;
 };
 

@@ -33,7 +33,10 @@ static void NeedArray(const json& j, size_t minN, size_t maxN) {
   for (auto& e : j)
     if (!e.is_number()) throw std::invalid_argument("expects numbers");
 }
-void from_json(const json& j, Vec2& v) { NeedArray(j, 2, 2); v = {j[0].get<float>(), j[1].get<float>()}; }
+void from_json(const json& j, Vec2& v) {
+  NeedArray(j, 2, 2);
+  v = {j[0].get<float>(), j[1].get<float>()};
+}
 void from_json(const json& j, Vec3& v) {
   NeedArray(j, 2, 3);
   v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};

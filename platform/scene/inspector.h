@@ -68,7 +68,8 @@ class Inspector {
       found_ = true;
       int idx = 0;
       for (const char* n : names) {
-        if ((value_.is_string() && value_.get<std::string>() == n) || (value_.is_number_integer() && value_.get<int>() == idx)) {
+        if ((value_.is_string() && value_.get<std::string>() == n) ||
+            (value_.is_number_integer() && value_.get<int>() == idx)) {
           v = static_cast<E>(idx);
           return;
         }
@@ -107,8 +108,14 @@ class Inspector {
     try {
       if constexpr (std::is_pointer_v<T>) {
         using P = std::remove_cv_t<std::remove_pointer_t<T>>;
-        if (value_.is_null()) { v = nullptr; return; }
-        if (!value_.is_string()) { error_ = "expects an object path or null"; return; }
+        if (value_.is_null()) {
+          v = nullptr;
+          return;
+        }
+        if (!value_.is_string()) {
+          error_ = "expects an object path or null";
+          return;
+        }
         if constexpr (std::is_same_v<P, SceneObject>) {
           v = FindObject(value_.get<std::string>());
           if (!v) error_ = "no object at path '" + value_.get<std::string>() + "'";
@@ -120,16 +127,28 @@ class Inspector {
           error_ = "cannot be set from a scenario";
         }
       } else if constexpr (std::is_same_v<T, bool>) {
-        if (!value_.is_boolean()) { error_ = "expects a boolean"; return; }
+        if (!value_.is_boolean()) {
+          error_ = "expects a boolean";
+          return;
+        }
         v = value_.get<bool>();
       } else if constexpr (std::is_arithmetic_v<T>) {
-        if (!value_.is_number()) { error_ = "expects a number"; return; }
+        if (!value_.is_number()) {
+          error_ = "expects a number";
+          return;
+        }
         if constexpr (std::is_integral_v<T>) {
-          if (!value_.is_number_integer()) { error_ = "expects a whole number"; return; }
+          if (!value_.is_number_integer()) {
+            error_ = "expects a whole number";
+            return;
+          }
         }
         v = value_.get<T>();
       } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!value_.is_string()) { error_ = "expects a string"; return; }
+        if (!value_.is_string()) {
+          error_ = "expects a string";
+          return;
+        }
         v = value_.get<std::string>();
       } else {
         v = value_.get<T>();
@@ -142,7 +161,8 @@ class Inspector {
   nlohmann::json RefToJson(const Component* c) const;
   template <class P> nlohmann::json RefToJson(const P* p) const {
     if constexpr (std::is_base_of_v<Component, P>) return RefToJson(static_cast<const Component*>(p));
-    else return p ? nlohmann::json("<object>") : nlohmann::json(nullptr);
+    else
+      return p ? nlohmann::json("<object>") : nlohmann::json(nullptr);
   }
   SceneObject* FindObject(const std::string& path) const;
   template <class P> static P* FindOn(SceneObject* o);

@@ -59,8 +59,8 @@ void Scene::Destroy(SceneObject& o) {
     for (auto& c : d->components_) c->destroyed_ = true;
     for (Transform* ch : d->transform().children()) {
       SceneObject* child = &ch->object();
-      if (!child->destroyed_ && std::find(doomed_.begin() + static_cast<std::ptrdiff_t>(first), doomed_.end(), child) ==
-                                     doomed_.end())
+      if (!child->destroyed_ &&
+          std::find(doomed_.begin() + static_cast<std::ptrdiff_t>(first), doomed_.end(), child) == doomed_.end())
         doomed_.push_back(child);
     }
   }

@@ -63,7 +63,7 @@ class Scene {
   int buildIndex_;
   bool live_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<SceneObject*> doomed_;       // destroyed this frame, removed at its end
+  std::vector<SceneObject*> doomed_;  // destroyed this frame, removed at its end
   std::vector<Component*> doomedComponents_;
 };
 

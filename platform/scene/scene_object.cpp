@@ -7,16 +7,13 @@
 
 namespace lull {
 
-SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
 Engine& SceneObject::engine() const { return scene_->engine(); }
 
-SceneObject* SceneObject::parent() const {
-  return transform_.parent() ? &transform_.parent()->object() : nullptr;
-}
+SceneObject* SceneObject::parent() const { return transform_.parent() ? &transform_.parent()->object() : nullptr; }
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent())
@@ -52,7 +49,10 @@ SceneObject* SceneObject::Find(std::string_view path) const {
     std::string_view part = path.substr(0, slash);
     const SceneObject* next = nullptr;
     for (Transform* ch : cur->transform_.children())
-      if (!ch->object().destroyed_ && ch->object().name_ == part) { next = &ch->object(); break; }
+      if (!ch->object().destroyed_ && ch->object().name_ == part) {
+        next = &ch->object();
+        break;
+      }
     cur = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }

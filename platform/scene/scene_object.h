@@ -40,8 +40,7 @@ class SceneObject {
   Engine& engine() const;
   bool isDestroyed() const { return destroyed_; }
 
-  template <class T, class... Args>
-  T& AddComponent(Args&&... args) {
+  template <class T, class... Args> T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
@@ -65,8 +64,7 @@ class SceneObject {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-    for (Transform* ch : transform_.children())
-      ch->object().template GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* ch : transform_.children()) ch->object().template GetComponentsInChildren<T>(out, includeInactive);
   }
   // This object, then its parents upward.
   template <class T> T* GetComponentInParent() const {

@@ -9,8 +9,8 @@ namespace lull {
 
 class Time {
  public:
-  float timeScale = 1;             // global time scale, 0..any
-  float fixedDeltaTime = 0.02f;    // seconds of game time per physics step
+  float timeScale = 1;           // global time scale, 0..any
+  float fixedDeltaTime = 0.02f;  // seconds of game time per physics step
   int maxPhysicsStepsPerFrame = 8;
   float maximumDeltaTime = 1.f / 3;  // a longer frame (a stall) counts as this long
 

@@ -41,12 +41,8 @@ void Transform::SetPosition(Vec3 world) {
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
-void Transform::SetRotation(Quat world) {
-  localRotation = parent_ ? parent_->rotation().inverse() * world : world;
-}
+void Transform::SetRotation(Quat world) { localRotation = parent_ ? parent_->rotation().inverse() * world : world; }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale; }
 
 }  // namespace lull

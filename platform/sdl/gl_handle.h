@@ -12,8 +12,7 @@
 
 namespace lull {
 
-template <class Kind>
-class GlHandle {
+template <class Kind> class GlHandle {
  public:
   GlHandle() = default;
   explicit GlHandle(GLuint name) : name_(name) {}
@@ -43,13 +42,27 @@ class GlHandle {
 };
 
 namespace gl_kind {
-struct Buffer { static void Delete(GLuint n) { glDeleteBuffers(1, &n); } };
-struct VertexArray { static void Delete(GLuint n) { glDeleteVertexArrays(1, &n); } };
-struct Texture { static void Delete(GLuint n) { glDeleteTextures(1, &n); } };
-struct Framebuffer { static void Delete(GLuint n) { glDeleteFramebuffers(1, &n); } };
-struct Renderbuffer { static void Delete(GLuint n) { glDeleteRenderbuffers(1, &n); } };
-struct Program { static void Delete(GLuint n) { glDeleteProgram(n); } };
-struct Shader { static void Delete(GLuint n) { glDeleteShader(n); } };
+struct Buffer {
+  static void Delete(GLuint n) { glDeleteBuffers(1, &n); }
+};
+struct VertexArray {
+  static void Delete(GLuint n) { glDeleteVertexArrays(1, &n); }
+};
+struct Texture {
+  static void Delete(GLuint n) { glDeleteTextures(1, &n); }
+};
+struct Framebuffer {
+  static void Delete(GLuint n) { glDeleteFramebuffers(1, &n); }
+};
+struct Renderbuffer {
+  static void Delete(GLuint n) { glDeleteRenderbuffers(1, &n); }
+};
+struct Program {
+  static void Delete(GLuint n) { glDeleteProgram(n); }
+};
+struct Shader {
+  static void Delete(GLuint n) { glDeleteShader(n); }
+};
 }  // namespace gl_kind
 
 using GlBuffer = GlHandle<gl_kind::Buffer>;
@@ -60,10 +73,30 @@ using GlRenderbuffer = GlHandle<gl_kind::Renderbuffer>;
 using GlProgram = GlHandle<gl_kind::Program>;
 using GlShader = GlHandle<gl_kind::Shader>;
 
-inline GlBuffer MakeGlBuffer() { GLuint n = 0; glGenBuffers(1, &n); return GlBuffer(n); }
-inline GlVertexArray MakeGlVertexArray() { GLuint n = 0; glGenVertexArrays(1, &n); return GlVertexArray(n); }
-inline GlTexture MakeGlTexture() { GLuint n = 0; glGenTextures(1, &n); return GlTexture(n); }
-inline GlFramebuffer MakeGlFramebuffer() { GLuint n = 0; glGenFramebuffers(1, &n); return GlFramebuffer(n); }
-inline GlRenderbuffer MakeGlRenderbuffer() { GLuint n = 0; glGenRenderbuffers(1, &n); return GlRenderbuffer(n); }
+inline GlBuffer MakeGlBuffer() {
+  GLuint n = 0;
+  glGenBuffers(1, &n);
+  return GlBuffer(n);
+}
+inline GlVertexArray MakeGlVertexArray() {
+  GLuint n = 0;
+  glGenVertexArrays(1, &n);
+  return GlVertexArray(n);
+}
+inline GlTexture MakeGlTexture() {
+  GLuint n = 0;
+  glGenTextures(1, &n);
+  return GlTexture(n);
+}
+inline GlFramebuffer MakeGlFramebuffer() {
+  GLuint n = 0;
+  glGenFramebuffers(1, &n);
+  return GlFramebuffer(n);
+}
+inline GlRenderbuffer MakeGlRenderbuffer() {
+  GLuint n = 0;
+  glGenRenderbuffers(1, &n);
+  return GlRenderbuffer(n);
+}
 
 }  // namespace lull

@@ -26,8 +26,7 @@ bool GlRenderTarget::Create(int width, int height, bool hdr, int depthBits, std:
   if (depthBits > 0) {
     depth = MakeGlRenderbuffer();
     glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
-    glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width,
-                          height);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width, height);
   }
 
   GlFramebuffer fbo = MakeGlFramebuffer();

@@ -27,8 +27,8 @@ inline constexpr GLuint kAttribNormal = 3;    // vec3
 struct GlUniformInfo {
   std::string name;  // without a trailing "[0]" for arrays
   GLint location = -1;
-  GLenum type = 0;   // GL_FLOAT, GL_FLOAT_VEC4, GL_SAMPLER_2D, GL_FLOAT_MAT4, ...
-  GLint size = 1;    // array length
+  GLenum type = 0;  // GL_FLOAT, GL_FLOAT_VEC4, GL_SAMPLER_2D, GL_FLOAT_MAT4, ...
+  GLint size = 1;   // array length
 };
 
 class GlShaderProgram {

@@ -73,8 +73,7 @@ void ApplySampling(TextureWrapMode wrap, FilterMode filter) {
 
 }  // namespace
 
-GpuCache::GpuCache(Log& log, RenderStats& stats)
-    : log_(log), stats_(stats), alive_(std::make_shared<bool>(true)) {
+GpuCache::GpuCache(Log& log, RenderStats& stats) : log_(log), stats_(stats), alive_(std::make_shared<bool>(true)) {
   white_ = SolidTexture(255, 255, 255, 255);
   clear_ = SolidTexture(0, 0, 0, 0);
 }
@@ -94,8 +93,7 @@ GLuint GpuCache::TextureName(Texture& t) {
   if (e->version != t.version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Texture rows run bottom-up like GL's, so the bytes go up as they are.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t.rawRGBA().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rawRGBA().data());
     ApplySampling(t.wrapMode, t.filterMode);
     e->wrap = t.wrapMode;
     e->filter = t.filterMode;
@@ -123,8 +121,8 @@ GlRenderTarget* GpuCache::Target(RenderTexture& rt) {
     e->width = rt.width();
     e->height = rt.height();
     std::string error;
-    bool ok = e->target.Create(rt.width(), rt.height(), rt.format() == RenderTextureFormat::DefaultHDR,
-                               rt.depthBits(), error);
+    bool ok = e->target.Create(rt.width(), rt.height(), rt.format() == RenderTextureFormat::DefaultHDR, rt.depthBits(),
+                               error);
     if (!ok && !e->failed) log_.Write("Render texture: " + error);
     e->failed = !ok;
     ++stats_.renderTargetsCreated;

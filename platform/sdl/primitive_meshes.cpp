@@ -52,8 +52,8 @@ void Sphere(std::vector<Vertex>& v, std::vector<uint16_t>& idx) {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       auto a = static_cast<uint16_t>(r * (segments + 1) + s), b = static_cast<uint16_t>(a + segments + 1);
-      idx.insert(idx.end(), {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
-                             static_cast<uint16_t>(b + 1)});
+      idx.insert(idx.end(),
+                 {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)});
     }
 }
 
@@ -83,9 +83,15 @@ void PrimitiveMeshes::Create() {
     std::vector<Vertex> v;
     std::vector<uint16_t> idx;
     switch (static_cast<PrimitiveType>(t)) {
-      case PrimitiveType::Sphere: Sphere(v, idx); break;
-      case PrimitiveType::Cube: Cube(v, idx); break;
-      case PrimitiveType::Plane: Face(v, idx, {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, 0, 1, 0); break;
+      case PrimitiveType::Sphere:
+        Sphere(v, idx);
+        break;
+      case PrimitiveType::Cube:
+        Cube(v, idx);
+        break;
+      case PrimitiveType::Plane:
+        Face(v, idx, {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, 0, 1, 0);
+        break;
       case PrimitiveType::Quad:
         Face(v, idx, {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}}, 0, 0, -1);
         break;

@@ -36,8 +36,7 @@ struct WorldVertex {
   }
 };
 
-template <class V>
-class QuadStream {
+template <class V> class QuadStream {
  public:
   void Create(int initialQuads) {
     vao_ = MakeGlVertexArray();
@@ -84,7 +83,12 @@ class QuadStream {
     for (size_t q = 0; q < static_cast<size_t>(quads); ++q) {
       auto b = static_cast<uint32_t>(q * 4);
       uint32_t* o = &idx[q * 6];
-      o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+      o[0] = b;
+      o[1] = b + 1;
+      o[2] = b + 2;
+      o[3] = b;
+      o[4] = b + 2;
+      o[5] = b + 3;
     }
     glBindVertexArray(vao_.get());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.get());
@@ -97,8 +101,8 @@ class QuadStream {
   GlBuffer vbo_, ibo_;
   std::vector<V> vertices_;
   int count_ = 0;
-  int capacity_ = 0;   // quads the CPU storage and index buffer hold
-  int gpuQuads_ = 0;   // quads the vertex buffer holds
+  int capacity_ = 0;  // quads the CPU storage and index buffer hold
+  int gpuQuads_ = 0;  // quads the vertex buffer holds
 };
 
 }  // namespace lull

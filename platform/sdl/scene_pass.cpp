@@ -40,9 +40,11 @@ void Put(WorldVertex& v, Vec3 p, float u, float t, const Color& c) { v = {p.x, p
 }  // namespace
 
 bool ScenePass::Create(std::string& error) {
-  meshProgram_ = GlShaderProgram::Build("default mesh", BuiltinShaders::MeshVertex(), BuiltinShaders::MeshFragment(), error);
+  meshProgram_ =
+      GlShaderProgram::Build("default mesh", BuiltinShaders::MeshVertex(), BuiltinShaders::MeshFragment(), error);
   if (!meshProgram_) return false;
-  lineProgram_ = GlShaderProgram::Build("default line", BuiltinShaders::LineVertex(), BuiltinShaders::LineFragment(), error);
+  lineProgram_ =
+      GlShaderProgram::Build("default line", BuiltinShaders::LineVertex(), BuiltinShaders::LineFragment(), error);
   if (!lineProgram_) return false;
   particleProgram_ = GlShaderProgram::Build("default particle", BuiltinShaders::ParticleVertex(),
                                             BuiltinShaders::ParticleFragment(), error);
@@ -137,7 +139,8 @@ void ScenePass::DrawLines(Engine& engine, Camera& camera, const View& v, GpuCach
     int n = line.positionCount();
     for (int i = 0; i + 1 < n; ++i) {
       Vec3 p0 = line.WorldPosition(i), p1 = line.WorldPosition(i + 1);
-      float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+      float t0 = static_cast<float>(i) / static_cast<float>(n - 1),
+            t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
       Vec3 dir = p1 - p0;
       auto side = [&](Vec3 p, float w) {
         Vec3 toEye = v.orthographic ? -v.forward : v.eye - p;
@@ -232,8 +235,10 @@ void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, boo
     stats.particles += n;
     const Material* m = ps.renderer.material;
     if (runCount > 0 && runs[runCount - 1].material == m) runs[runCount - 1].count += n;
-    else if (runCount < 64) runs[runCount++] = {m, start, n};
-    else runs[runCount - 1].count += n;  // past 64 materials the rest share the last one
+    else if (runCount < 64)
+      runs[runCount++] = {m, start, n};
+    else
+      runs[runCount - 1].count += n;  // past 64 materials the rest share the last one
   });
   if (stream_.quadCount() == 0) return;
   stream_.Upload();
@@ -243,7 +248,8 @@ void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, boo
     const GlShaderProgram* prog = ProgramFor(m, *particleProgram_, cache);
     prog->Use();
     if (m) cache.BindMaterial(*prog, *m, b);
-    else GpuCache::BindBuiltins(*prog, b);
+    else
+      GpuCache::BindBuiltins(*prog, b);
     SetBlend(m ? m->blendMode : (intoTexture ? BlendMode::Additive : BlendMode::Alpha));
     stream_.Draw(runs[i].first, runs[i].count);
     ++stats.drawCalls;

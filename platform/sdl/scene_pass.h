@@ -27,7 +27,7 @@ class Material;
 
 // Where one camera's pass drew in its target, in normalised device coordinates (-1..1, y up).
 struct DrawnArea {
-  bool unbounded = false;  // meshes or lines were drawn: their extent is not worked out
+  bool unbounded = false;                  // meshes or lines were drawn: their extent is not worked out
   float x0 = 1, y0 = 1, x1 = -1, y1 = -1;  // bounds of the particle quads; none when x0 > x1
   bool none() const { return !unbounded && x0 > x1; }
   void Add(float x, float y) {

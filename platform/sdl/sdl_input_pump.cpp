@@ -24,21 +24,34 @@ Vec2 SdlInputPump::FingerPixels(float x, float y) const {
 
 std::optional<Key> SdlInputPump::MapKey(SDL_Keycode k) {
   switch (k) {
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_AC_BACK:
+      return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F11: return Key::F11;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_F3:
+      return Key::F3;
+    case SDLK_F11:
+      return Key::F11;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -75,7 +88,8 @@ void SdlInputPump::Lift(Tracked& t, Vec2 at) {
   if (t.state == State::Lifted || t.state == State::Canceled) return;
   t.position = at;
   if (t.state == State::Down) t.liftPending = true;
-  else t.state = State::Lifted;
+  else
+    t.state = State::Lifted;
 }
 
 void SdlInputPump::CancelAll(Input& in) {
@@ -94,7 +108,8 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& in) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll(in);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        CancelAll(in);
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, already seen as a finger event
@@ -107,8 +122,10 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& in) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                  : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int index = e.button.button == SDL_BUTTON_LEFT     ? 0
+                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                         : -1;
       if (index < 0) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       mouse_ = Vec3(MousePixels(e.button.x, e.button.y));
@@ -118,8 +135,10 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& in) {
       Tracked* t = Find(true, 0);
       if (down) {
         if (!t) Begin(true, 0, mouse_.xy());
-        else if (t->state == State::Lifted) t->state = State::Held;  // released and pressed again within a frame
-        else if (t->state == State::Down) t->liftPending = false;
+        else if (t->state == State::Lifted)
+          t->state = State::Held;  // released and pressed again within a frame
+        else if (t->state == State::Down)
+          t->liftPending = false;
       } else if (t) {
         Lift(*t, mouse_.xy());
       }

@@ -11,8 +11,8 @@ void SdlWindow::FitDefault(int usableW, int usableH, int& w, int& h) {
   w = kDefaultWidth;
   h = kDefaultHeight;
   if (usableW <= 0 || usableH <= 0) return;
-  float scale = std::min({1.f, static_cast<float>(usableW) / static_cast<float>(w),
-                          static_cast<float>(usableH) / static_cast<float>(h)});
+  float scale = std::min(
+      {1.f, static_cast<float>(usableW) / static_cast<float>(w), static_cast<float>(usableH) / static_cast<float>(h)});
   w = std::max(1, static_cast<int>(static_cast<float>(w) * scale));
   h = std::max(1, static_cast<int>(static_cast<float>(h) * scale));
 }

@@ -9,8 +9,8 @@
 namespace lull {
 
 namespace {
-constexpr int kPad = 1;          // empty pixels around every line, so bilinear reads stay inside
-constexpr int kWidthStep = 32;   // slots are this much wider than the line, rounded, for reuse
+constexpr int kPad = 1;         // empty pixels around every line, so bilinear reads stay inside
+constexpr int kWidthStep = 32;  // slots are this much wider than the line, rounded, for reuse
 bool SameBreaks(const TextAtlas::Entry& e, std::span<const TextLine> lines) {
   if (e.lines.size() != lines.size()) return false;
   for (size_t i = 0; i < lines.size(); ++i)
@@ -36,9 +36,8 @@ SDL_Surface* RenderLine(const Font& font, FontStyle style, int pixelSize, const 
     pictures.push_back(p);
     if (p) width += p->w;
   }
-  SDL_Surface* line = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontHeight(own), 32,
-                                                                 SDL_PIXELFORMAT_ARGB8888)
-                                : nullptr;
+  SDL_Surface* line =
+      width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontHeight(own), 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   if (line) SDL_FillRect(line, nullptr, 0);
   int x = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -126,7 +125,8 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
     scratch_.assign(e.text, static_cast<size_t>(tl.begin), static_cast<size_t>(tl.length));
     SDL_Surface* s = RenderLine(*e.font, e.style, e.pixelSize, scratch_, runs_, piece_);
     if (!s) continue;
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) {
       SDL_FreeSurface(s);
       continue;
@@ -161,7 +161,8 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
     pixels_.assign(static_cast<size_t>(out.slotWidth) * static_cast<size_t>(out.slotHeight), 0);
     SDL_LockSurface(argb);
     for (int y = 0; y < h; ++y) {
-      const auto* row = static_cast<const uint32_t*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch / 4);
+      const auto* row =
+          static_cast<const uint32_t*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch / 4);
       // Surface rows run top-down; atlas rows bottom-up like every GL texture.
       uint8_t* dst = &pixels_[static_cast<size_t>(out.slotHeight - 1 - y) * static_cast<size_t>(out.slotWidth)];
       for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>(row[x] >> 24);
@@ -181,17 +182,16 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
   return true;
 }
 
-const TextAtlas::Entry* TextAtlas::Prepare(const void* owner, uint32_t shapeVersion, const Font& font,
-                                           FontStyle style, int pixelSize, std::string_view text,
-                                           std::span<const TextLine> lines) {
+const TextAtlas::Entry* TextAtlas::Prepare(const void* owner, uint32_t shapeVersion, const Font& font, FontStyle style,
+                                           int pixelSize, std::string_view text, std::span<const TextLine> lines) {
   Entry* e = nullptr;
   for (auto& p : entries_)
     if (p->owner == owner) {
       e = p.get();
       break;
     }
-  if (e && e->generation == generation_ && e->shapeVersion == shapeVersion && e->font == &font &&
-      e->style == style && e->pixelSize == pixelSize && e->text == text && SameBreaks(*e, lines)) {
+  if (e && e->generation == generation_ && e->shapeVersion == shapeVersion && e->font == &font && e->style == style &&
+      e->pixelSize == pixelSize && e->text == text && SameBreaks(*e, lines)) {
     e->lastUsed = frame_;
     return e;
   }

@@ -31,7 +31,7 @@ class Log;
 
 class TextAtlas {
  public:
-  static constexpr int kSize = 2048;          // pixels per side
+  static constexpr int kSize = 2048;             // pixels per side
   static constexpr int kEvictAfterFrames = 600;  // an entry not drawn for this long is dropped
 
   struct Line {
@@ -39,7 +39,7 @@ class TextAtlas {
     // empty line.
     int x = 0, y = 0, width = 0, height = 0;
     int slotY = 0, slotWidth = 0, slotHeight = 0;  // the place reserved for it (room to grow)
-    int begin = 0, length = 0;  // the line's bytes in the text: a new wrap width moves them
+    int begin = 0, length = 0;                     // the line's bytes in the text: a new wrap width moves them
   };
   struct Entry {
     const void* owner = nullptr;  // the text element (or overlay label) this picture is of

@@ -39,18 +39,23 @@ struct Frame {
   Vec2 At(float lx, float ly) const { return origin + ex * lx + ey * ly; }
 };
 
-void Vertex(UiVertex& v, Vec2 p, float u, float t, const Color& c, float lx, float ly, float hx, float hy,
-            float radius, float thickness, float kind) {
+void Vertex(UiVertex& v, Vec2 p, float u, float t, const Color& c, float lx, float ly, float hx, float hy, float radius,
+            float thickness, float kind) {
   v = {p.x, p.y, u, t, c.r, c.g, c.b, c.a, lx, ly, hx, hy, radius, thickness, kind};
 }
 
 float ShapeKind(ImageShape s) {
   switch (s) {
-    case ImageShape::Rect: return static_cast<float>(UiShapeKind::Rect);
-    case ImageShape::RoundedRect: return static_cast<float>(UiShapeKind::RoundedRect);
-    case ImageShape::Circle: return static_cast<float>(UiShapeKind::Ellipse);
-    case ImageShape::Ring: return static_cast<float>(UiShapeKind::Ring);
-    case ImageShape::Arrow: return static_cast<float>(UiShapeKind::Arrow);
+    case ImageShape::Rect:
+      return static_cast<float>(UiShapeKind::Rect);
+    case ImageShape::RoundedRect:
+      return static_cast<float>(UiShapeKind::RoundedRect);
+    case ImageShape::Circle:
+      return static_cast<float>(UiShapeKind::Ellipse);
+    case ImageShape::Ring:
+      return static_cast<float>(UiShapeKind::Ring);
+    case ImageShape::Arrow:
+      return static_cast<float>(UiShapeKind::Arrow);
   }
   return 0;
 }
@@ -96,8 +101,8 @@ void UiPass::PrepareTexts(Engine& engine, int /*screenH*/) {
       const UiDrawItem& it = items_[i];
       if (it.kind != UiDrawKind::Text || !it.text || !it.font || it.string.empty()) continue;
       const TextLayout& layout = it.text->Layout(it.wrapWidth);
-      textEntries_[i] = atlas_.Prepare(it.text, it.shapeVersion, *it.font, it.fontStyle, it.pixelSize, it.string,
-                                       layout.lines);
+      textEntries_[i] =
+          atlas_.Prepare(it.text, it.shapeVersion, *it.font, it.fontStyle, it.pixelSize, it.string, layout.lines);
     }
     const Overlay& ov = engine.overlay();
     if (ov.count() > 0) {
@@ -153,7 +158,8 @@ void UiPass::EmitRawImage(const UiDrawItem& it, GpuCache& cache) {
   const Rect& uv = it.uvRect;
   float hx = it.rectSize.x * 0.5f, hy = it.rectSize.y * 0.5f;
   GLuint tex = it.texture ? cache.TextureName(*it.texture) : 0;
-  const Material* m = it.material && it.material->shader() && cache.Program(*it.material->shader()) ? it.material : nullptr;
+  const Material* m =
+      it.material && it.material->shader() && cache.Program(*it.material->shader()) ? it.material : nullptr;
   // A material whose shader is missing or broken still shows its picture, plainly.
   if (it.material && !m && !tex) tex = cache.Sample(it.material->GetTexture("_MainTex"), 0);
 
@@ -208,15 +214,15 @@ void UiPass::EmitRawImage(const UiDrawItem& it, GpuCache& cache) {
     Batch& b = batches_.back();
     b.mainTex = tex;
     std::copy(std::begin(content), std::end(content), std::begin(b.content));
-    cache.stats().materialImagePixels +=
-        std::llround(std::abs(ex.x * ey.y - ex.y * ey.x) * (f1x - f0x) * (f1y - f0y));
+    cache.stats().materialImagePixels += std::llround(std::abs(ex.x * ey.y - ex.y * ey.x) * (f1x - f0x) * (f1y - f0y));
   }
 }
 
 void UiPass::EmitText(const UiDrawItem& it, const TextAtlas::Entry& e) {
   const TextLayout& layout = it.text->Layout(it.wrapWidth);
   Frame f = Frame::Of(it);
-  float k = static_cast<float>(it.text->fontSize()) / static_cast<float>(std::max(1, it.pixelSize));  // units per raster pixel
+  float k = static_cast<float>(it.text->fontSize()) /
+            static_cast<float>(std::max(1, it.pixelSize));  // units per raster pixel
   Vec2 a = AnchorFraction(it.alignment);
   float w = it.rectSize.x, h = it.rectSize.y;
   float blockTop = h - (1.f - a.y) * (h - layout.height);
@@ -285,8 +291,12 @@ void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache) {
     const UiDrawItem& it = items_[i];
     if (it.color.a <= 0) continue;
     switch (it.kind) {
-      case UiDrawKind::Image: EmitImage(it, cache); break;
-      case UiDrawKind::RawImage: EmitRawImage(it, cache); break;
+      case UiDrawKind::Image:
+        EmitImage(it, cache);
+        break;
+      case UiDrawKind::RawImage:
+        EmitRawImage(it, cache);
+        break;
       case UiDrawKind::Text:
         if (textEntries_[i]) EmitText(it, *textEntries_[i]);
         break;
@@ -316,7 +326,9 @@ void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache) {
       if (GLint loc = prog->Uniform(kContentUniform); loc >= 0)
         glUniform4f(loc, b.content[0], b.content[1], b.content[2], b.content[3]);
       switch (b.material->blendMode) {
-        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Opaque:
+          glDisable(GL_BLEND);
+          break;
         case BlendMode::Alpha:
           glEnable(GL_BLEND);
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -27,12 +27,12 @@ class Material;
 
 // One corner of a UI quad (see builtin_shaders.h for the attribute slots).
 struct UiVertex {
-  float x, y;            // screen pixels
-  float u, v;            // texture (or atlas) coordinates
+  float x, y;  // screen pixels
+  float u, v;  // texture (or atlas) coordinates
   float r, g, b, a;
-  float lx, ly;          // canvas units from the rect centre
+  float lx, ly;                     // canvas units from the rect centre
   float hx, hy, radius, thickness;  // shape, canvas units
-  float kind;            // UiShapeKind, + kUiTexturedFlag when textured
+  float kind;                       // UiShapeKind, + kUiTexturedFlag when textured
   static void Describe();
 };
 
@@ -48,8 +48,8 @@ class UiPass {
     const Material* material = nullptr;  // null: the built-in UI program
     GLuint texture = 0;                  // 0: none needed yet (shapes only)
     int first = 0, count = 0;
-    GLuint mainTex = 0;                  // material runs: the raw image's own texture, bound as _MainTex
-    float content[4] = {0, 0, 1, 1};     // material runs: "_MainTex_Content", see EmitRawImage
+    GLuint mainTex = 0;               // material runs: the raw image's own texture, bound as _MainTex
+    float content[4] = {0, 0, 1, 1};  // material runs: "_MainTex_Content", see EmitRawImage
   };
   // Prepares the text of every item and label; false when nothing is there to draw.
   void PrepareTexts(Engine& engine, int screenH);

@@ -15,7 +15,8 @@ float Analytics::Now() const { return clock_ ? clock_->unscaledTime() : 0.f; }
 void Analytics::StartTimedEvent(std::string_view name) {
   auto it = timed_.find(name);
   if (it != timed_.end()) it->second = Now();
-  else timed_.emplace(std::string(name), Now());
+  else
+    timed_.emplace(std::string(name), Now());
 }
 
 void Analytics::SendEvent(std::string_view name, Props props) {
@@ -37,7 +38,8 @@ void Analytics::SendEvent(std::string_view name, Props props) {
 }
 
 int Analytics::Count(std::string_view name) const {
-  return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.event == name; }));
+  return static_cast<int>(
+      std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.event == name; }));
 }
 
 }  // namespace lull

@@ -138,9 +138,11 @@ void AssetFiles::ResumeRoutines() {
   for (auto it = pending_.begin(); it != pending_.end();) {
     bool ready = false;
     if (it->frame < now) {
-      const auto wait = it->waited ? std::chrono::steady_clock::duration::zero() : until - std::chrono::steady_clock::now();
+      const auto wait =
+          it->waited ? std::chrono::steady_clock::duration::zero() : until - std::chrono::steady_clock::now();
       it->waited = true;
-      ready = it->result.wait_for(std::max(wait, std::chrono::steady_clock::duration::zero())) == std::future_status::ready;
+      ready =
+          it->result.wait_for(std::max(wait, std::chrono::steady_clock::duration::zero())) == std::future_status::ready;
     }
     if (ready) {
       due.push_back(std::move(*it));

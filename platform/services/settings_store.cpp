@@ -45,7 +45,7 @@ std::string UtcStamp() {
 // An empty or missing file is a store not yet written; anything else starts with the header.
 bool HasDatabaseHeader(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;  // missing, or unreadable: opening says which
+  if (!f) return true;                                  // missing, or unreadable: opening says which
   static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero
   char head[sizeof kHeader] = {};
   const size_t n = std::fread(head, 1, sizeof head, f);
@@ -87,9 +87,12 @@ bool ShapeIsTheStores(sqlite3* db, std::string& why) {
     const std::string name = n ? reinterpret_cast<const char*>(n) : "";
     const int pk = sqlite3_column_int(q, 5);
     if (name == "key") key = pk == 1;
-    else if (name == "type") type = true;
-    else if (name == "value") value = true;
-    else others += (others.empty() ? "" : ", ") + name;
+    else if (name == "type")
+      type = true;
+    else if (name == "value")
+      value = true;
+    else
+      others += (others.empty() ? "" : ", ") + name;
     if (name != "key" && pk != 0) otherKey = true;
   }
   sqlite3_finalize(q);
@@ -288,7 +291,8 @@ int SettingsStore::Load() {
   cache_.clear();
   skippedRows_ = 0;
   sqlite3_stmt* raw = nullptr;
-  if (const int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs;", -1, &raw, nullptr); rc != SQLITE_OK) {
+  if (const int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs;", -1, &raw, nullptr);
+      rc != SQLITE_OK) {
     sqlite3_finalize(raw);
     return rc;
   }
@@ -364,7 +368,7 @@ float SettingsStore::GetFloat(std::string_view key, float def) const {
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
   auto it = cache_.find(key);
   return it != cache_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
-                                                                             : std::string(def);
+                                                                               : std::string(def);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
@@ -372,7 +376,8 @@ bool SettingsStore::HasKey(std::string_view key) const { return cache_.find(key)
 void SettingsStore::Set(std::string_view key, Value v) {
   auto it = cache_.find(key);
   if (it != cache_.end()) it->second = std::move(v);
-  else cache_.emplace(std::string(key), std::move(v));
+  else
+    cache_.emplace(std::string(key), std::move(v));
   MarkDirty(key);
   Changed();
 }
@@ -414,9 +419,12 @@ bool SettingsStore::Flush() {
   if (!pending()) return true;
   std::string err;
   if (!db_) err = error_.empty() ? "no settings file" : error_;
-  else if (!unwritable_.empty()) err = "the settings file cannot be written: " + unwritable_;
-  else if (access_ == Access::ReadOnly) err = "the settings file is open read-only";
-  else if (!upsert_ || !erase_) err = "the settings file cannot be written";
+  else if (!unwritable_.empty())
+    err = "the settings file cannot be written: " + unwritable_;
+  else if (access_ == Access::ReadOnly)
+    err = "the settings file is open read-only";
+  else if (!upsert_ || !erase_)
+    err = "the settings file cannot be written";
   if (err.empty() && Commit(err)) {
     dirty_.clear();
     clearPending_ = false;

@@ -23,7 +23,8 @@ SettingsStoreLock SettingsStoreLock::Acquire(const std::string& folder, std::str
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
-    error = err == EWOULDBLOCK ? "another lull is using " + folder : "cannot lock " + lock.path_ + ": " + std::strerror(err);
+    error = err == EWOULDBLOCK ? "another lull is using " + folder
+                               : "cannot lock " + lock.path_ + ": " + std::strerror(err);
     return lock;
   }
   lock.fd_ = fd;

@@ -12,8 +12,8 @@ Regex::Regex(std::string_view pattern, const RegexLimits& limits) : limits_(limi
   PCRE2_SIZE errorOffset = 0;
   // UCP makes \w, \d and \b follow Unicode properties, so a local part in any script is a run of
   // word characters. The pattern itself must be valid UTF-8 as well.
-  code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                        PCRE2_UTF | PCRE2_UCP, &errorCode, &errorOffset, nullptr);
+  code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_UCP, &errorCode,
+                        &errorOffset, nullptr);
   if (code_ == nullptr) {
     PCRE2_UCHAR buffer[256];
     int length = pcre2_get_error_message(errorCode, buffer, sizeof buffer);

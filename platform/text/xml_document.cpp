@@ -39,10 +39,19 @@ struct StructureError {
 size_t OffsetOf(const pugi::xml_node& node) {
   std::ptrdiff_t offset = node.offset_debug();
   switch (node.type()) {
-    case pugi::node_element: offset -= 1; break;                        // "<"
-    case pugi::node_pi: case pugi::node_declaration: offset -= 2; break;  // "<?"
-    case pugi::node_cdata: case pugi::node_doctype: offset -= 9; break;   // "<![CDATA[", "<!DOCTYPE"
-    default: break;
+    case pugi::node_element:
+      offset -= 1;
+      break;  // "<"
+    case pugi::node_pi:
+    case pugi::node_declaration:
+      offset -= 2;
+      break;  // "<?"
+    case pugi::node_cdata:
+    case pugi::node_doctype:
+      offset -= 9;
+      break;  // "<![CDATA[", "<!DOCTYPE"
+    default:
+      break;
   }
   return offset > 0 ? static_cast<size_t>(offset) : 0;
 }
@@ -169,8 +178,7 @@ bool XmlDocument::Parse(std::string_view text) {
   // Fragment mode keeps text outside the root element as nodes instead of dropping it silently;
   // the document-level rules are then checked below.
   const unsigned options = pugi::parse_full | pugi::parse_fragment;
-  pugi::xml_parse_result result =
-      document_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  pugi::xml_parse_result result = document_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!result) {
     document_->reset();
     error_.message = result.description();
@@ -195,13 +203,11 @@ bool XmlDocument::Parse(std::string_view text) {
 
 std::string XmlDocument::ErrorDescription() const {
   if (ok_ || error_.message.empty()) return {};
-  return error_.message + " at line " + std::to_string(error_.line) + ", column " +
-         std::to_string(error_.column) + " (byte offset " + std::to_string(error_.offset) + ")";
+  return error_.message + " at line " + std::to_string(error_.line) + ", column " + std::to_string(error_.column) +
+         " (byte offset " + std::to_string(error_.offset) + ")";
 }
 
-XmlNode XmlDocument::Root() const {
-  return document_ ? XmlNode(document_->internal_object()) : XmlNode();
-}
+XmlNode XmlDocument::Root() const { return document_ ? XmlNode(document_->internal_object()) : XmlNode(); }
 
 XmlNode XmlDocument::DocumentElement() const {
   return document_ ? XmlNode(document_->document_element().internal_object()) : XmlNode();

@@ -5,7 +5,9 @@
 namespace lull {
 namespace {
 
-std::string_view View(const pugi::char_t* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
+std::string_view View(const pugi::char_t* text) {
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
 
 // A doctype keeps everything between "<!DOCTYPE" and ">" as its value; its name is the first
 // token of that, as in " html [ <!ENTITY ...> ]".
@@ -29,15 +31,24 @@ XmlAttribute XmlAttribute::Next() const {
 
 XmlNodeKind XmlNode::Kind() const {
   switch (pugi::xml_node(node_).type()) {
-    case pugi::node_null: return XmlNodeKind::None;
-    case pugi::node_document: return XmlNodeKind::Document;
-    case pugi::node_element: return XmlNodeKind::Element;
-    case pugi::node_pcdata: return XmlNodeKind::Text;
-    case pugi::node_cdata: return XmlNodeKind::CData;
-    case pugi::node_comment: return XmlNodeKind::Comment;
-    case pugi::node_pi: return XmlNodeKind::ProcessingInstruction;
-    case pugi::node_declaration: return XmlNodeKind::Declaration;
-    case pugi::node_doctype: return XmlNodeKind::Doctype;
+    case pugi::node_null:
+      return XmlNodeKind::None;
+    case pugi::node_document:
+      return XmlNodeKind::Document;
+    case pugi::node_element:
+      return XmlNodeKind::Element;
+    case pugi::node_pcdata:
+      return XmlNodeKind::Text;
+    case pugi::node_cdata:
+      return XmlNodeKind::CData;
+    case pugi::node_comment:
+      return XmlNodeKind::Comment;
+    case pugi::node_pi:
+      return XmlNodeKind::ProcessingInstruction;
+    case pugi::node_declaration:
+      return XmlNodeKind::Declaration;
+    case pugi::node_doctype:
+      return XmlNodeKind::Doctype;
   }
   return XmlNodeKind::None;
 }
@@ -45,12 +56,18 @@ XmlNodeKind XmlNode::Kind() const {
 std::string_view XmlNode::Name() const {
   pugi::xml_node node(node_);
   switch (Kind()) {
-    case XmlNodeKind::None: return {};
-    case XmlNodeKind::Document: return "#document";
-    case XmlNodeKind::Text: return "#text";
-    case XmlNodeKind::CData: return "#cdata-section";
-    case XmlNodeKind::Comment: return "#comment";
-    case XmlNodeKind::Doctype: return DoctypeName(View(node.value()));
+    case XmlNodeKind::None:
+      return {};
+    case XmlNodeKind::Document:
+      return "#document";
+    case XmlNodeKind::Text:
+      return "#text";
+    case XmlNodeKind::CData:
+      return "#cdata-section";
+    case XmlNodeKind::Comment:
+      return "#comment";
+    case XmlNodeKind::Doctype:
+      return DoctypeName(View(node.value()));
     case XmlNodeKind::Element:
     case XmlNodeKind::ProcessingInstruction:
     case XmlNodeKind::Declaration:  // pugixml names it after its target, "xml"

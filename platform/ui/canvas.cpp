@@ -25,7 +25,8 @@ bool Canvas::isRootCanvas() const {
 Vec2 Canvas::ScreenToCanvas(Vec2 px) const {
   const Device& d = engine().device();
   float s = scaleFactor();
-  return {(px.x - static_cast<float>(d.screenWidth) * 0.5f) / s, (px.y - static_cast<float>(d.screenHeight) * 0.5f) / s};
+  return {(px.x - static_cast<float>(d.screenWidth) * 0.5f) / s,
+          (px.y - static_cast<float>(d.screenHeight) * 0.5f) / s};
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 u) const {
@@ -41,7 +42,8 @@ void Canvas::UpdateTransform() {
   Transform& t = transform();
   Vec3 centre{static_cast<float>(d.screenWidth) * 0.5f, static_cast<float>(d.screenHeight) * 0.5f, 0};
   if (t.parent()) t.SetPosition(centre);
-  else t.localPosition = centre;
+  else
+    t.localPosition = centre;
   t.localRotation = Quat::identity();
   t.localScale = {s, s, s};
 }

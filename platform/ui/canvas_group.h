@@ -10,9 +10,9 @@ namespace lull {
 class CanvasGroup : public Component {
   LULL_COMPONENT(CanvasGroup)
  public:
-  float alpha = 1;               // 0..1, multiplies the alpha of every graphic below
-  bool interactable = true;      // false: controls below ignore the pointer
-  bool blocksRaycasts = true;    // false: graphics below are never hit; the pointer passes through
+  float alpha = 1;                  // 0..1, multiplies the alpha of every graphic below
+  bool interactable = true;         // false: controls below ignore the pointer
+  bool blocksRaycasts = true;       // false: graphics below are never hit; the pointer passes through
   bool ignoreParentGroups = false;  // true: groups above this one do not apply below it
 
   void Inspect(Inspector& in) override;

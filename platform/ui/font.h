@@ -39,8 +39,7 @@ class Font {
   // `language` is the fontconfig language tag ("ja", "zh-tw"; empty: the system's) whose fallback
   // faces fill in missing characters; `fontconfig` (an FcConfig, not owned; null: no fallback) must
   // outlive the font.
-  Font(std::string family, FontFile regular, FontFile bold, std::string language = {},
-       void* fontconfig = nullptr);
+  Font(std::string family, FontFile regular, FontFile bold, std::string language = {}, void* fontconfig = nullptr);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -58,8 +57,8 @@ class Font {
   // Linear in the text: each character's advance is looked up once to find the few places a line
   // can end, and the line is then measured whole at a handful of them (a binary search between
   // what the rounded advances promise and what they rule out).
-  void Layout(std::string_view utf8, int fontSize, int pixelSize, FontStyle style, float lineSpacing,
-              float wrapWidth, TextLayout& out) const;
+  void Layout(std::string_view utf8, int fontSize, int pixelSize, FontStyle style, float lineSpacing, float wrapWidth,
+              TextLayout& out) const;
   // Width of one line of text in canvas units (no breaking).
   float MeasureWidth(std::string_view utf8, int fontSize, int pixelSize, FontStyle style) const;
   // The font's own regular face has the character.

@@ -85,11 +85,15 @@ FontLibrary::FontLibrary(Engine& engine) {
 
 const Font& FontLibrary::ForLanguage(SystemLanguage language) const {
   switch (language) {
-    case SystemLanguage::ChineseSimplified: return *fonts_[1];
-    case SystemLanguage::Japanese: return *fonts_[2];
+    case SystemLanguage::ChineseSimplified:
+      return *fonts_[1];
+    case SystemLanguage::Japanese:
+      return *fonts_[2];
     case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseTraditional: return *fonts_[3];
-    default: return main();
+    case SystemLanguage::ChineseTraditional:
+      return *fonts_[3];
+    default:
+      return main();
   }
 }
 
@@ -99,8 +103,8 @@ FontLibrary::~FontLibrary() {
   if (ttfReady_) TTF_Quit();
 }
 
-std::unique_ptr<Font> FontLibrary::Locate(Engine& engine, const char* family, const char* language,
-                                          const char* name, const FontFile (&fallback)[2]) {
+std::unique_ptr<Font> FontLibrary::Locate(Engine& engine, const char* family, const char* language, const char* name,
+                                          const FontFile (&fallback)[2]) {
   FontFile faces[2];
   for (int b = 0; b < 2; ++b) {
     std::string matched;

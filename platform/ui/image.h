@@ -21,9 +21,9 @@ class Image : public Graphic {
   LULL_COMPONENT(Image)
  public:
   ImageShape shape = ImageShape::Rect;
-  float cornerRadius = 0;     // canvas units (RoundedRect)
-  float thickness = 4;        // canvas units (Ring, Arrow)
-  Texture* texture = nullptr; // optional picture stretched over the shape; not owned
+  float cornerRadius = 0;      // canvas units (RoundedRect)
+  float thickness = 4;         // canvas units (Ring, Arrow)
+  Texture* texture = nullptr;  // optional picture stretched over the shape; not owned
 
   void Inspect(Inspector& in) override;
 };

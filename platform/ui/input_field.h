@@ -20,11 +20,11 @@ class Text;
 class InputField : public Selectable {
   LULL_COMPONENT(InputField)
  public:
-  Text* textComponent = nullptr;  // shows the text; not owned
-  Graphic* placeholder = nullptr; // shown while the text is empty; not owned
-  int characterLimit = 0;         // code points; 0: no limit
-  float caretWidth = 3;           // canvas units
-  float caretBlinkRate = 0.85f;   // blinks per second
+  Text* textComponent = nullptr;   // shows the text; not owned
+  Graphic* placeholder = nullptr;  // shown while the text is empty; not owned
+  int characterLimit = 0;          // code points; 0: no limit
+  float caretWidth = 3;            // canvas units
+  float caretBlinkRate = 0.85f;    // blinks per second
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 

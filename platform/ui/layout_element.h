@@ -16,7 +16,7 @@ class LayoutElement : public Component {
   float minHeight = -1;
   float preferredWidth = -1;
   float preferredHeight = -1;
-  float flexibleWidth = -1;   // share of the space left after preferred sizes (relative weight)
+  float flexibleWidth = -1;  // share of the space left after preferred sizes (relative weight)
   float flexibleHeight = -1;
 
   void Inspect(Inspector& in) override;

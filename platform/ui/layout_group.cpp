@@ -33,7 +33,8 @@ LayoutSizes LayoutGroup::ElementSizes(const SceneObject& o, int axis) {
   const LayoutGroup* g = o.GetComponent<LayoutGroup>();
   const Text* t = o.GetComponent<Text>();
   if (g && g->enabled()) s = g->Sizes(axis);
-  else if (t && t->enabled()) s.preferred = axis == 0 ? t->preferredWidth() : t->preferredHeight();
+  else if (t && t->enabled())
+    s.preferred = axis == 0 ? t->preferredWidth() : t->preferredHeight();
   if (const LayoutElement* le = o.GetComponent<LayoutElement>(); le && le->enabled()) {
     float mn = axis == 0 ? le->minWidth : le->minHeight;
     float pr = axis == 0 ? le->preferredWidth : le->preferredHeight;
@@ -102,7 +103,8 @@ void LayoutGroup::ArrangeAxis(const Rect& rect, int axis) {
     At(c.anchorMin, axis) = axis == 0 ? 0.f : 1.f;
     At(c.anchorMax, axis) = axis == 0 ? 0.f : 1.f;
     if (control) At(c.sizeDelta, axis) = size;
-    else size = At(c.sizeDelta, axis);
+    else
+      size = At(c.sizeDelta, axis);
     float piv = axis == 0 ? c.pivot.x : c.pivot.y;
     float ap = axis == 0 ? pos + size * piv : -(pos + size * (1 - piv));
     At(c.anchored_, axis) = ap;
@@ -133,7 +135,8 @@ void LayoutGroup::ArrangeAxis(const Rect& rect, int axis) {
   } else {
     ForEachChild([&](RectTransform& c) {
       LayoutSizes s = ChildSizes(c, axis);
-      float size = control ? std::max(s.min, std::min(inner, s.flexible > 0 ? inner : s.preferred)) : At(c.sizeDelta, axis);
+      float size =
+          control ? std::max(s.min, std::min(inner, s.flexible > 0 ? inner : s.preferred)) : At(c.sizeDelta, axis);
       place(c, padStart + (inner - size) * align, size);
     });
   }

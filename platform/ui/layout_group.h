@@ -28,11 +28,11 @@ struct LayoutSizes {
 class LayoutGroup : public Component {
  public:
   RectOffset padding;
-  float spacing = 0;  // between neighbours along the group's direction
+  float spacing = 0;                                  // between neighbours along the group's direction
   TextAnchor childAlignment = TextAnchor::UpperLeft;  // where children sit when they leave room over
-  bool childControlWidth = true;   // the group sets the children's widths (else keeps them)
+  bool childControlWidth = true;                      // the group sets the children's widths (else keeps them)
   bool childControlHeight = true;
-  bool childForceExpandWidth = true;   // children share leftover width as if flexible
+  bool childForceExpandWidth = true;  // children share leftover width as if flexible
   bool childForceExpandHeight = true;
 
   // Arranges the children for the current rect now, and nested groups below them.

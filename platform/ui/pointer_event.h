@@ -12,11 +12,11 @@ class SceneObject;
 enum class DragAxis { Horizontal, Vertical };
 
 struct PointerEvent {
-  Vec2 position;        // now
-  Vec2 delta;           // since the previous frame
-  Vec2 pressPosition;   // where the press began
+  Vec2 position;                         // now
+  Vec2 delta;                            // since the previous frame
+  Vec2 pressPosition;                    // where the press began
   SceneObject* pressedObject = nullptr;  // the object hit at the press (may be a child of the handler)
-  bool canceled = false;  // the touch was cancelled by the system: a release without a click
+  bool canceled = false;                 // the touch was cancelled by the system: a release without a click
 };
 
 }  // namespace lull

@@ -56,7 +56,8 @@ void RectTransform::SyncChain() const {
   }
   if (SceneObject* p = object().parent()) {
     if (const RectTransform* prt = p->GetComponent<RectTransform>()) prt->SyncChain();
-    else if (Canvas* c = p->GetComponent<Canvas>()) c->UpdateTransform();
+    else if (Canvas* c = p->GetComponent<Canvas>())
+      c->UpdateTransform();
   }
   Sync(parentRect());
 }

@@ -19,8 +19,8 @@ class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rect (0,0 = its bottom-left corner)
   Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};      // fraction of this rect that sits at the Transform's position
-  Vec2 sizeDelta{100, 100};    // canvas units added to the span between the anchors
+  Vec2 pivot{0.5f, 0.5f};    // fraction of this rect that sits at the Transform's position
+  Vec2 sizeDelta{100, 100};  // canvas units added to the span between the anchors
 
   // The pivot's offset from the anchor reference point (the pivot's place between the anchors).
   // Reading it first takes up a direct write of Transform.localPosition.

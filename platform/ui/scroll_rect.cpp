@@ -46,9 +46,7 @@ float Rubber(float overshoot, float viewSize) {
 
 }  // namespace
 
-const RectTransform* ScrollRect::viewRect() const {
-  return viewport ? viewport : GetComponent<RectTransform>();
-}
+const RectTransform* ScrollRect::viewRect() const { return viewport ? viewport : GetComponent<RectTransform>(); }
 
 ScrollRect::Bounds ScrollRect::ViewBounds() const {
   const RectTransform* v = viewRect();
@@ -97,7 +95,8 @@ Vec2 ScrollRect::Offset(const Bounds& view, const Bounds& c, Vec2 delta) const {
     float lo = At(c.min, a) + At(delta, a), hi = At(c.max, a) + At(delta, a);
     float o = 0;
     if (hi < At(view.max, a)) o = At(view.max, a) - hi;
-    else if (lo > At(view.min, a)) o = At(view.min, a) - lo;
+    else if (lo > At(view.min, a))
+      o = At(view.min, a) - lo;
     At(off, a) = std::fabs(o) < kInRange ? 0.f : o;
   }
   return off;
@@ -116,7 +115,8 @@ Vec2 ScrollRect::normalizedPosition() const {
   for (int a = 0; a < 2; ++a) {
     float range = At(c.size(), a) - At(v.size(), a);
     if (range <= 0) At(out, a) = At(v.min, a) > At(c.min, a) ? 1.f : 0.f;
-    else At(out, a) = (At(v.min, a) - At(c.min, a)) / range;
+    else
+      At(out, a) = (At(v.min, a) - At(c.min, a)) / range;
   }
   return out;
 }

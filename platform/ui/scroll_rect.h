@@ -26,10 +26,10 @@ class ScrollRect : public Component, public PointerEventHandler {
   bool horizontal = false;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;         // seconds to spring back from past an end
+  float elasticity = 0.1f;  // seconds to spring back from past an end
   bool inertia = true;
-  float decelerationRate = 0.135f; // fraction of the glide speed left after one second
-  Event<Vec2> onValueChanged;      // the normalized position, once per frame in which it changed
+  float decelerationRate = 0.135f;  // fraction of the glide speed left after one second
+  Event<Vec2> onValueChanged;       // the normalized position, once per frame in which it changed
 
   // 0..1 per axis: x 0 = content at its left end; y 1 = content at its top, 0 = at its bottom.
   // Beyond the range while over-dragged or springing back.

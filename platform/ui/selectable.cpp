@@ -35,7 +35,9 @@ void Selectable::OnPointerUp(const PointerEvent&) {
 
 void Selectable::UpdateTint() {
   if (!targetGraphic) return;
-  targetGraphic->SetTint(!IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor);
+  targetGraphic->SetTint(!IsInteractable() ? colors.disabledColor
+                         : pressed_        ? colors.pressedColor
+                                           : colors.normalColor);
 }
 
 void Selectable::OnActivate() { UpdateTint(); }

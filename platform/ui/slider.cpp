@@ -89,7 +89,8 @@ void Slider::UpdateVisuals() {
     fillRect->anchorMin = {0, 0};
     fillRect->anchorMax = {1, 1};
     if (reversed()) setAxis(fillRect->anchorMin, n);
-    else setAxis(fillRect->anchorMax, n);
+    else
+      setAxis(fillRect->anchorMax, n);
   }
   if (handleRect) {
     handleRect->anchorMin = {0, 0};

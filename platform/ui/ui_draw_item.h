@@ -32,9 +32,9 @@ struct UiDrawItem {
   // Bottom-left, top-left, top-right, bottom-right corners of the rect, screen pixels. A rect with a
   // negative width or height comes out mirrored; draw it without face culling.
   Vec2 corners[4];
-  Vec2 rectSize;        // the rect's width and height in canvas units (may be negative)
+  Vec2 rectSize;            // the rect's width and height in canvas units (may be negative)
   float pixelsPerUnit = 1;  // canvas scale factor (screen pixels per canvas unit before element scale)
-  Color color;          // colour × state tint, alpha × every enclosing group's alpha
+  Color color;              // colour × state tint, alpha × every enclosing group's alpha
 
   // Image
   ImageShape shape = ImageShape::Rect;
@@ -52,9 +52,9 @@ struct UiDrawItem {
   std::string_view string;
   const Font* font = nullptr;
   FontStyle fontStyle = FontStyle::Normal;
-  int pixelSize = 0;       // fontSize × pixelsPerUnit, rounded
+  int pixelSize = 0;  // fontSize × pixelsPerUnit, rounded
   TextAnchor alignment = TextAnchor::UpperLeft;
-  float wrapWidth = 0;     // canvas units; 0 = no wrapping
+  float wrapWidth = 0;  // canvas units; 0 = no wrapping
   float lineSpacing = 1;
   uint32_t version = 0;       // changes with text, font, size, style, layout and colour
   uint32_t shapeVersion = 0;  // the same without colour: key a white glyph texture by it

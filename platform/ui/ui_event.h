@@ -10,8 +10,7 @@
 
 namespace lull {
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
  public:
   using Listener = std::function<void(Args...)>;
 

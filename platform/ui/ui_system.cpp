@@ -110,7 +110,8 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas
     for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, axis);
     return;
   }
-  n.world = root ? t.localToWorldMatrix() : parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
+  n.world =
+      root ? t.localToWorldMatrix() : parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
   if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
     if (g->ignoreParentGroups) {
       n.alpha = g->alpha;
@@ -124,7 +125,8 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas
     auto* g = dynamic_cast<Graphic*>(c.get());
     if (!g || !Live(*g)) continue;
     if (pass == Pass::Hit) hits_.push_back({g, n.world, n.rect, n.blocks});
-    else Emit(*g, n);
+    else
+      Emit(*g, n);
   }
   for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, -1);
 }

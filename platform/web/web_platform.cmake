@@ -23,13 +23,14 @@ target_link_options(lull_platform PUBLIC -sFETCH=1)
 file(GLOB_RECURSE sdl_srcs CONFIGURE_DEPENDS ${platform_dir}/sdl/*.cpp)
 add_library(lull_platform_sdl STATIC ${sdl_srcs} ${platform_dir}/web/gl/es_shader_source.cpp)
 target_include_directories(lull_platform_sdl BEFORE PUBLIC ${platform_dir}/web/gl)
-target_link_libraries(lull_platform_sdl PUBLIC lull_platform PkgConfig::SDL2)
+lull_layer_links(lull_platform_sdl platform/sdl)
+target_link_libraries(lull_platform_sdl PUBLIC PkgConfig::SDL2)
 target_link_options(lull_platform_sdl PUBLIC -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 # The page's frame loop and what the browser program is linked with.
 file(GLOB web_srcs CONFIGURE_DEPENDS ${platform_dir}/web/*.cpp)
 add_library(lull_platform_web STATIC ${web_srcs})
-target_link_libraries(lull_platform_web PUBLIC lull_platform_sdl)
+lull_layer_links(lull_platform_web platform/web)
 
 # The fonts the page draws with, from Debian's font packages, preloaded with the shipped folder.
 set(LULL_WEB_FONTS /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf

@@ -28,7 +28,8 @@ TEST(AnalyticsUploaderTest, SendsEachEventOnceInBatchesAndNothingWithoutAnEndpoi
     engine.analytics().SendEvent("session_start");
     for (int i = 0; i < 600 && (!withEndpoint || server.Received().size() < 2); ++i) {
       engine.Frame(1.f / 60);
-      if (auto* http = engine.FindSystem<HttpService>(); http && withEndpoint) http->client().WaitForActivity(std::chrono::milliseconds(5));
+      if (auto* http = engine.FindSystem<HttpService>(); http && withEndpoint)
+        http->client().WaitForActivity(std::chrono::milliseconds(5));
     }
     if (!withEndpoint) {
       EXPECT_EQ(up.sent(), 0u);

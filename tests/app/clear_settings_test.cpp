@@ -45,7 +45,8 @@ TEST(ClearSettingsTest, TheButtonAsksOnceMoreAndASingleTapClearsNothing) {
   };
   const Case cases[] = {
       {"one tap", R"({"tap": "B"}, {"wait": 0.3}, {"snapshot": "asking"}, {"wait": 6})", false, false},
-      {"two taps in a row", R"({"tap": "B"}, {"wait": 0.3}, {"snapshot": "asking"}, {"tap": "B"}, {"wait": 0.3})", true, false},
+      {"two taps in a row", R"({"tap": "B"}, {"wait": 0.3}, {"snapshot": "asking"}, {"tap": "B"}, {"wait": 0.3})", true,
+       false},
       {"a second tap after the question lapsed",
        R"({"tap": "B"}, {"wait": 0.3}, {"snapshot": "asking"}, {"wait": 6}, {"tap": "B"}, {"wait": 0.3})", false, true},
   };
@@ -56,7 +57,8 @@ TEST(ClearSettingsTest, TheButtonAsksOnceMoreAndASingleTapClearsNothing) {
     ScenarioResult r = RunExercise(R"({
       "scene": "exercise",
       "store": {"count": ["int", 3], "totalTime": ["float", 100], "Profile.email": ["string", "calm@example.org"]},
-      "steps": [{"wait": 2}, {"call": "*:UIFlow.OnShowStats"}, {"wait": 2}, )" + taps + R"(]
+      "steps": [{"wait": 2}, {"call": "*:UIFlow.OnShowStats"}, {"wait": 2}, )" +
+                                   taps + R"(]
     })");
     ASSERT_TRUE(r.ok) << r.error;
     const char* asking = "Erase all stats and settings?";

@@ -37,8 +37,8 @@ constexpr int kRate = 22050;
 class TempFolder {
  public:
   TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("lull_clip_cache_" + std::to_string(getpid()) + "_" + std::to_string(counter_++));
+    path_ =
+        fs::temp_directory_path() / ("lull_clip_cache_" + std::to_string(getpid()) + "_" + std::to_string(counter_++));
     fs::remove_all(path_);
   }
   ~TempFolder() {
@@ -94,7 +94,7 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
-    {"truncated by one sample", [](std::vector<char>& b) { b.resize(b.size() - 4); }},
+    {"truncated by one sample", [](std::vector<char>& b) { b.erase(b.end() - 4, b.end()); }},
     {"cut inside the header", [](std::vector<char>& b) { b.resize(20); }},
     {"empty", [](std::vector<char>& b) { b.clear(); }},
     {"one flipped bit in the samples", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x10; }},
@@ -177,23 +177,27 @@ TEST(ClipCacheTest, UserFolderFollowsTheCacheHomeVariable) {
   for (const EnvCase& c : cases) {
     SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
     if (c.xdg) setenv("XDG_CACHE_HOME", c.xdg, 1);
-    else unsetenv("XDG_CACHE_HOME");
+    else
+      unsetenv("XDG_CACHE_HOME");
     if (c.home) setenv("HOME", c.home, 1);
-    else unsetenv("HOME");
+    else
+      unsetenv("HOME");
     EXPECT_EQ(UserClipCacheDir().string(), c.expected);
   }
   if (savedXdg) setenv("XDG_CACHE_HOME", xdgBefore.c_str(), 1);
-  else unsetenv("XDG_CACHE_HOME");
+  else
+    unsetenv("XDG_CACHE_HOME");
   if (savedHome) setenv("HOME", homeBefore.c_str(), 1);
-  else unsetenv("HOME");
+  else
+    unsetenv("HOME");
 }
 
 // ---- the program's sound set ------------------------------------------------------------------
 
 // An engine without sound output; `prepare` runs before its scene is built.
 struct QuietEngine {
-  explicit QuietEngine(const std::function<void(Engine&)>& prepare = {},
-                       std::function<void(Scene&)> build = [](Scene&) {})
+  explicit QuietEngine(
+      const std::function<void(Engine&)>& prepare = {}, std::function<void(Scene&)> build = [](Scene&) {})
       : engine(EngineServices{}) {
     engine.log().echoToStderr = false;
     engine.System<AudioMixer>().SetMode(AudioMixer::Mode::None);
@@ -215,7 +219,7 @@ struct QuietEngine {
 
 TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
   TempFolder dir;
-  QuietEngine inPlace, background([&](Engine& e) { e.System<AppSounds>().PrepareInBackground(dir.path()); });
+  QuietEngine inPlace, background([&](Engine&e) { e.System<AppSounds>().PrepareInBackground(dir.path()); });
   AppSounds& reference = inPlace.engine.System<AppSounds>();
   AppSounds& sounds = background.engine.System<AppSounds>();
   const AudioClip& ambient = sounds.ambient();
@@ -230,8 +234,8 @@ TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
   EXPECT_EQ(ambient.name(), "ambient");
   EXPECT_TRUE(std::equal(ambient.pcm().begin(), ambient.pcm().end(), reference.ambient().pcm().begin(),
                          reference.ambient().pcm().end()));
-  EXPECT_TRUE(std::equal(body.pcm().begin(), body.pcm().end(), reference.body().pcm().begin(),
-                         reference.body().pcm().end()));
+  EXPECT_TRUE(
+      std::equal(body.pcm().begin(), body.pcm().end(), reference.body().pcm().begin(), reference.body().pcm().end()));
   // And went into the cache folder given, one file per recipe.
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().extension() == ".clip";
@@ -270,7 +274,8 @@ TEST(AppSoundsTest, InPlaceSynthesisWritesNoFile) {
   }
   EXPECT_FALSE(fs::exists(dir.path()));
   if (saved) setenv("XDG_CACHE_HOME", before.c_str(), 1);
-  else unsetenv("XDG_CACHE_HOME");
+  else
+    unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

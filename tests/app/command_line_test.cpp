@@ -169,8 +169,10 @@ TEST(CommandLine, BadInputIsRefusedWithOneLineAndExitTwo) {
       {"--after 1e39 --screenshot " + shot, "lull: --after expects"},
       {"--window 4294968016x1280", "lull: --window expects"},
       {"--script " + huge + " --screenshot " + shot, "lull: " + huge + ": steps[0].wait: "},
-      {"--assets-dir " + dir + "lull_no_such_folder --screenshot " + shot, "lull: --assets-dir: not an assets folder: no such folder"},
-      {"--assets-dir \"$(printf '" + dir + "\\377')\" --screenshot " + shot, "lull: --assets-dir: not an assets folder: the folder's name is not valid UTF-8"},
+      {"--assets-dir " + dir + "lull_no_such_folder --screenshot " + shot,
+       "lull: --assets-dir: not an assets folder: no such folder"},
+      {"--assets-dir \"$(printf '" + dir + "\\377')\" --screenshot " + shot,
+       "lull: --assets-dir: not an assets folder: the folder's name is not valid UTF-8"},
       {"sim " + huge, huge + ": "},
   };
   for (const Case& c : cases) {

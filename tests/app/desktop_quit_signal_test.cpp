@@ -46,7 +46,8 @@ class FifoAssets {
     fs::create_directories(assets());
     const char* real = std::getenv("LULL_ASSETS_DIR");
     for (const fs::directory_entry& e : fs::directory_iterator(real ? real : "assets")) {
-      if (e.path().filename() != "german.xml") fs::create_symlink(fs::absolute(e.path()), assets() / e.path().filename());
+      if (e.path().filename() != "german.xml")
+        fs::create_symlink(fs::absolute(e.path()), assets() / e.path().filename());
     }
     // The program checks at start that the folder holds english.xml, so the language read as a FIFO
     // is another one.
@@ -157,8 +158,7 @@ TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFil
     SCOPED_TRACE(strsignal(signal));
     FifoAssets folder;
     ASSERT_TRUE(folder.ok());
-    Program lull({LULL_BINARY, "--assets-dir", folder.assets().string(), "--language", "German", "--window",
-                  "360x640"},
+    Program lull({LULL_BINARY, "--assets-dir", folder.assets().string(), "--language", "German", "--window", "360x640"},
                  folder.home());
     ASSERT_TRUE(lull.started());
     // The read of the FIFO is refused, and the program says so from a running frame loop.
@@ -170,7 +170,9 @@ TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFil
     ASSERT_TRUE(status.has_value()) << "still running " << kQuitWithin.count() << " ms after the signal\n"
                                     << lull.output();
     EXPECT_TRUE(WIFEXITED(*status)) << "ended by a signal, not by quitting: " << *status;
-    if (WIFEXITED(*status)) EXPECT_EQ(WEXITSTATUS(*status), 0);
+    if (WIFEXITED(*status)) {
+      EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
   }
 }
 
@@ -191,7 +193,9 @@ TEST(QuitSignalsTest, TheFirstSignalAsksToQuitAndASecondEndsTheProgram) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status)) << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), signal);
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signal);
+    }
   }
 }
 

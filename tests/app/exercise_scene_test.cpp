@@ -136,7 +136,8 @@ class Exercise {
     for (float done = 0; done < seconds;) {
       const Vec2 to = finger.position().y > around.y ? bottom : top;
       const float leg = std::min(std::fabs(to.y - finger.position().y) / (pace * h), seconds - done);
-      Move(finger.position() + (to - finger.position()) * (leg * pace * h / std::fabs(to.y - finger.position().y)), leg);
+      Move(finger.position() + (to - finger.position()) * (leg * pace * h / std::fabs(to.y - finger.position().y)),
+           leg);
       done += leg;
     }
   }
@@ -191,8 +192,12 @@ TEST(ExerciseScene, OneSessionRunsTheRoadOfTheOverviewAndIsStored) {
   // A relaxed slow stroke keeps the pace good, and the field grows visibly within ten seconds.
   const json& ten = r.at("snapshots").at("ten_seconds");
   EXPECT_TRUE(ten.at(P::kTouchSensor).at("TouchSensor").at("isGood"));
-  EXPECT_GT(ten.at(P::kEmitter).at("ParticleEmission").at("size").get<double>(), 3.0) << "at least three times the resting size";
-  EXPECT_EQ(IndexOf(events, [](const json& e) { return e.at("event") == "distraction" && e.at("props").at("type") != "lifted_finger"; }),
+  EXPECT_GT(ten.at(P::kEmitter).at("ParticleEmission").at("size").get<double>(), 3.0)
+      << "at least three times the resting size";
+  EXPECT_EQ(IndexOf(events,
+                    [](const json& e) {
+                      return e.at("event") == "distraction" && e.at("props").at("type") != "lifted_finger";
+                    }),
             -1)
       << "no pace hint was ever reported";
   // The ambient loop has swelled in with the good pace.
@@ -213,7 +218,8 @@ TEST(ExerciseScene, OneSessionRunsTheRoadOfTheOverviewAndIsStored) {
   const double liftTime = events.at(static_cast<size_t>(lifted)).at("time").get<double>();
   const double closeTime = events.at(static_cast<size_t>(started)).at("time").get<double>();
   EXPECT_NEAR(closeTime - liftTime, 1.0, 0.05) << "the menu takes one second to fade back in";
-  ASSERT_FALSE(events.at(static_cast<size_t>(started)).at("elapsed").is_null()) << "timed from the ambient sound's start";
+  ASSERT_FALSE(events.at(static_cast<size_t>(started)).at("elapsed").is_null())
+      << "timed from the ambient sound's start";
   EXPECT_GT(events.at(static_cast<size_t>(started)).at("elapsed").get<double>(), 10);
 
   ASSERT_GE(line("Session Saved!"), 0);
@@ -285,7 +291,8 @@ TEST(ExerciseScene, ADragThatStartsOnTheMenuContentMovesThePages) {
       {"the how-to line", centreOf("Canvas/Scroll View/Content/Menu Page/Intro Group/How To")},
       {"the arrow", centreOf(P::kArrow)},
       // A point of the settings card between its rows, on no control.
-      {"the settings card", [](Exercise& ex) {
+      {"the settings card",
+       [](Exercise& ex) {
          Rect card = ex.Get<RectTransform>(P::kSettings).screenRect();
          return Vec2{card.x + card.width * 0.5f, card.y + card.height - 12 * card.height / 400};
        }},
@@ -383,7 +390,8 @@ TEST(ExerciseScene, TheStoredDifficultyReachesTheSensorBeforeTheFirstFrameWhatev
     EXPECT_EQ(sensor.maxSpeed, ExerciseTuning::kPresets[2].maxSpeed) << "before the first frame";
     for (int i = 0; i < 90; ++i) engine.Frame(1.f / 60);
     EXPECT_EQ(sensor.maxSpeed, ExerciseTuning::kPresets[2].maxSpeed);
-    const Text& label = *engine.scene()->Find((std::string(P::kSettings) + "/Difficulty/Value").c_str())->GetComponent<Text>();
+    const Text& label =
+        *engine.scene()->Find((std::string(P::kSettings) + "/Difficulty/Value").c_str())->GetComponent<Text>();
     EXPECT_EQ(label.text(), sensor.DifficultyName(1)) << "the label names the stored preset";
     EXPECT_FALSE(label.text().empty());
   }
@@ -505,7 +513,8 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
   ex.Run(0.3);
   EXPECT_EQ(store.GetString("Profile.email", ""), "calm@example.org");
   EXPECT_TRUE(obj(stats + "/Confirmation").activeSelf());
-  EXPECT_EQ(obj(stats + "/Confirmation").GetComponent<Text>()->text(), "That didn\u2019t work. Please try again later.");
+  EXPECT_EQ(obj(stats + "/Confirmation").GetComponent<Text>()->text(),
+            "That didn\u2019t work. Please try again later.");
 
   obj(stats + "/Manual Button").GetComponent<Button>()->Press();
   const std::vector<std::string>& opened = ex.engine().deviceServices().openedUrls;
@@ -580,10 +589,17 @@ TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
 // rests, and, with the newsletter form offered (the longest page), once it has been dragged to its
 // end.
 TEST(ExerciseScene, TheLastControlOfEveryPageIsFullyOnScreen) {
-  const SystemLanguage languages[] = {
-      SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,   SystemLanguage::Spanish,
-      SystemLanguage::Italian, SystemLanguage::Danish,   SystemLanguage::Swedish,  SystemLanguage::Russian,
-      SystemLanguage::Japanese, SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional};
+  const SystemLanguage languages[] = {SystemLanguage::English,
+                                      SystemLanguage::German,
+                                      SystemLanguage::French,
+                                      SystemLanguage::Spanish,
+                                      SystemLanguage::Italian,
+                                      SystemLanguage::Danish,
+                                      SystemLanguage::Swedish,
+                                      SystemLanguage::Russian,
+                                      SystemLanguage::Japanese,
+                                      SystemLanguage::ChineseSimplified,
+                                      SystemLanguage::ChineseTraditional};
   const Screen shapes[] = {{"4:3", 2048, 1536}, {"9:16", 1080, 1920}, {"9:21", 1080, 2520}, {"450x1050", 450, 1050}};
   auto inside = [](const Rect& r, const Screen& s) {
     return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f;
@@ -618,8 +634,8 @@ TEST(ExerciseScene, TheLastControlOfEveryPageIsFullyOnScreen) {
       }
       ASSERT_TRUE(ex.flow().showingStats());
       const Rect next = ex.Get<RectTransform>(nextPath.c_str()).screenRect();
-      EXPECT_TRUE(inside(next, shape)) << "scrolled to the end, \"Next exercise\" at " << next.x << ", " << next.y << " (" << next.width
-                                       << " x " << next.height << ")";
+      EXPECT_TRUE(inside(next, shape)) << "scrolled to the end, \"Next exercise\" at " << next.x << ", " << next.y
+                                       << " (" << next.width << " x " << next.height << ")";
     }
   }
 }
@@ -695,8 +711,9 @@ TEST(ExerciseScene, EverySceneReferenceOfEveryComponentIsSet) {
     for (auto& [cls, fields] : obj.items()) {
       if (!fields.is_object()) continue;
       for (auto& [field, value] : fields.items()) {
-        const bool reference = value.is_null() || (value.is_string() && (value.get<std::string>().find(':') != std::string::npos ||
-                                                                          value.get<std::string>() == "<object>"));
+        const bool reference =
+            value.is_null() || (value.is_string() && (value.get<std::string>().find(':') != std::string::npos ||
+                                                      value.get<std::string>() == "<object>"));
         if (!reference && !(cls == "UILocalizer" && field == "alternateFont")) continue;
         ++references;
         const bool unset = value.is_null() || value == "";
@@ -717,8 +734,8 @@ TEST(ExerciseScene, EverySceneReferenceOfEveryComponentIsSet) {
   if (t.wrapping() ? t.preferredHeight() <= r.height + 0.5f : t.preferredWidth() <= r.width + 0.5f)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << t.object().Path() << ": \"" << t.text() << "\" needs "
-                                     << (t.wrapping() ? t.preferredHeight() : t.preferredWidth()) << " of "
-                                     << (t.wrapping() ? r.height : r.width);
+                                       << (t.wrapping() ? t.preferredHeight() : t.preferredWidth()) << " of "
+                                       << (t.wrapping() ? r.height : r.width);
 }
 
 // Sets `text` to each of `contents` and checks that each fits (after the layout pass, which sizes
@@ -780,10 +797,17 @@ TEST(ExerciseScene, TextsTakeTheLanguagesFaceWhateverTheLoadsOutcome) {
 }
 
 TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
-  const SystemLanguage languages[] = {
-      SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,   SystemLanguage::Spanish,
-      SystemLanguage::Italian, SystemLanguage::Danish,   SystemLanguage::Swedish,  SystemLanguage::Russian,
-      SystemLanguage::Japanese, SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional};
+  const SystemLanguage languages[] = {SystemLanguage::English,
+                                      SystemLanguage::German,
+                                      SystemLanguage::French,
+                                      SystemLanguage::Spanish,
+                                      SystemLanguage::Italian,
+                                      SystemLanguage::Danish,
+                                      SystemLanguage::Swedish,
+                                      SystemLanguage::Russian,
+                                      SystemLanguage::Japanese,
+                                      SystemLanguage::ChineseSimplified,
+                                      SystemLanguage::ChineseTraditional};
   struct Run {
     SystemLanguage language;
     Screen screen;
@@ -833,14 +857,17 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
 
     const std::string longest = TouchSensor::FloatToTime(360000);  // 100:00:00
     EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kPauseStats) + "/Time Text").c_str()), {longest});
-    EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kIntroGroup) + "/Last Result/Value").c_str()), {longest});
+    EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kIntroGroup) + "/Last Result/Value").c_str()),
+                     {longest});
     for (const char* row : {"Total", "Longest"})
-      EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kStatsPage) + "/Table/Values/" + row).c_str()), {longest});
+      EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kStatsPage) + "/Table/Values/" + row).c_str()),
+                       {longest});
     // The form's answer shows in place of the form, laid out by the page's column.
     SceneObject& answer = ex.Object((std::string(P::kStatsPage) + "/Confirmation").c_str());
     answer.SetActive(true);
     ex.Run(0.1);
-    EveryContentFits(ex.engine(), *answer.GetComponent<Text>(), {str(ids::kNewsletterThankYou), str(ids::kNewsletterError)});
+    EveryContentFits(ex.engine(), *answer.GetComponent<Text>(),
+                     {str(ids::kNewsletterThankYou), str(ids::kNewsletterError)});
   }
 }
 

@@ -115,8 +115,11 @@ std::string Tick(int i) {
 // bubbles and the body's hum rise with the strain, then the rope snaps with its sound while the
 // finger is still down.
 TEST(FloatSceneTest, PullingFastStrainsTheRopeUntilItSnaps) {
-  json steps = json::array({{{"wait", 0.5}}, {{"snapshot", "calm"}}, {{"press", {540, 1150}}},
-                            {{"move", {540, 150}}, {"seconds", 0.4}}, {{"snapshot", "strained"}}});
+  json steps = json::array({{{"wait", 0.5}},
+                            {{"snapshot", "calm"}},
+                            {{"press", {540, 1150}}},
+                            {{"move", {540, 150}}, {"seconds", 0.4}},
+                            {{"snapshot", "strained"}}});
   constexpr int kChecks = 20;  // every 0.1 s of further fast strokes
   for (int i = 0; i < kChecks; ++i) {
     steps.push_back({{"move", {540, i % 8 < 4 ? 1800 : 150}}, {"seconds", 0.1}});
@@ -126,9 +129,12 @@ TEST(FloatSceneTest, PullingFastStrainsTheRopeUntilItSnaps) {
   const json report = RunSim({{"scene", "float"}, {"screen", {{"width", 1080}, {"height", 1920}}}, {"steps", steps}});
   const json& s = report.at("snapshots");
 
-  auto volume = [](const json& view, const char* path) { return view.at(path).at("AudioSource").at("volume").get<float>(); };
+  auto volume = [](const json& view, const char* path) {
+    return view.at(path).at("AudioSource").at("volume").get<float>();
+  };
   EXPECT_EQ(volume(s.at("calm"), "Rope Stress"), 0.f);
-  EXPECT_TRUE(s.at("calm").at("Rope Stress").at("AudioSource").at("isPlaying").get<bool>()) << "the creak loops silently";
+  EXPECT_TRUE(s.at("calm").at("Rope Stress").at("AudioSource").at("isPlaying").get<bool>())
+      << "the creak loops silently";
   EXPECT_TRUE(s.at("calm").at("Body").at("AudioSource").at("isPlaying").get<bool>());
   EXPECT_FALSE(s.at("calm").at("Body/Bubbles").at("ParticleSystem").at("emission.enabled").get<bool>());
 
@@ -254,9 +260,8 @@ TEST(FloatSceneTest, NoPullCarriesTheBodyOffTheScreenOrBehindTheButton) {
           steps.push_back({{"snapshot", Tick(ticks++)}});
         }
       }
-      const json report = RunSim({{"scene", "float"},
-                                  {"screen", {{"width", screen.width}, {"height", screen.height}}},
-                                  {"steps", steps}});
+      const json report = RunSim(
+          {{"scene", "float"}, {"screen", {{"width", screen.width}, {"height", screen.height}}}, {"steps", steps}});
       const float maxDepth = report.at("final").at("Body").at("Buoyancy").at("maxDepth").get<float>();
       for (int i = 0; i < ticks; ++i) {
         const json& view = report.at("snapshots").at(Tick(i));
@@ -269,13 +274,12 @@ TEST(FloatSceneTest, NoPullCarriesTheBodyOffTheScreenOrBehindTheButton) {
       }
     }
   }
-
 }
 
 TEST(FloatSceneTest, TheAmbienceDeepensAsTheBodySinksToItsLimit) {
-  const json report = RunSim({{"scene", "float"},
-                              {"steps", json::array({{{"wait", 0.5}}, {{"snapshot", "high"}}, {{"wait", 20}},
-                                                     {{"snapshot", "deep"}}})}});
+  const json report = RunSim(
+      {{"scene", "float"},
+       {"steps", json::array({{{"wait", 0.5}}, {{"snapshot", "high"}}, {{"wait", 20}}, {{"snapshot", "deep"}}})}});
   const json& high = report.at("snapshots").at("high");
   const json& deep = report.at("snapshots").at("deep");
   EXPECT_LT(BodyY(deep), BodyY(high));
@@ -331,7 +335,8 @@ TEST_P(SceneReferencesTest, EveryReferenceTheComponentsHoldIsSet) {
     steps.push_back({{"wait", 0.2}});
   }
   steps.push_back({{"snapshot", "shown"}});
-  const json report = RunSim({{"scene", GetParam()}, {"screen", {{"width", 1080}, {"height", 1920}}}, {"steps", steps}});
+  const json report =
+      RunSim({{"scene", GetParam()}, {"screen", {{"width", 1080}, {"height", 1920}}}, {"steps", steps}});
   const json& view = report.at("snapshots").at("shown");
   EXPECT_EQ(NullReferences(view), std::vector<std::string>{});
   EXPECT_EQ(report.at("crash_reports"), json::array());
@@ -373,8 +378,8 @@ TEST_P(SceneTextFitTest, EveryTextFitsItsBox) {
 
   auto fits = [](const Text& t, const std::string& shown) {
     const Rect r = t.rectTransform()->rect();
-    const std::string where = t.object().Path() + " \"" + shown + "\" in a box of " +
-                              std::to_string(r.width) + " x " + std::to_string(r.height);
+    const std::string where = t.object().Path() + " \"" + shown + "\" in a box of " + std::to_string(r.width) + " x " +
+                              std::to_string(r.height);
     if (t.wrapping()) {
       EXPECT_LE(t.preferredHeight(), r.height + 0.5f) << where;
       EXPECT_LE(t.Layout(r.width).width, r.width + 0.5f) << where;
@@ -391,9 +396,12 @@ TEST_P(SceneTextFitTest, EveryTextFitsItsBox) {
     const std::string path = t->object().Path();
     std::vector<std::string> shown;
     if (path == "Canvas/Hint") shown = {loc->GetString(ids::kFast), loc->GetString(ids::kSlow)};
-    else if (path.ends_with("/Value")) shown = {"0.0012345678", "29.999998"};  // the widest shortest forms in range
-    else if (path.ends_with("/FPS")) shown = {"1234.56 FPS"};
-    else if (!t->text().empty()) shown = {t->text()};
+    else if (path.ends_with("/Value"))
+      shown = {"0.0012345678", "29.999998"};  // the widest shortest forms in range
+    else if (path.ends_with("/FPS"))
+      shown = {"1234.56 FPS"};
+    else if (!t->text().empty())
+      shown = {t->text()};
     const std::string before = t->text();
     for (const std::string& s : shown) {
       t->SetText(s);
@@ -404,20 +412,27 @@ TEST_P(SceneTextFitTest, EveryTextFitsItsBox) {
 }
 
 constexpr SystemLanguage kLanguages[] = {
-    SystemLanguage::English, SystemLanguage::German,  SystemLanguage::French,
-    SystemLanguage::Spanish, SystemLanguage::Italian, SystemLanguage::Danish,
-    SystemLanguage::Swedish, SystemLanguage::Russian, SystemLanguage::Japanese,
-    SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional,
+    SystemLanguage::English,
+    SystemLanguage::German,
+    SystemLanguage::French,
+    SystemLanguage::Spanish,
+    SystemLanguage::Italian,
+    SystemLanguage::Danish,
+    SystemLanguage::Swedish,
+    SystemLanguage::Russian,
+    SystemLanguage::Japanese,
+    SystemLanguage::ChineseSimplified,
+    SystemLanguage::ChineseTraditional,
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, SceneTextFitTest,
-    ::testing::Combine(::testing::Values("float", "rhythm"), ::testing::ValuesIn(kLanguages),
-                       ::testing::Values(Screen{"tall_9_21", 1080, 2520}, Screen{"wide_4_3", 1600, 1200})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param)) + "_" + ToString(std::get<1>(info.param)) + "_" +
-             std::get<2>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneTextFitTest,
+                         ::testing::Combine(::testing::Values("float", "rhythm"), ::testing::ValuesIn(kLanguages),
+                                            ::testing::Values(Screen{"tall_9_21", 1080, 2520},
+                                                              Screen{"wide_4_3", 1600, 1200})),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" + ToString(std::get<1>(info.param)) + "_" +
+                                  std::get<2>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace lull

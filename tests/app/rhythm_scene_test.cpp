@@ -29,8 +29,8 @@ json RunRhythm(const json& steps, const char* scene = "rhythm") {
     if (!obj.GetComponent<RectTransform>()) return std::nullopt;
     return UiSystem::ScreenCenterOf(obj);
   };
-  const json scenario = {{"scene", scene}, {"language", "English"},
-                         {"screen", {{"width", 1080}, {"height", 1920}}}, {"steps", steps}};
+  const json scenario = {
+      {"scene", scene}, {"language", "English"}, {"screen", {{"width", 1080}, {"height", 1920}}}, {"steps", steps}};
   ScenarioResult r = RunScenario(scenario.dump(), o);
   EXPECT_TRUE(r.ok) << r.error;
   return r.report;
@@ -138,8 +138,8 @@ TEST(RhythmSceneTest, TheTuningPanelEditsTheSensorAndSwitchesTheGuideDot) {
 
 TEST(RhythmSceneTest, TheNextSceneButtonsMoveOn) {
   // Float is followed by rhythm in the build order; rhythm by whatever comes next (or the first).
-  const json fromFloat = RunRhythm(json::array({{{"wait", 0.2}}, {{"tap", "Canvas/Next Scene"}}, {{"wait", 0.1}}}),
-                                   "float");
+  const json fromFloat =
+      RunRhythm(json::array({{{"wait", 0.2}}, {{"tap", "Canvas/Next Scene"}}, {{"wait", 0.1}}}), "float");
   EXPECT_TRUE(fromFloat.at("final").contains("Canvas/Tuning Button"));
   EXPECT_FALSE(fromFloat.at("final").contains("Body"));
 

@@ -33,7 +33,8 @@ TEST(ScenarioRefusalTest, SimAndScriptBothExitTwoWithOneLineNamingThePlace) {
     const char* scenario;
     const char* place;  // what the one line says after the file name
   };
-  const std::string deep = R"({"store": {"x": ["string", )" + std::string(100000, '[') + std::string(100000, ']') + "]}}";
+  const std::string deep =
+      R"({"store": {"x": ["string", )" + std::string(100000, '[') + std::string(100000, ']') + "]}}";
   const Case cases[] = {
       {R"({"steps": [{"wait": 1e400}]})", "steps[0].wait: number 1e400"},
       {R"({"store": {"x": ["float", 1e309]}})", "store[\"x\"][1]: number 1e309"},
@@ -48,7 +49,8 @@ TEST(ScenarioRefusalTest, SimAndScriptBothExitTwoWithOneLineNamingThePlace) {
     const std::string path = dir + "hostile_scenario.json";
     std::ofstream(path, std::ios::trunc) << c.scenario;
     const std::string sim = "sim " + path;
-    const std::string script = "--data-dir " + dir + "hostile_data --script " + path + " --screenshot " + dir + "hostile.png";
+    const std::string script =
+        "--data-dir " + dir + "hostile_data --script " + path + " --screenshot " + dir + "hostile.png";
     for (const std::string& args : {sim, script}) {
       Outcome o = RunLull(args);
       EXPECT_EQ(o.exit, 2) << args << " on " << c.place << "\n" << o.out.substr(0, 300);

@@ -29,7 +29,8 @@ TEST(SceneList, TheBuildIsExactlyTheThreeExercises) {
   Engine engine;
   engine.SetSceneList(ProgramScenes());
   std::vector<std::string> build;
-  for (int i = 0; i < engine.buildSceneCount(); ++i) build.push_back(engine.sceneList().at(static_cast<size_t>(i)).name);
+  for (int i = 0; i < engine.buildSceneCount(); ++i)
+    build.push_back(engine.sceneList().at(static_cast<size_t>(i)).name);
   EXPECT_EQ(build, (std::vector<std::string>{"exercise", "float", "rhythm"}));
   for (const char* name : {"exercise", "float", "rhythm"})
     EXPECT_EQ(BuildSceneIndex(ProgramScenes(), name), engine.SceneIndex(name)) << name;
@@ -141,8 +142,8 @@ TEST(SceneList, TheCommandLineOffersOnlyTheBuild) {
     SCOPED_TRACE(name);
     const auto [status, out] = RunProgram(std::string("--scene ") + name);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(out, std::string("lull: --scene: unknown scene '") + name +
-                       "' (the scenes are: exercise, float, rhythm)\n");
+    EXPECT_EQ(out,
+              std::string("lull: --scene: unknown scene '") + name + "' (the scenes are: exercise, float, rhythm)\n");
   }
 }
 

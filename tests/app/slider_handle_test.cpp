@@ -59,22 +59,21 @@ TEST(SliderHandle, APressOnTheOuterHalfOfTheHandleAtEitherEndTakesTheSlider) {
       const float end = band.centreX + side * (band.halfWidth + 40 * band.pixelsPerUnit);
       const float outer = band.centreX + side * (band.halfWidth - 8 * band.pixelsPerUnit);
       const float inward = outer - side * 60 * band.pixelsPerUnit;
-      nlohmann::json scenario = {
-          {"screen", {{"width", shape.width}, {"height", shape.height}}},
-          {"steps",
-           {{{"wait", 1.5}},
-            {{"press", {band.centreX, band.centreY}}},
-            {{"move", {end, band.centreY}}, {"seconds", 0.4}},
-            {{"release", true}},
-            {{"wait", 0.5}},
-            {{"snapshot", "at_end"}},
-            {{"press", {outer, band.centreY}}},
-            {{"wait", 0.3}},
-            {{"move", {inward, band.centreY}}, {"seconds", 0.4}},
-            {{"snapshot", "held"}},
-            {{"wait", 1.5}},
-            {{"release", true}},
-            {{"wait", 2.5}}}}};
+      nlohmann::json scenario = {{"screen", {{"width", shape.width}, {"height", shape.height}}},
+                                 {"steps",
+                                  {{{"wait", 1.5}},
+                                   {{"press", {band.centreX, band.centreY}}},
+                                   {{"move", {end, band.centreY}}, {"seconds", 0.4}},
+                                   {{"release", true}},
+                                   {{"wait", 0.5}},
+                                   {{"snapshot", "at_end"}},
+                                   {{"press", {outer, band.centreY}}},
+                                   {{"wait", 0.3}},
+                                   {{"move", {inward, band.centreY}}, {"seconds", 0.4}},
+                                   {{"snapshot", "held"}},
+                                   {{"wait", 1.5}},
+                                   {{"release", true}},
+                                   {{"wait", 2.5}}}}};
       const nlohmann::json report = Simulate(scenario);
       const nlohmann::json& atEnd = report.at("snapshots").at("at_end").at(kSlider).at("Slider");
       const nlohmann::json& held = report.at("snapshots").at("held").at(kSlider).at("Slider");

@@ -3,6 +3,7 @@
 // Every render is also written as a WAV under the build tree (or $LULL_SOUNDS_OUT) for listening.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "app/sounds/svf_filter.h"
 #include "app/sounds/wav_writer.h"
 #include "tests/testing/click_detector.h"
+#include "tests/testing/tone.h"
 
 namespace lull {
 namespace {
@@ -43,14 +45,13 @@ double Db(double ratio) { return 20.0 * std::log10(std::max(ratio, 1e-30)); }
 std::vector<double> Channel(const Pcm& pcm, int c) {
   const size_t frames = pcm.samples.size() / static_cast<size_t>(pcm.channels);
   std::vector<double> x(frames);
-  for (size_t i = 0; i < frames; ++i) x[i] = pcm.samples[i * static_cast<size_t>(pcm.channels) + static_cast<size_t>(c)];
+  for (size_t i = 0; i < frames; ++i)
+    x[i] = pcm.samples[i * static_cast<size_t>(pcm.channels) + static_cast<size_t>(c)];
   return x;
 }
 
 double Rms(const std::vector<double>& x, size_t from, size_t to) {
-  double sum = 0.0;
-  for (size_t i = from; i < to; ++i) sum += x[i] * x[i];
-  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+  return testing::Rms(std::span<const double>(x), from, to);
 }
 
 // The seam of a loop: the jump from its last sample to its first, and the largest ordinary jump
@@ -65,8 +66,8 @@ Seam MeasureSeam(const std::vector<double>& x, int sampleRate) {
   seam.jump = std::abs(x.front() - x.back());
   const size_t w = static_cast<size_t>(sampleRate / 50);
   for (size_t i = 1; i < w; ++i) {
-    seam.neighbours = std::max({seam.neighbours, std::abs(x[i] - x[i - 1]),
-                                std::abs(x[x.size() - i] - x[x.size() - i - 1])});
+    seam.neighbours =
+        std::max({seam.neighbours, std::abs(x[i] - x[i - 1]), std::abs(x[x.size() - i] - x[x.size() - i - 1])});
   }
   return seam;
 }
@@ -107,10 +108,8 @@ struct Expectation {
 // The sounds as the app uses them: the ambient and the body sound loop with fades, the stress
 // texture loops under a volume that follows rope stress, the bell and the snap are one-shots.
 const Expectation kExpectations[] = {
-    {"ambient", true, 2, 30.0, 60.0, -9.0, -45.0},
-    {"bell", false, 1, 3.5, 4.5, -1.0, -45.0},
-    {"rope_stress", true, 1, 2.0, 8.0, -1.0, -35.0},
-    {"rope_snap", false, 1, 0.3, 0.7, -1.0, -35.0},
+    {"ambient", true, 2, 30.0, 60.0, -9.0, -45.0},   {"bell", false, 1, 3.5, 4.5, -1.0, -45.0},
+    {"rope_stress", true, 1, 2.0, 8.0, -1.0, -35.0}, {"rope_snap", false, 1, 0.3, 0.7, -1.0, -35.0},
     {"body", true, 1, 2.0, 12.0, -1.0, -45.0},
     {"cue_fast", false, 1, 0.8, 1.5, -5.0, -45.0},
     {"cue_slow", false, 1, 1.0, 2.0, -5.0, -45.0},
@@ -135,56 +134,39 @@ TEST(SoundRecipesTest, CatalogueListsEverySoundWithItsLooping) {
 }
 
 // A small reader for what WriteWav produced: the canonical 44-byte header and the samples.
+// A WAV file as libsndfile reads it back: the header it parsed (its log names every field it
+// read and each one it found inconsistent) and the samples, 16-bit codes scaled by the writer's
+// 1/32767 and floats as stored.
 struct WavFile {
-  uint16_t format = 0;
-  uint16_t channels = 0;
-  uint32_t sampleRate = 0;
-  uint32_t byteRate = 0;
-  uint16_t blockAlign = 0;
-  uint16_t bits = 0;
+  int format = 0;  // the major format and the encoding, SF_FORMAT_WAV | SF_FORMAT_PCM_16 or _FLOAT
+  int channels = 0;
+  int sampleRate = 0;
+  std::string header;
   std::vector<float> samples;
 };
 
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 |
-         static_cast<uint32_t>(b[at + 3]) << 24;
-}
-uint16_t U16At(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-bool ParseWav(const std::vector<uint8_t>& b, WavFile* out) {
-  if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0 ||
-      std::memcmp(b.data() + 12, "fmt ", 4) != 0 || std::memcmp(b.data() + 36, "data", 4) != 0) {
-    return false;
+bool ReadWav(const std::filesystem::path& path, WavFile* out) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return false;
+  char log[4096] = {};
+  sf_command(f, SFC_GET_LOG_INFO, log, sizeof log);
+  out->format = info.format;
+  out->channels = info.channels;
+  out->sampleRate = info.samplerate;
+  out->header = log;
+  const auto count = static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels);
+  out->samples.assign(count, 0.0f);
+  sf_count_t read = 0;
+  if ((info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16) {
+    std::vector<short> codes(count);
+    read = sf_read_short(f, codes.data(), static_cast<sf_count_t>(count));
+    for (size_t i = 0; i < count; ++i) out->samples[i] = static_cast<float>(codes[i]) / 32767.0f;
+  } else {
+    read = sf_read_float(f, out->samples.data(), static_cast<sf_count_t>(count));
   }
-  if (U32At(b, 4) != b.size() - 8 || U32At(b, 16) != 16 || U32At(b, 40) != b.size() - 44) return false;
-  out->format = U16At(b, 20);
-  out->channels = U16At(b, 22);
-  out->sampleRate = U32At(b, 24);
-  out->byteRate = U32At(b, 28);
-  out->blockAlign = U16At(b, 32);
-  out->bits = U16At(b, 34);
-  const size_t bytes = out->bits / 8;
-  if (bytes == 0) return false;
-  for (size_t at = 44; at + bytes <= b.size(); at += bytes) {
-    if (out->format == 1 && out->bits == 16) {
-      out->samples.push_back(static_cast<float>(static_cast<int16_t>(U16At(b, at))) / 32767.0f);
-    } else if (out->format == 3 && out->bits == 32) {
-      const uint32_t bits = U32At(b, at);
-      float f;
-      std::memcpy(&f, &bits, sizeof f);
-      out->samples.push_back(f);
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  sf_close(f);
+  return read == static_cast<sf_count_t>(count);
 }
 
 class SoundSynthTest : public ::testing::TestWithParam<Expectation> {};
@@ -212,7 +194,7 @@ TEST_P(SoundSynthTest, RendersCleanRepeatableSound) {
   EXPECT_GE(Db(peak), want.maxPeakDb - 15.0);
 
   for (int c = 0; c < pcm.channels; ++c) {
-    SCOPED_TRACE(testing::Message() << want.name << " channel " << c);
+    SCOPED_TRACE(::testing::Message() << want.name << " channel " << c);
     const std::vector<double> x = Channel(pcm, c);
     double sum = 0.0;
     for (double v : x) sum += v;
@@ -243,9 +225,10 @@ TEST_P(SoundSynthTest, RendersCleanRepeatableSound) {
   std::string error;
   ASSERT_TRUE(WriteWav(path, pcm, WavFormat::Pcm16, &error)) << error;
   WavFile wav;
-  ASSERT_TRUE(ParseWav(ReadFile(path), &wav)) << path;
+  ASSERT_TRUE(ReadWav(path, &wav)) << path;
+  EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   EXPECT_EQ(wav.channels, pcm.channels);
-  EXPECT_EQ(wav.sampleRate, static_cast<uint32_t>(kRate));
+  EXPECT_EQ(wav.sampleRate, kRate);
   ASSERT_EQ(wav.samples.size(), pcm.samples.size());
   double worstError = 0.0;
   for (size_t i = 0; i < pcm.samples.size(); ++i) {
@@ -255,7 +238,9 @@ TEST_P(SoundSynthTest, RendersCleanRepeatableSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, SoundSynthTest, ::testing::ValuesIn(kExpectations),
-                         [](const testing::TestParamInfo<Expectation>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Expectation>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The loops stay seamless and keep their length at other rates, where the loop length in
 // samples is no longer a multiple of the synthesizer's internal block sizes.
@@ -266,7 +251,7 @@ TEST(SoundSynthRatesTest, LoopsJoinAndKeepTheirLengthAtOtherRates) {
     const double referenceSeconds =
         static_cast<double>(reference.samples.size() / static_cast<size_t>(reference.channels)) / kRate;
     for (int rate : {44100, 22050, 11025}) {
-      SCOPED_TRACE(testing::Message() << want.name << " at " << rate << " Hz");
+      SCOPED_TRACE(::testing::Message() << want.name << " at " << rate << " Hz");
       const Pcm pcm = RecipeNamed(want.name).synth(rate);
       ASSERT_EQ(pcm.sampleRate, rate);
       const double seconds = static_cast<double>(pcm.samples.size() / static_cast<size_t>(pcm.channels)) / rate;
@@ -369,27 +354,40 @@ TEST(WavWriterTest, EncodesHeaderAndSamples) {
   pcm.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, std::numeric_limits<float>::quiet_NaN()};
   struct Case {
     WavFormat format;
-    uint16_t tag;
-    uint16_t bits;
+    int encoding;
+    int bits;
     std::vector<float> expected;
   };
   const Case cases[] = {
       // 16-bit: clamped to full scale, NaN written as silence.
-      {WavFormat::Pcm16, 1, 16, {0.0f, 16384 / 32767.0f, -16384 / 32767.0f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f}},
-      {WavFormat::Float32, 3, 32, pcm.samples},
+      {WavFormat::Pcm16,
+       SF_FORMAT_PCM_16,
+       16,
+       {0.0f, 16384 / 32767.0f, -16384 / 32767.0f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f}},
+      {WavFormat::Float32, SF_FORMAT_FLOAT, 32, pcm.samples},
   };
   for (const Case& c : cases) {
     std::string error;
     const std::vector<uint8_t> bytes = EncodeWav(pcm, c.format, &error);
     ASSERT_EQ(bytes.size(), 44u + pcm.samples.size() * c.bits / 8) << error;
+    const std::filesystem::path path = OutputFolder() / ("encoded_" + std::to_string(c.bits) + ".wav");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     WavFile wav;
-    ASSERT_TRUE(ParseWav(bytes, &wav));
-    EXPECT_EQ(wav.format, c.tag);
+    ASSERT_TRUE(ReadWav(path, &wav)) << path;
+    SCOPED_TRACE(wav.header);
+    EXPECT_EQ(wav.format, SF_FORMAT_WAV | c.encoding);
     EXPECT_EQ(wav.channels, 2);
-    EXPECT_EQ(wav.sampleRate, 22050u);
-    EXPECT_EQ(wav.byteRate, 22050u * 2 * c.bits / 8);
-    EXPECT_EQ(wav.blockAlign, 2 * c.bits / 8);
-    EXPECT_EQ(wav.bits, c.bits);
+    EXPECT_EQ(wav.sampleRate, 22050);
+    // The header's derived fields and its chunk sizes as libsndfile logs them (a size that
+    // disagrees with the file's length is logged with "(should be …)" after it).
+    for (const std::string& line :
+         {"RIFF : " + std::to_string(bytes.size() - 8) + "\n", "data : " + std::to_string(bytes.size() - 44) + "\n",
+          "Block Align   : " + std::to_string(2 * c.bits / 8) + "\n",
+          "Bit Width     : " + std::to_string(c.bits) + "\n",
+          "Bytes/sec     : " + std::to_string(22050 * 2 * c.bits / 8) + "\n"}) {
+      EXPECT_NE(wav.header.find(line), std::string::npos) << line;
+    }
     ASSERT_EQ(wav.samples.size(), c.expected.size());
     for (size_t i = 0; i < c.expected.size(); ++i) {
       if (std::isnan(c.expected[i])) {
@@ -429,10 +427,11 @@ TEST(SoundSetTest, RendersEveryRecipeIntoTheFolder) {
   ASSERT_TRUE(RenderSoundSet(folder, kMinSynthRate, WavFormat::Float32, &error)) << error;
   for (const SoundRecipe& recipe : SoundRecipes()) {
     WavFile wav;
-    ASSERT_TRUE(ParseWav(ReadFile(folder / (std::string(recipe.name) + ".wav")), &wav)) << recipe.name;
+    ASSERT_TRUE(ReadWav(folder / (std::string(recipe.name) + ".wav"), &wav)) << recipe.name;
     const Pcm pcm = recipe.synth(kMinSynthRate);
+    EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT) << recipe.name;
     EXPECT_EQ(wav.channels, pcm.channels) << recipe.name;
-    EXPECT_EQ(wav.sampleRate, static_cast<uint32_t>(kMinSynthRate)) << recipe.name;
+    EXPECT_EQ(wav.sampleRate, kMinSynthRate) << recipe.name;
     EXPECT_EQ(wav.samples, pcm.samples) << recipe.name;
   }
   EXPECT_FALSE(RenderSoundSet(folder, 0, WavFormat::Pcm16, &error));

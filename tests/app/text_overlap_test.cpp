@@ -85,7 +85,8 @@ class Session {
   }
   // Strokes up and down through the middle of the screen at a relaxed pace.
   void Strokes(float seconds, const char* phase) {
-    const float w = static_cast<float>(engine_.device().screenWidth), h = static_cast<float>(engine_.device().screenHeight);
+    const float w = static_cast<float>(engine_.device().screenWidth),
+                h = static_cast<float>(engine_.device().screenHeight);
     const int n = static_cast<int>(seconds * 60);
     for (int i = 0; i < n; ++i) {
       // 0.15 screen heights a second, 0.3 screen heights from end to end.
@@ -139,10 +140,17 @@ class Session {
 };
 
 TEST(TextOverlap, OneMessageAtATimeInTheFirstSecondsOfASessionAndOverThePause) {
-  const SystemLanguage languages[] = {
-      SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,   SystemLanguage::Spanish,
-      SystemLanguage::Italian, SystemLanguage::Danish,   SystemLanguage::Swedish,  SystemLanguage::Russian,
-      SystemLanguage::Japanese, SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional};
+  const SystemLanguage languages[] = {SystemLanguage::English,
+                                      SystemLanguage::German,
+                                      SystemLanguage::French,
+                                      SystemLanguage::Spanish,
+                                      SystemLanguage::Italian,
+                                      SystemLanguage::Danish,
+                                      SystemLanguage::Swedish,
+                                      SystemLanguage::Russian,
+                                      SystemLanguage::Japanese,
+                                      SystemLanguage::ChineseSimplified,
+                                      SystemLanguage::ChineseTraditional};
   struct Shape {
     const char* name;
     int width, height;

@@ -8,26 +8,19 @@
 #include "core/tilt_tester.h"
 #include "core/touch_tester.h"
 #include "platform/audio/audio_source.h"
-#include "sound_capture.h"
+#include "tests/testing/sound_capture.h"
 
 namespace lull {
 namespace {
 
-using testing_audio::SoundCapture;
-using testing_audio::Tone;
-using testing_audio::ToneRms;
+using testing::SoundCapture;
+using testing::Tone480;
+using testing::ToneRms;
 
 constexpr float kDt = 1.f / 60;
 constexpr float kTarget = 16;  // the tester's target movement: 0.5 of a 1920-pixel screen per second
 
-// 480 Hz puts exactly 8 periods into each 1/60 s frame, so one frame's RMS is the tone's own.
-const AudioClip& Tone480() {
-  static const AudioClip clip = Tone(480);
-  return clip;
-}
-
-template <class Tester>
-struct Rig {
+template <class Tester> struct Rig {
   Rig() : capture(engine) {
     engine.log().echoToStderr = false;
     Scene& scene = engine.CreateEmptyScene();

@@ -5,19 +5,14 @@
 #include "audio/audio_depth_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/inspector.h"
-#include "sound_capture.h"
+#include "tests/testing/sound_capture.h"
 
 namespace lull {
 namespace {
 
-using testing_audio::SoundCapture;
-using testing_audio::Tone;
-using testing_audio::ToneRms;
-
-const AudioClip& Tone480() {
-  static const AudioClip clip = Tone(480);
-  return clip;
-}
+using testing::SoundCapture;
+using testing::Tone480;
+using testing::ToneRms;
 
 struct Rig {
   Rig() : capture(engine) {

@@ -11,23 +11,18 @@
 #include "core/touch_sensor.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/inspector.h"
-#include "sound_capture.h"
 #include "tests/testing/shared_state_stand_ins.h"
+#include "tests/testing/sound_capture.h"
 
 namespace lull {
 namespace {
 
-using testing_audio::SoundCapture;
-using testing_audio::Tone;
-using testing_audio::ToneRms;
+using testing::SoundCapture;
+using testing::Tone480;
+using testing::ToneRms;
 
 constexpr float kDt = 1.f / 60;
 
-// 480 Hz puts exactly 8 periods into each 1/60 s frame, so one frame's RMS is the tone's own.
-const AudioClip& Tone480() {
-  static const AudioClip clip = Tone(480);
-  return clip;
-}
 
 struct Rig {
   Rig() : capture(engine) {

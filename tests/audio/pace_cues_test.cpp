@@ -11,15 +11,15 @@
 #include "core/fps_counter.h"
 #include "core/touch_sensor.h"
 #include "platform/audio/audio_source.h"
-#include "sound_capture.h"
+#include "tests/testing/sound_capture.h"
 #include "tests/testing/allocation_counter.h"
 #include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
 namespace {
 
-using testing_audio::SoundCapture;
-using testing_audio::Tone;
+using testing::SoundCapture;
+using testing::Tone;
 
 constexpr float kDt = 1.f / 60;
 

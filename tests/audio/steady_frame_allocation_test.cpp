@@ -22,14 +22,13 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "sound_capture.h"
 #include "tests/testing/shared_state_stand_ins.h"
-
+#include "tests/testing/sound_capture.h"
 
 namespace lull {
 namespace {
 
-using testing_audio::Tone;
+using testing::Tone;
 
 using Counting = ::lull::testing::AllocationScope;
 

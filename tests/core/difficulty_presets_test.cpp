@@ -35,9 +35,12 @@ TEST(DifficultyPresets, ThreePresets) {
     const char* name;
   };
   const Case cases[] = {
-      {0, {1, 10, 1.1f}, "Easy"},          {0.25f, {1.5f, 9, 1.15f}, "Easy"},  // x = 0.5 rounds to 0
-      {0.5f, {2, 8, 1.2f}, "Medium"},      {0.75f, {2.5f, 7, 1.3f}, "Hard"},   // x = 1.5 rounds to 2
-      {0.6f, {2.2f, 7.6f, 1.24f}, "Medium"}, {1, {3, 6, 1.4f}, "Hard"},
+      {0, {1, 10, 1.1f}, "Easy"},
+      {0.25f, {1.5f, 9, 1.15f}, "Easy"},  // x = 0.5 rounds to 0
+      {0.5f, {2, 8, 1.2f}, "Medium"},
+      {0.75f, {2.5f, 7, 1.3f}, "Hard"},  // x = 1.5 rounds to 2
+      {0.6f, {2.2f, 7.6f, 1.24f}, "Medium"},
+      {1, {3, 6, 1.4f}, "Hard"},
   };
   SensorRig rig;
   rig.sensor->settings = {kEasy, kMedium, kHard};
@@ -70,7 +73,9 @@ TEST(DifficultyPresets, OutOfRangeValuesAreClampedWithALogLine) {
     const char* name;
   };
   const Case cases[] = {
-      {-0.5f, {1, 10, 1.1f}, "Easy"}, {1.5f, {3, 6, 1.4f}, "Hard"}, {NAN, {1, 10, 1.1f}, "Easy"},
+      {-0.5f, {1, 10, 1.1f}, "Easy"},
+      {1.5f, {3, 6, 1.4f}, "Hard"},
+      {NAN, {1, 10, 1.1f}, "Easy"},
       {INFINITY, {3, 6, 1.4f}, "Hard"},
   };
   SensorRig rig;

@@ -73,10 +73,10 @@ TEST(TiltTesterFormat, FixedFormatRoundsTheExactValueToOneDecimal) {
   const Case cases[] = {
       {0, "0.0"},
       {1, "1.0"},
-      {0.05f, "0.1"},   // stored as 0.0500000007
-      {0.35f, "0.3"},   // stored as 0.349999994
-      {0.15f, "0.2"},   // stored as 0.150000006
-      {0.25f, "0.2"},   // an exact tie goes to the even neighbour
+      {0.05f, "0.1"},  // stored as 0.0500000007
+      {0.35f, "0.3"},  // stored as 0.349999994
+      {0.15f, "0.2"},  // stored as 0.150000006
+      {0.25f, "0.2"},  // an exact tie goes to the even neighbour
       {0.75f, "0.8"},
       {-1.25f, "-1.2"},
       {9.96f, "10.0"},

@@ -11,7 +11,6 @@
 
 #include "tests/core/touch_sensor_rig.h"
 
-
 namespace lull {
 namespace {
 

@@ -73,7 +73,7 @@ struct RigOptions {
   int screenHeight = 1920;
   float dpi = 0;
   RuntimePlatform platform = RuntimePlatform::IPhonePlayer;
-  bool healthStoreAvailable = true;       // a recording store, as on the phone
+  bool healthStoreAvailable = true;          // a recording store, as on the phone
   std::unique_ptr<HealthStore> healthStore;  // overrides the two above when set
   std::unique_ptr<SettingsStore> settings;
 };
@@ -83,8 +83,7 @@ class SensorRig {
   explicit SensorRig(RigOptions opt = {}) {
     EngineServices services;
     services.assetsRoot = assets.root();
-    if (opt.healthStore)
-      services.healthStore = std::move(opt.healthStore);
+    if (opt.healthStore) services.healthStore = std::move(opt.healthStore);
     else if (opt.healthStoreAvailable)
       services.healthStore = std::make_unique<RecordingHealthStore>();
     if (opt.settings) services.settings = std::move(opt.settings);

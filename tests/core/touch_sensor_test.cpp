@@ -16,8 +16,8 @@
 namespace lull {
 namespace {
 
-using testing::SensorRig;
 using testing::RigOptions;
+using testing::SensorRig;
 
 RigOptions Screen(int w, int h) {
   RigOptions o;
@@ -130,7 +130,7 @@ TEST_F(SpeedWindow, BandBoundsAreInclusiveAndFlagsStrict) {
     bool good, fast, slow;
   };
   const Case cases[] = {
-      {0.5f, false, false, true}, {1, true, false, false},    {5, true, false, false},
+      {0.5f, false, false, true}, {1, true, false, false},     {5, true, false, false},
       {10, true, false, false},   {10.5f, false, true, false}, {12, false, true, false},
   };
   rig.Start();
@@ -250,7 +250,7 @@ TEST(TouchSensorPause, GestureEasesTheTimeScale) {
   struct Case {
     const char* name;
     bool enabled;
-    bool space;      // the space key instead of a second finger
+    bool space;  // the space key instead of a second finger
     bool menuShown;
     bool guided;
     bool pauses;
@@ -464,12 +464,40 @@ TEST(TouchSensorInspect, ListsEveryFieldAndPropertyByItsName) {
   Inspector in = Inspector::Reader(rig.engine->scene());
   rig.sensor->Inspect(in);
   const nlohmann::json& out = in.out();
-  for (const char* name :
-       {"settings", "displaySizeStats", "displayTwoFingerPause", "touchSended", "circleDataSended", "minSpeed",
-        "maxSpeed", "hardSpeedLimit", "historyTime", "touchLiftTimeout", "statsTime", "statsLabel", "statsText",
-        "lastGroup", "lastLabel", "lastText", "referenceScreenSize", "referenceScreenCenter", "isGood", "isTooFast",
-        "isTooSlow", "isTouching", "isInstruction", "isFollowingInstruction", "curMouse", "mousePosition", "mouseRay",
-        "currentTime", "isRunning", "totalTime", "totalSize", "maxTime", "maxSize", "count"})
+  for (const char* name : {"settings",
+                           "displaySizeStats",
+                           "displayTwoFingerPause",
+                           "touchSended",
+                           "circleDataSended",
+                           "minSpeed",
+                           "maxSpeed",
+                           "hardSpeedLimit",
+                           "historyTime",
+                           "touchLiftTimeout",
+                           "statsTime",
+                           "statsLabel",
+                           "statsText",
+                           "lastGroup",
+                           "lastLabel",
+                           "lastText",
+                           "referenceScreenSize",
+                           "referenceScreenCenter",
+                           "isGood",
+                           "isTooFast",
+                           "isTooSlow",
+                           "isTouching",
+                           "isInstruction",
+                           "isFollowingInstruction",
+                           "curMouse",
+                           "mousePosition",
+                           "mouseRay",
+                           "currentTime",
+                           "isRunning",
+                           "totalTime",
+                           "totalSize",
+                           "maxTime",
+                           "maxSize",
+                           "count"})
     EXPECT_TRUE(out.contains(name)) << name;
   EXPECT_EQ(out.at("settings").at(0).at("name"), "id_easy");
   EXPECT_EQ(out.at("settings").at(0).at("hardSpeedLimit"), 1.2);
@@ -510,7 +538,8 @@ TEST(TouchSensorGuided, SwitchingToAndFromTheGuideDotAddsNoJump) {
     rig.sensor->Follow({1000, 1800, 0}, guided);
     rig.Press({rig.sensor->mousePosition().x, rig.sensor->mousePosition().y});
     rig.Frame();
-    EXPECT_FALSE(rig.sensor->isTooFast()) << (guided ? "into" : "out of") << " the guide, speed " << rig.sensor->speed();
+    EXPECT_FALSE(rig.sensor->isTooFast())
+        << (guided ? "into" : "out of") << " the guide, speed " << rig.sensor->speed();
   }
 }
 

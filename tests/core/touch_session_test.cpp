@@ -41,7 +41,8 @@ TEST(TouchSession, OnlySessionsLongerThanTenSecondsAreStored) {
     bool stored;
     const char* shown;
   };
-  const Case cases[] = {{10, 0, false, ""}, {10, 0.1f, true, "00:00:10"}, {9.5f, 0, false, ""}, {30, 0, true, "00:00:30"}};
+  const Case cases[] = {
+      {10, 0, false, ""}, {10, 0.1f, true, "00:00:10"}, {9.5f, 0, false, ""}, {30, 0, true, "00:00:30"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds + c.extra);
     SensorRig rig;
@@ -233,8 +234,7 @@ TEST(TouchSession, StatisticsAccumulateAndShowInBothLayouts) {
 
     const std::string mm = kWordJoiner + " mm";
     if (sizes) {
-      EXPECT_EQ(rig.OwnText(rig.sensor->statsText).text(),
-                "2\n\n00:00:27\n\n5.00" + mm + "\n\n00:00:15\n\n3.00" + mm);
+      EXPECT_EQ(rig.OwnText(rig.sensor->statsText).text(), "2\n\n00:00:27\n\n5.00" + mm + "\n\n00:00:15\n\n3.00" + mm);
       EXPECT_EQ(rig.OwnText(rig.sensor->statsLabel).text(),
                 "Pauses\n\nTotal time\n\nTotal size\n\nLongest pause\n\nLargest size");
       EXPECT_EQ(rig.sensor->lastLabel->text(), "Time\n\nSize");
@@ -348,9 +348,9 @@ TEST(TouchSessionFormat, FloatToTime) {
     float seconds;
     const char* text;
   };
-  const Case cases[] = {{0, "00:00:00"},         {3725, "01:02:05"},      {59.9f, "00:00:59"},
-                        {36000, "10:00:00"},     {360000, "100:00:00"},   {35999.9f, "09:59:59"},
-                        {600, "00:10:00"},       {-61, "-00:01:01"},      {NAN, "00:00:00"}};
+  const Case cases[] = {{0, "00:00:00"},     {3725, "01:02:05"},    {59.9f, "00:00:59"},
+                        {36000, "10:00:00"}, {360000, "100:00:00"}, {35999.9f, "09:59:59"},
+                        {600, "00:10:00"},   {-61, "-00:01:01"},    {NAN, "00:00:00"}};
   std::string reused;
   for (const Case& c : cases) {
     EXPECT_EQ(TouchSensor::FloatToTime(c.seconds), c.text) << c.seconds;
@@ -367,10 +367,9 @@ TEST(TouchSessionFormat, FloatToSize) {
   };
   const std::string j = kWordJoiner;
   const Case cases[] = {
-      {0, 5, "5.00" + j + " mm"},          {0, 12, "1.20" + j + " cm"},
-      {0, 0, "0.00" + j + " mm"},          {0, 9.99f, "9.99" + j + " mm"},
-      {0, 999.9f, "99.99" + j + " cm"},    {0, 1500, "1.50" + j + " m"},
-      {0, 2500000, "2.50" + j + " km"},    {440, 20, "6.23" + j + " cm"},  // 62.35 mm
+      {0, 5, "5.00" + j + " mm"},       {0, 12, "1.20" + j + " cm"},      {0, 0, "0.00" + j + " mm"},
+      {0, 9.99f, "9.99" + j + " mm"},   {0, 999.9f, "99.99" + j + " cm"}, {0, 1500, "1.50" + j + " m"},
+      {0, 2500000, "2.50" + j + " km"}, {440, 20, "6.23" + j + " cm"},  // 62.35 mm
       {440, 1, "3.12" + j + " mm"},
   };
   for (const Case& c : cases) {

@@ -210,8 +210,8 @@ TEST(TouchTesterPace, FreeModeComparesTheLast20FramesWithTheTarget) {
 TEST(TouchTesterPace, HintNamesTheDirectionOfABadPaceWhileGoodnessIsAboveZero) {
   struct Case {
     const char* name;
-    bool warmUp;  // 60 good frames first, so goodness is above 0
-    float px;     // then 20 frames at this movement
+    bool warmUp;     // 60 good frames first, so goodness is above 0
+    float px;        // then 20 frames at this movement
     const char* id;  // expected hint id; null: the text keeps "unchanged"; "": empty
   };
   const Case cases[] = {
@@ -342,7 +342,7 @@ TEST(TouchTesterGoodness, RainbowDrawsALightColourEveryTwoSecondsAndDriftsToward
     Rig rig;
     rig.tester->rainbow = rainbow;
     Random expected{EngineServices{}.seed};  // the same stream the engine draws from
-    rig.Up(65);  // the first draw after 1 s
+    rig.Up(65);                              // the first draw after 1 s
     const Color first = rig.tester->rainbowColor;
     const float r = expected.Range(0.5f, 1.f), g = expected.Range(0.5f, 1.f), b = expected.Range(0.5f, 1.f);
     EXPECT_EQ(first, Color(r, g, b, 1));
@@ -408,10 +408,11 @@ TEST(TouchTesterInspect, ListsItsFieldsAndTakesSceneReferences) {
 
   Inspector reader = Inspector::Reader(rig.engine.scene());
   rig.tester->Inspect(reader);
-  for (const char* name : {"trackPoint", "targetPace", "minMoveTime", "minPauseTime", "maxPauseTime", "fadeTime",
-                           "pace", "avgPace", "moveTime", "pauseTime", "startMoveTime", "lastMoveTime", "goodPace",
-                           "goodMove", "goodPause", "goodness", "goodColor", "badColor", "rainbow", "rainbowTime",
-                           "rainbowColor", "paceFactor", "trackY", "touchY", "helpText", "helper", "allGood"})
+  for (const char* name :
+       {"trackPoint", "targetPace", "minMoveTime", "minPauseTime",  "maxPauseTime", "fadeTime",    "pace",
+        "avgPace",    "moveTime",   "pauseTime",   "startMoveTime", "lastMoveTime", "goodPace",    "goodMove",
+        "goodPause",  "goodness",   "goodColor",   "badColor",      "rainbow",      "rainbowTime", "rainbowColor",
+        "paceFactor", "trackY",     "touchY",      "helpText",      "helper",       "allGood"})
     EXPECT_TRUE(reader.out().contains(name)) << name;
 
   Inspector writer = Inspector::Writer(rig.engine.scene(), "helpText", "Hint");

@@ -37,9 +37,7 @@ struct BlobRig : EffectsRig {
   }
   // A gradient from black, opaque, at 0 to white at half alpha at 1: every channel tells the
   // position it was read at (colour t, alpha 1 − t ÷ 2).
-  void UseGreyRamp() {
-    blob->gradient = Gradient({{Color::black(), 0}, {Color::white(), 1}}, {{1, 0}, {0.5f, 1}});
-  }
+  void UseGreyRamp() { blob->gradient = Gradient({{Color::black(), 0}, {Color::white(), 1}}, {{1, 0}, {0.5f, 1}}); }
   Camera* camera = nullptr;
   BlobRenderer* blob = nullptr;
   RawImage* image = nullptr;
@@ -56,11 +54,10 @@ struct WrapCase {
 
 TEST(BlobRendererTest, GradientPositionAdvancesWhileNobodyTouchesAndStaysInsideTheGradient) {
   const WrapCase cases[] = {
-      {0.99f, 0.02f, 0.01f},  // past the end: back by one
-      {0.30f, 0.20f, 0.50f},
-      {0.90f, 0.10f, 1.00f},  // exactly at the end stays there
-      {0.01f, -0.02f, 0.99f},  // a negative speed comes round from the start
-      {0.50f, 2.25f, 0.75f},  // more than a whole gradient in one frame
+      {0.99f, 0.02f, 0.01f},                          // past the end: back by one
+      {0.30f, 0.20f, 0.50f},  {0.90f, 0.10f, 1.00f},  // exactly at the end stays there
+      {0.01f, -0.02f, 0.99f},                         // a negative speed comes round from the start
+      {0.50f, 2.25f, 0.75f},                          // more than a whole gradient in one frame
   };
   for (const WrapCase& c : cases) {
     BlobRig rig;
@@ -251,7 +248,8 @@ TEST(BlobRendererTest, AnotherShaderRemakesTheMaterial) {
   BlobRig rig;
   rig.Activate();
   rig.Lift();
-  Shader& other = rig.engine.System<ShaderLibrary>().Add("other", "void main() {}", "uniform float _Scale; void main() {}");
+  Shader& other =
+      rig.engine.System<ShaderLibrary>().Add("other", "void main() {}", "uniform float _Scale; void main() {}");
   rig.blob->shader = &other;
   rig.Lift();
   EXPECT_EQ(rig.blob->material()->shader(), &other);

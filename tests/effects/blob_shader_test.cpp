@@ -141,7 +141,8 @@ TEST(BlobShaderTest, OneSplatBecomesABodyInsideAHaloOnAnUntouchedScreen) {
   }
   Screenshot shot;
   shot.Capture(w, h);
-  for (const auto& line : engine.log().lines()) EXPECT_EQ(line.line.find("does not build"), std::string::npos) << line.line;
+  for (const auto& line : engine.log().lines())
+    EXPECT_EQ(line.line.find("does not build"), std::string::npos) << line.line;
 
   // The splat's radius in screen pixels: 2 units at a distance of 10 under a 60° vertical view.
   const float radius = 2 / (2 * 10 * std::tan(30 * 3.14159265f / 180)) * static_cast<float>(h);

@@ -22,8 +22,8 @@ inline EngineServices WithAssets() {
 struct EffectsRig {
   static constexpr float kDt = 1.f / 60;
   static constexpr float kPixelsPerUnit = 1920.f / 1136;  // screen pixels per reference unit
-  static constexpr float kGoodPace = 5;                  // reference units per frame, inside [1, 10]
-  static constexpr float kFastPace = 20;                 // above maxSpeed × hardSpeedLimit
+  static constexpr float kGoodPace = 5;                   // reference units per frame, inside [1, 10]
+  static constexpr float kFastPace = 20;                  // above maxSpeed × hardSpeedLimit
 
   EffectsRig() : engine(WithAssets()) {
     engine.log().echoToStderr = false;

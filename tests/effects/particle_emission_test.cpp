@@ -172,7 +172,8 @@ TEST(ParticleEmissionTest, GuideThatTheFingerDoesNotFollowStopsEmissionAndGrowth
     }
     EXPECT_EQ(rig.emitter->emission.enabled, c.emitting) << c.guide << c.onTheDot;
     if (!c.emitting) EXPECT_EQ(rig.emission->rateOfChange(), 0) << "growth stops on the spot";
-    else EXPECT_GT(rig.emission->rateOfChange(), 0);
+    else
+      EXPECT_GT(rig.emission->rateOfChange(), 0);
   }
 }
 
@@ -181,9 +182,9 @@ TEST(ParticleEmissionTest, GuideThatTheFingerDoesNotFollowStopsEmissionAndGrowth
 TEST(ParticleEmissionTest, ParticleSizeFallsOffLinearlyWithDistanceFromTheEmitter) {
   struct Case {
     ParticleSimulationSpace space;
-    float scale;    // of the emitter object
-    Vec3 offset;    // particle position relative to the emitter, in the particles' space
-    float factor;   // expected size ÷ current size
+    float scale;   // of the emitter object
+    Vec3 offset;   // particle position relative to the emitter, in the particles' space
+    float factor;  // expected size ÷ current size
   };
   const Case cases[] = {
       {ParticleSimulationSpace::World, 1, {0, 0, 0}, 1},
@@ -244,7 +245,8 @@ TEST(ParticleEmissionTest, InspectListsTheFields) {
   rig.Activate();
   Inspector r = Inspector::Reader(rig.scene);
   rig.emission->Inspect(r);
-  for (const char* name : {"startSize", "smoothIn", "smoothOut", "smoothOutFast", "size", "hasBegun", "speed", "emitter"})
+  for (const char* name :
+       {"startSize", "smoothIn", "smoothOut", "smoothOutFast", "size", "hasBegun", "speed", "emitter"})
     EXPECT_TRUE(r.out().contains(name)) << name;
   EXPECT_EQ(r.out().at("smoothOutFast"), 100);
   EXPECT_EQ(r.out().at("speed"), -10);

@@ -68,19 +68,26 @@ TEST(ParticleGravityTest, PullsAtAGoodPaceOrAlongAFollowedGuideAndPushesOtherwis
     rig.gravity->followInstructions = c.setup != Setup::GuideIgnored;
     rig.Activate();
     switch (c.setup) {
-      case Setup::Lifted: break;
+      case Setup::Lifted:
+        break;
       case Setup::GoodPace:
         rig.Move(EffectsRig::kGoodPace, 20);
         ASSERT_TRUE(rig.sensor->isGood());
         break;
-      case Setup::TooFast: rig.Move(EffectsRig::kFastPace, 20); break;
+      case Setup::TooFast:
+        rig.Move(EffectsRig::kFastPace, 20);
+        break;
       case Setup::GuideFollowed:
-      case Setup::GuideIgnored: rig.Guide(true); break;
+      case Setup::GuideIgnored:
+        rig.Guide(true);
+        break;
     }
     rig.Place(kCentre + Vec3{2, 0, 0});
     if (c.setup == Setup::GoodPace) rig.Move(EffectsRig::kGoodPace);
-    else if (c.setup == Setup::TooFast) rig.Move(EffectsRig::kFastPace);
-    else rig.Lift();
+    else if (c.setup == Setup::TooFast)
+      rig.Move(EffectsRig::kFastPace);
+    else
+      rig.Lift();
     const Particle p = rig.Read();
     EXPECT_NEAR(p.velocity.x, -c.factor * 0.25f * kDt, 1e-7f) << c.what;
     EXPECT_EQ(p.velocity.y, 0) << c.what;
@@ -90,10 +97,10 @@ TEST(ParticleGravityTest, PullsAtAGoodPaceOrAlongAFollowedGuideAndPushesOtherwis
 
 TEST(ParticleGravityTest, InverseSquarePullCappedAtGravityFactor) {
   struct Case {
-    Vec3 offset;          // particle − centre
+    Vec3 offset;  // particle − centre
     float distanceScale;
     float gravityFactor;
-    Vec3 expected;        // velocity after one pulling frame, ÷ dt
+    Vec3 expected;  // velocity after one pulling frame, ÷ dt
     const char* what;
   };
   const Case cases[] = {

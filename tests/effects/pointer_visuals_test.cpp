@@ -94,8 +94,8 @@ TEST(ParticleTouchTest, EmitsWhilePressedAtARateScaledByTheTestersGoodness) {
     float rate;
   };
   const Case cases[] = {
-      {true, false, 0.5f, true, 0},    // not all good: rate 0 even while pressed
-      {true, true, 0.5f, true, 15},    // half of the start rate 30
+      {true, false, 0.5f, true, 0},  // not all good: rate 0 even while pressed
+      {true, true, 0.5f, true, 15},  // half of the start rate 30
       {true, true, 1, true, 30},
       {false, true, 0.5f, false, 15},  // released: off, the rate still follows the tester
   };
@@ -166,7 +166,8 @@ TEST(TouchFollowTest, FollowsAGuideDotOnlyWhenAskedTo) {
     rig.sensor->Follow({100, 200, 0}, true);
     rig.Lift();
     if (followInstructions) rig.ExpectUnder(follow.transform().position(), dotPixel, "on the guide dot");
-    else EXPECT_EQ(follow.transform().position(), Vec3(7, 7, 7));
+    else
+      EXPECT_EQ(follow.transform().position(), Vec3(7, 7, 7));
   }
 }
 

@@ -104,7 +104,8 @@ TEST(EffectsSteadyFrameTest, RunningFramesAllocateNothing) {
     }
     AllocationScope c;
     if (p.pace > 0) rig.Move(p.pace, p.frames);
-    else rig.Lift(p.frames);
+    else
+      rig.Lift(p.frames);
     EXPECT_EQ(c.count(), 0) << p.what;
   }
   EXPECT_FALSE(rig.sensor->isTouching());

@@ -77,8 +77,8 @@ TEST(HealthKitMindfulness, AuthorizesOnlyOnThePhone) {
     RuntimePlatform platform;
     int authorizations;
   };
-  for (const Case& c : {Case{RuntimePlatform::IPhonePlayer, 1}, Case{RuntimePlatform::Android, 0},
-                        Case{RuntimePlatform::Linux, 0}}) {
+  for (const Case& c :
+       {Case{RuntimePlatform::IPhonePlayer, 1}, Case{RuntimePlatform::Android, 0}, Case{RuntimePlatform::Linux, 0}}) {
     SCOPED_TRACE(ToString(c.platform));
     auto store = std::make_unique<CountingRecordingStore>();
     CountingRecordingStore* s = store.get();
@@ -170,7 +170,7 @@ TEST(HealthKitMindfulness, ACompletionAfterTheComponentIsGoneDoesNothing) {
   rig.Frame();
   rig.health->WriteMindfulSession(1000, 1012);
   rig.engine->scene()->Destroy(rig.health->object());  // outside a frame: at once
-  rig.Frame();  // the completion is due now
+  rig.Frame();                                         // the completion is due now
   EXPECT_EQ(rig.engine->log().Count("Data Written!"), 0);
   EXPECT_EQ(rig.engine->healthStore().writes().size(), 1u);
 }

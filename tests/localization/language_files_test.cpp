@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,108 +28,79 @@ namespace ids = lull::ids;
 constexpr std::string_view kWordJoiner = "\u2060";
 
 struct LanguageFile {
-  const char* name;     // file name in the assets folder
-  bool alternateFont;   // expected value of id_use_alternate_font
-  bool spacedUnits;     // units follow the number after a space ("6.23 cm")
+  const char* name;    // file name in the assets folder
+  bool alternateFont;  // expected value of id_use_alternate_font
+  bool spacedUnits;    // units follow the number after a space ("6.23 cm")
 };
 
 void PrintTo(const LanguageFile& file, std::ostream* os) { *os << file.name; }
 
 constexpr LanguageFile kLanguages[] = {
-    {"english.xml", false, true},         {"danish.xml", false, true},
-    {"french.xml", false, true},          {"german.xml", false, true},
-    {"italian.xml", false, true},         {"japanese.xml", true, false},
-    {"russian.xml", false, true},         {"spanish.xml", false, true},
-    {"swedish.xml", false, true},         {"chinese_simplified.xml", true, false},
+    {"english.xml", false, true},
+    {"danish.xml", false, true},
+    {"french.xml", false, true},
+    {"german.xml", false, true},
+    {"italian.xml", false, true},
+    {"japanese.xml", true, false},
+    {"russian.xml", false, true},
+    {"spanish.xml", false, true},
+    {"swedish.xml", false, true},
+    {"chinese_simplified.xml", true, false},
     {"chinese_traditional.xml", true, false},
 };
 
 // --- UTF-8 ------------------------------------------------------------------------------------
 
-// Decodes the code point starting at s[i] and advances i past it. Returns false on a malformed
-// or overlong sequence, leaving i unchanged.
-bool DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = b(i);
-  size_t len = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    ++i;
-    return true;
-  } else if ((lead & 0xE0) == 0xC0) {
-    len = 2, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    len = 3, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    len = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return false;
-  }
-  if (i + len > s.size()) return false;
-  for (size_t k = 1; k < len; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += len;
-  return true;
-}
-
+// Code points as utf8proc decodes them; empty for a text that is not valid UTF-8 (an overlong
+// form, a surrogate, a truncated sequence).
 std::vector<char32_t> CodePoints(std::string_view s) {
   std::vector<char32_t> out;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
   for (size_t i = 0; i < s.size();) {
-    char32_t cp = 0;
-    if (!DecodeUtf8(s, i, cp)) return {};  // callers check validity separately
-    out.push_back(cp);
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+    if (n <= 0) return {};
+    out.push_back(static_cast<char32_t>(cp));
+    i += static_cast<size_t>(n);
   }
   return out;
 }
 
-bool IsValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    char32_t cp = 0;
-    if (!DecodeUtf8(s, i, cp)) return false;
-  }
-  return true;
-}
+bool IsValidUtf8(std::string_view s) { return s.empty() || !CodePoints(s).empty(); }
 
-// The Unicode white space the reader trims (the set the platform's trimming removes).
+// Unicode white space, from the character database: the space, line and paragraph separators,
+// and the controls the bidirectional algorithm counts as separators or white space (tab to
+// carriage return, NEL; also U+001C..U+001F, which XML does not allow in a file).
 bool IsWhiteSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-std::string Encode(const std::vector<char32_t>& cps, size_t from, size_t to) {
-  std::string out;
-  for (size_t k = from; k < to; ++k) {
-    const char32_t c = cps[k];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+  const utf8proc_property_t* p = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+  switch (p->category) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    case UTF8PROC_CATEGORY_CC:
+      return p->bidi_class == UTF8PROC_BIDI_CLASS_B || p->bidi_class == UTF8PROC_BIDI_CLASS_S ||
+             p->bidi_class == UTF8PROC_BIDI_CLASS_WS;
+    default:
+      return false;
   }
-  return out;
 }
 
+// `s` without the white space at either end.
 std::string Trim(std::string_view s) {
-  const std::vector<char32_t> cps = CodePoints(s);
-  size_t from = 0, to = cps.size();
-  while (from < to && IsWhiteSpace(cps[from])) ++from;
-  while (to > from && IsWhiteSpace(cps[to - 1])) --to;
-  return Encode(cps, from, to);
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
+  size_t from = s.size(), to = 0;
+  for (size_t i = 0; i < s.size();) {
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+    if (n <= 0) return std::string(s);  // reported by the validity check
+    if (!IsWhiteSpace(static_cast<char32_t>(cp))) {
+      from = std::min(from, i);
+      to = i + static_cast<size_t>(n);
+    }
+    i += static_cast<size_t>(n);
+  }
+  return from < to ? std::string(s.substr(from, to - from)) : std::string();
 }
 
 // What the table stores for an entry: every line trimmed, lines joined by one line feed, and the
@@ -154,9 +126,8 @@ int DisplayColumns(std::string_view line) {
   int columns = 0;
   for (char32_t c : CodePoints(line)) {
     if (c == 0x2060) continue;
-    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
                       (c >= 0xFFE0 && c <= 0xFFE6);
     columns += wide ? 2 : 1;
   }
@@ -189,11 +160,16 @@ void AppendTextContent(const pugi::xml_node& node, std::string& out) {
 
 std::string DescribeNode(const pugi::xml_node& node) {
   switch (node.type()) {
-    case pugi::node_element: return std::string("element <") + node.name() + ">";
-    case pugi::node_pcdata: return std::string("loose text \"") + node.value() + "\"";
-    case pugi::node_cdata: return std::string("CDATA section \"") + node.value() + "\"";
-    case pugi::node_pi: return std::string("processing instruction <?") + node.name() + "?>";
-    default: return "node of type " + std::to_string(static_cast<int>(node.type()));
+    case pugi::node_element:
+      return std::string("element <") + node.name() + ">";
+    case pugi::node_pcdata:
+      return std::string("loose text \"") + node.value() + "\"";
+    case pugi::node_cdata:
+      return std::string("CDATA section \"") + node.value() + "\"";
+    case pugi::node_pi:
+      return std::string("processing instruction <?") + node.name() + "?>";
+    default:
+      return "node of type " + std::to_string(static_cast<int>(node.type()));
   }
 }
 
@@ -213,8 +189,7 @@ ReadFile Read(const std::filesystem::path& path) {
   // Comments and processing instructions are kept so that a stray one inside the root is seen;
   // blank text between elements is dropped, as the reader does.
   file.parse = doc.load_buffer(file.bytes.data(), file.bytes.size(),
-                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
-                                   pugi::parse_declaration,
+                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration,
                                pugi::encoding_utf8);
   if (!file.parse) return file;
 
@@ -256,8 +231,8 @@ class LanguageFileTest : public ::testing::TestWithParam<LanguageFile> {
     path_ = dir / GetParam().name;
     ASSERT_TRUE(std::filesystem::is_regular_file(path_)) << path_ << " does not exist";
     file_ = Read(path_);
-    ASSERT_TRUE(file_.parse) << GetParam().name << ": " << file_.parse.description()
-                             << " at byte " << file_.parse.offset;
+    ASSERT_TRUE(file_.parse) << GetParam().name << ": " << file_.parse.description() << " at byte "
+                             << file_.parse.offset;
     for (const Entry& e : file_.entries) texts_.try_emplace(e.id, e.text);  // first one wins
   }
 
@@ -325,8 +300,8 @@ TEST_P(LanguageFileTest, UnitsKeepTheirSpaceAfterTrimming) {
     if (GetParam().spacedUnits) {
       // A plain leading space would be trimmed away on reading and the value would run into
       // the unit ("6.23cm"); the joiner in front protects it.
-      ASSERT_TRUE(t.starts_with(spaced))
-          << name << ": \"" << id << "\" must start with U+2060 and a space, is \"" << t << "\"";
+      ASSERT_TRUE(t.starts_with(spaced)) << name << ": \"" << id << "\" must start with U+2060 and a space, is \"" << t
+                                         << "\"";
       const std::vector<char32_t> unit = CodePoints(t.substr(spaced.size()));
       ASSERT_FALSE(unit.empty()) << name << ": \"" << id << "\" has no unit after the space";
       EXPECT_FALSE(IsWhiteSpace(unit.front())) << name << ": \"" << id << "\" has two spaces";
@@ -344,21 +319,20 @@ TEST_P(LanguageFileTest, OnlyTheDurationHintHasThePlaceholder) {
   const char* name = GetParam().name;
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
-    EXPECT_EQ(hashes, e.id == ids::kDurationHint ? 1 : 0)
-        << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+    EXPECT_EQ(hashes, e.id == ids::kDurationHint ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
   }
 }
 
 // Titles, buttons, captions and preset names sit on one short line of the phone-width menu;
 // every other text is a sentence on a line of its own.
 constexpr const char* kShortLabels[] = {
-    ids::kExerciseTitle,   ids::kDifficulty,      ids::kDifficultyEasy,  ids::kDifficultyMedium,
-    ids::kDifficultyHard,  ids::kDuration,        ids::kMinutes,         ids::kInstructions,
-    ids::kShowStats,       ids::kOverlayTitle,    ids::kTimeStat,        ids::kSize,
-    ids::kStatsTitle,      ids::kLastResult,      ids::kNumberOfPauses,  ids::kTotalTime,
-    ids::kLongestTime,     ids::kTotalSize,       ids::kLargestSize,     ids::kClearSettings,
+    ids::kExerciseTitle,   ids::kDifficulty,       ids::kDifficultyEasy, ids::kDifficultyMedium,
+    ids::kDifficultyHard,  ids::kDuration,         ids::kMinutes,        ids::kInstructions,
+    ids::kShowStats,       ids::kOverlayTitle,     ids::kTimeStat,       ids::kSize,
+    ids::kStatsTitle,      ids::kLastResult,       ids::kNumberOfPauses, ids::kTotalTime,
+    ids::kLongestTime,     ids::kTotalSize,        ids::kLargestSize,    ids::kClearSettings,
     ids::kNewsletterTitle, ids::kNewsletterSignUp, ids::kOpenManual,     ids::kNextScene,
-    ids::kMinSpeed,        ids::kMaxSpeed,        ids::kLiftTimeout,     ids::kTuningToggle,
+    ids::kMinSpeed,        ids::kMaxSpeed,         ids::kLiftTimeout,    ids::kTuningToggle,
 };
 constexpr int kShortLabelColumns = 24;
 constexpr int kLineColumns = 64;
@@ -396,8 +370,7 @@ TEST(StringIdLists, AreDisjointAndWellFormed) {
     EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string_view::npos)
         << "\"" << v << "\" is not lower snake case";
   }
-  for (const char* unit : ids::kUnitIds)
-    EXPECT_TRUE(seen.count(unit)) << "unit \"" << unit << "\" is in neither list";
+  for (const char* unit : ids::kUnitIds) EXPECT_TRUE(seen.count(unit)) << "unit \"" << unit << "\" is in neither list";
 }
 
 // The trimming the checks above rely on must match the reader's: indentation and carriage

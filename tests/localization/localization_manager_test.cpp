@@ -71,9 +71,17 @@ TEST(LocalizationLanguage, DeviceLanguagePicksTheFileAndTheLanguage) {
       {SystemLanguage::Spanish, "spanish.xml", SystemLanguage::Spanish},
       {SystemLanguage::Swedish, "swedish.xml", SystemLanguage::Swedish},
   };
-  const char* files[] = {"english.xml", "chinese_traditional.xml", "chinese_simplified.xml", "danish.xml",
-                         "french.xml",  "german.xml",              "italian.xml",            "japanese.xml",
-                         "russian.xml", "spanish.xml",             "swedish.xml"};
+  const char* files[] = {"english.xml",
+                         "chinese_traditional.xml",
+                         "chinese_simplified.xml",
+                         "danish.xml",
+                         "french.xml",
+                         "german.xml",
+                         "italian.xml",
+                         "japanese.xml",
+                         "russian.xml",
+                         "spanish.xml",
+                         "swedish.xml"};
   for (const Case& c : cases) {
     SCOPED_TRACE(ToString(c.device));
     Harness h(c.device);
@@ -186,9 +194,10 @@ TEST(LocalizationParse, NormalizeTrimsEveryLineAndTheWhole) {
 
 TEST(LocalizationParse, GetBoolIsTrueOnlyForLowerCaseTrue) {
   Harness h;
-  h.assets.Write("english.xml", LanguageFile("<string id=\"lower\">true</string><string id=\"capital\">True</string>"
-                                             "<string id=\"upper\">TRUE</string><string id=\"padded\">\n  true\n</string>"
-                                             "<string id=\"one\">1</string>"));
+  h.assets.Write("english.xml",
+                 LanguageFile("<string id=\"lower\">true</string><string id=\"capital\">True</string>"
+                              "<string id=\"upper\">TRUE</string><string id=\"padded\">\n  true\n</string>"
+                              "<string id=\"one\">1</string>"));
   h.Load();
   struct Case {
     const char* id;
@@ -208,7 +217,10 @@ TEST(LocalizationParse, EachMissingIdIsReportedOnceAfterATableExists) {
   };
   const Case cases[] = {
       {"loaded file", [](Harness& h) { h.engine->Frame(kFrame); }},
-      {"pre-filled by the scene", [](Harness& h) { h.manager->strings = {{"kept", "old"}}; }},
+      {"pre-filled by the scene",
+       [](Harness& h) {
+         h.manager->strings = {{"kept", "old"}};
+       }},
       {"cleared", [](Harness& h) { h.manager->Clear(); }},
       {"built by AddString", [](Harness& h) { h.manager->AddString("x", "X"); }},
   };
@@ -290,8 +302,9 @@ TEST(LocalizationParse, ACapitalStringElementIsReportedOnceAndTheOthersLoad) {
 
 TEST(LocalizationParse, EveryUnknownNodeAddsItsOwnMessageToOneReport) {
   Harness h;
-  h.assets.Write("english.xml", "<strings>loose text<string id=\"a\">A</string><![CDATA[raw]]>"
-                                "<?note some data?><strings>in<b>ner</b></strings><!-- fine --></strings>");
+  h.assets.Write("english.xml",
+                 "<strings>loose text<string id=\"a\">A</string><![CDATA[raw]]>"
+                 "<?note some data?><strings>in<b>ner</b></strings><!-- fine --></strings>");
   h.Load();
   ASSERT_EQ(h.reports().size(), 1u);
   EXPECT_EQ(h.reports()[0].message,

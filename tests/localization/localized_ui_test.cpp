@@ -108,8 +108,8 @@ TEST(UILocalizerTest, MissingAndFoundTexts) {
       {"found with hideIfEmpty enables what the scene disabled", "<string id=\"id_x\">Hello</string>", true, true,
        false, true, "Hello", "", kAllOn},
       {"capitalized", "<string id=\"id_x\">Minutes</string>", true, false, true, false, "MINUTES", "", kAllOn},
-      {"capitalized beyond ASCII", "<string id=\"id_x\">straße à l'œuvre, минуты, ελλάς</string>", true, false,
-       true, false, "STRASSE À L'ŒUVRE, МИНУТЫ, ΕΛΛΆΣ", "", kAllOn},
+      {"capitalized beyond ASCII", "<string id=\"id_x\">straße à l'œuvre, минуты, ελλάς</string>", true, false, true,
+       false, "STRASSE À L'ŒUVRE, МИНУТЫ, ΕΛΛΆΣ", "", kAllOn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,8 +156,8 @@ TEST(UILocalizerTest, AlternateFontOnlyWhenTheFileSaysExactlyTrue) {
     bool withFont;
     bool switches;
   };
-  for (Case c : {Case{nullptr, true, false}, Case{"True", true, false}, Case{"true", false, false},
-                 Case{"true", true, true}}) {
+  for (Case c :
+       {Case{nullptr, true, false}, Case{"True", true, false}, Case{"true", false, false}, Case{"true", true, true}}) {
     SCOPED_TRACE(std::string(c.flag ? c.flag : "(absent)") + (c.withFont ? " with a font" : " without a font"));
     std::string body = "<string id=\"id_x\">Hello</string>";
     if (c.flag) body += std::string("<string id=\"id_use_alternate_font\">") + c.flag + "</string>";
@@ -205,10 +205,11 @@ float Measure(UiHarness& h, int fontSize, const std::string& s) {
 }
 
 TEST(FitWidthTest, MeasuresEveryEntryInEveryActiveTextAndRestoresThem) {
-  UiHarness h("<string id=\"id_short\">Short</string>"
-              "<string id=\"id_min\">minutes</string>"
-              "<string id=\"id_long\">A noticeably longer translation</string>"
-              "<string id=\"\">the empty id's text, longest of all of them by far</string>");
+  UiHarness h(
+      "<string id=\"id_short\">Short</string>"
+      "<string id=\"id_min\">minutes</string>"
+      "<string id=\"id_long\">A noticeably longer translation</string>"
+      "<string id=\"\">the empty id's text, longest of all of them by far</string>");
   SceneObject& column = h.Element("Column");
   auto& layout = column.AddComponent<LayoutElement>();
   auto& fit = column.AddComponent<FitWidth>();
@@ -231,11 +232,14 @@ TEST(FitWidthTest, MeasuresEveryEntryInEveryActiveTextAndRestoresThem) {
   };
   const Case cases[] = {
       {"ids and a prefixed id", {"id_short", "10 id_min", "x id_long"}, "x A noticeably longer translation"},
-      {"parts after the second are ignored", {"id_short", "x id_long id_min id_min id_min"},
+      {"parts after the second are ignored",
+       {"id_short", "x id_long id_min id_min id_min"},
        "x A noticeably longer translation"},
-      {"an entry ending in a space looks up the empty id", {"id_short", "Pre "},
+      {"an entry ending in a space looks up the empty id",
+       {"id_short", "Pre "},
        "Pre the empty id's text, longest of all of them by far"},
-      {"a missing id measures the id itself", {"id_short", "id_missing_but_rather_long_identifier"},
+      {"a missing id measures the id itself",
+       {"id_short", "id_missing_but_rather_long_identifier"},
        "id_missing_but_rather_long_identifier"},
       {"no entries: the texts as they stand, inactive ones left out", {}, "child"},
   };
@@ -352,7 +356,8 @@ TEST(LocalizedUiInspect, EveryComponentListsItsDocumentedMembers) {
   for (const Case& c : cases) {
     Inspector reader = Inspector::Reader(h.engine->scene());
     c.component->Inspect(reader);
-    for (const char* name : c.names) EXPECT_TRUE(reader.out().contains(name)) << c.component->ClassName() << "." << name;
+    for (const char* name : c.names)
+      EXPECT_TRUE(reader.out().contains(name)) << c.component->ClassName() << "." << name;
   }
 
   auto* localizer = o.GetComponent<UILocalizer>();

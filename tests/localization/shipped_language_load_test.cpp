@@ -51,17 +51,14 @@ TEST_P(ShippedLanguageLoad, LoadsCleanlyWithEveryId) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, ShippedLanguageLoad,
-    ::testing::Values(Shipped{SystemLanguage::English, "english.xml", false},
-                      Shipped{SystemLanguage::Danish, "danish.xml", false},
-                      Shipped{SystemLanguage::French, "french.xml", false},
-                      Shipped{SystemLanguage::German, "german.xml", false},
-                      Shipped{SystemLanguage::Italian, "italian.xml", false},
-                      Shipped{SystemLanguage::Japanese, "japanese.xml", true},
-                      Shipped{SystemLanguage::Russian, "russian.xml", false},
-                      Shipped{SystemLanguage::Spanish, "spanish.xml", false},
-                      Shipped{SystemLanguage::Swedish, "swedish.xml", false},
-                      Shipped{SystemLanguage::ChineseSimplified, "chinese_simplified.xml", true},
-                      Shipped{SystemLanguage::ChineseTraditional, "chinese_traditional.xml", true}),
+    ::testing::Values(
+        Shipped{SystemLanguage::English, "english.xml", false}, Shipped{SystemLanguage::Danish, "danish.xml", false},
+        Shipped{SystemLanguage::French, "french.xml", false}, Shipped{SystemLanguage::German, "german.xml", false},
+        Shipped{SystemLanguage::Italian, "italian.xml", false}, Shipped{SystemLanguage::Japanese, "japanese.xml", true},
+        Shipped{SystemLanguage::Russian, "russian.xml", false}, Shipped{SystemLanguage::Spanish, "spanish.xml", false},
+        Shipped{SystemLanguage::Swedish, "swedish.xml", false},
+        Shipped{SystemLanguage::ChineseSimplified, "chinese_simplified.xml", true},
+        Shipped{SystemLanguage::ChineseTraditional, "chinese_traditional.xml", true}),
     [](const ::testing::TestParamInfo<Shipped>& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));

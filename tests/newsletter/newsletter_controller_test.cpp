@@ -297,19 +297,16 @@ TEST_P(NewsletterUploadTest, OutcomeDecidesTheStateTheFlagAndTheReport) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, NewsletterUploadTest,
-                         ::testing::Values(OutcomeCase{"Ok", 200, false, true},
-                                           OutcomeCase{"Redirect", 302, false, true},
-                                           OutcomeCase{"NotFound", 404, false, false},
-                                           OutcomeCase{"ServerError", 500, false, false},
-                                           OutcomeCase{"Refused", 0, false, false},
-                                           OutcomeCase{"HeldPastTheLimit", 200, true, false},
-                                           // The server has the address once it answers; what it
-                                           // sends back is not read, however long.
-                                           OutcomeCase{"OkWithAReplyOverTheBodyLimit", 200, false, true, 100000},
-                                           OutcomeCase{"ServerErrorWithAReplyOverTheBodyLimit", 500, false, false,
-                                                       100000}),
-                         [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, NewsletterUploadTest,
+    ::testing::Values(OutcomeCase{"Ok", 200, false, true}, OutcomeCase{"Redirect", 302, false, true},
+                      OutcomeCase{"NotFound", 404, false, false}, OutcomeCase{"ServerError", 500, false, false},
+                      OutcomeCase{"Refused", 0, false, false}, OutcomeCase{"HeldPastTheLimit", 200, true, false},
+                      // The server has the address once it answers; what it
+                      // sends back is not read, however long.
+                      OutcomeCase{"OkWithAReplyOverTheBodyLimit", 200, false, true, 100000},
+                      OutcomeCase{"ServerErrorWithAReplyOverTheBodyLimit", 500, false, false, 100000}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
 
 TEST(NewsletterControllerTest, FailureWhileTheMenuShowsIsReplacedByTheFormInTheNextFrame) {
   FormServer server(500);
@@ -371,20 +368,20 @@ TEST(NewsletterControllerTest, AddressPatternDecidesTappableAndTap) {
     bool valid;
   };
   const Case cases[] = {
-      {"a@example.co", true},            // last label of 2 ASCII letters
+      {"a@example.co", true},  // last label of 2 ASCII letters
       {"a@example.com", true},
-      {"a@example.info", true},          // 4
-      {"a@example.c", false},            // 1
-      {"a@example.email", false},        // 5
+      {"a@example.info", true},    // 4
+      {"a@example.c", false},      // 1
+      {"a@example.email", false},  // 5
       {"a@mail.example.de", true},
       {"a@my-host.org", true},
-      {"a@example.dé", false},           // the last label is ASCII letters only
+      {"a@example.dé", false},  // the last label is ASCII letters only
       {"a@1.2.3.4", true},
-      {"a@999.0.256.999", true},         // digit groups are not range-checked
+      {"a@999.0.256.999", true},  // digit groups are not range-checked
       {"a@1.2.3", false},
       {"a@1.2.3.4.5", false},
       {"a@1234.1.1.1", false},
-      {"müller@example.de", true},       // Unicode letters in the local part
+      {"müller@example.de", true},  // Unicode letters in the local part
       {"пётр.иванов@example.ru", true},
       {"山田@example.jp", true},
       {"o'brien+x@example.ie", true},

@@ -96,7 +96,8 @@ class BuoyancyTest : public ::testing::Test {
   // A finger that begins, then moves by `delta` pixels each frame, for `frames` frames in all.
   void Hold(int id, int frames, Vec2 delta = {}) {
     Frame({Finger(id, Centre(), {}, TouchPhase::Began)});
-    for (int i = 1; i < frames; ++i) Frame({Finger(id, Centre(), delta, delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved)});
+    for (int i = 1; i < frames; ++i)
+      Frame({Finger(id, Centre(), delta, delta == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved)});
   }
   int snapsPlayed() { return engine.FindSystem<AudioMixer>()->activeOneShotCount(); }
 
@@ -326,7 +327,10 @@ TEST_F(BuoyancyTest, BodyBelowMaxDepthIsPutBackExactlyInTheNextStep) {
 TEST_F(BuoyancyTest, AStillOrRisingFingerBreaksItsRopeOnceTheWindowIsFull) {
   engine.time().fixedDeltaTime = kNoPhysics;
   engine.ActivateScene();
-  struct Case { const char* what; float percent; };
+  struct Case {
+    const char* what;
+    float percent;
+  };
   const Case cases[] = {{"still", 0}, {"moving up", 1}};
   int id = 0;
   for (const Case& c : cases) {
@@ -427,11 +431,30 @@ TEST_F(BuoyancyTest, InspectListsTheDocumentedFields) {
   Frame({});
   Inspector reader = Inspector::Reader(scene);
   buoyancy->Inspect(reader);
-  for (const char* name : {"useRopes", "checkHit", "checkRadius", "centerAnchor", "ropeSpring",
-                           "ropeSpringTightenTime", "minRopeSpeed", "maxRopeSpeed", "surface", "slipVelocity",
-                           "buoyancyForceRope", "buoyancyForce", "touchSensitivity", "touchBoost", "drag",
-                           "angularDrag", "maxDepth", "ropeStressAudio", "ropeSnapAudio", "origDrag",
-                           "origAngularDrag", "rb", "bForce", "ropes"})
+  for (const char* name : {"useRopes",
+                           "checkHit",
+                           "checkRadius",
+                           "centerAnchor",
+                           "ropeSpring",
+                           "ropeSpringTightenTime",
+                           "minRopeSpeed",
+                           "maxRopeSpeed",
+                           "surface",
+                           "slipVelocity",
+                           "buoyancyForceRope",
+                           "buoyancyForce",
+                           "touchSensitivity",
+                           "touchBoost",
+                           "drag",
+                           "angularDrag",
+                           "maxDepth",
+                           "ropeStressAudio",
+                           "ropeSnapAudio",
+                           "origDrag",
+                           "origAngularDrag",
+                           "rb",
+                           "bForce",
+                           "ropes"})
     EXPECT_TRUE(reader.out().contains(name)) << name;
   EXPECT_EQ(reader.out()["ropeStressAudio"], "Stress:AudioSource");
   Inspector writer = Inspector::Writer(scene, "maxDepth", -12);
@@ -466,7 +489,8 @@ std::vector<float> Replay() {
     t.push_back(Finger(0, a, {1.5f, -12.f}, pa));
     if (f >= 30 && f < 150) {
       c += Vec2{-2.f, -25.f};
-      t.push_back(Finger(1, c, {-2.f, -25.f}, f == 30 ? TouchPhase::Began : (f == 149 ? TouchPhase::Ended : TouchPhase::Moved)));
+      t.push_back(Finger(1, c, {-2.f, -25.f},
+                         f == 30 ? TouchPhase::Began : (f == 149 ? TouchPhase::Ended : TouchPhase::Moved)));
     }
     e.input().BeginFrame();
     e.input().SetTouches(t);

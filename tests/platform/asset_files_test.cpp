@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/engine.h"
@@ -89,9 +90,9 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
     const char* name;
     bool ok;
     bool tooLarge;
-    uint64_t size;        // checked when tooLarge; 0: only that it is over the limit
-    const char* error;    // a fragment, when !ok
-    size_t bytes;         // when ok
+    uint64_t size;      // checked when tooLarge; 0: only that it is over the limit
+    const char* error;  // a fragment, when !ok
+    size_t bytes;       // when ok
   };
   const Case cases[] = {
       {"fifo.xml", false, false, 0, "Couldn't open fifo.xml (not a regular file)", 0},
@@ -105,13 +106,16 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
   };
   constexpr size_t kLimit = 1000;
 
-  Engine engine(EngineServices{.assetsRoot = folder.root()});
+  EngineServices services;
+  services.assetsRoot = folder.root();
+  Engine engine(std::move(services));
   engine.CreateEmptyScene();
   engine.ActivateScene();
   engine.Frame(1.f / 60);
   std::vector<std::optional<AssetFiles::Result>> results(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    engine.files().ReadAsync(cases[i].name, [&results, i](const AssetFiles::Result& r) { results[i] = r; }, kLimit);
+    engine.files().ReadAsync(
+        cases[i].name, [&results, i](const AssetFiles::Result& r) { results[i] = r; }, kLimit);
   }
   engine.Frame(1.f / 60);  // the frame after the one that started them
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -130,7 +134,9 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
     }
     if (c.tooLarge) {
       EXPECT_GT(r.size, kLimit);
-      if (c.size != 0) EXPECT_EQ(r.size, c.size);
+      if (c.size != 0) {
+        EXPECT_EQ(r.size, c.size);
+      }
     }
   }
   EXPECT_FALSE(engine.files().busy());

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,27 +12,15 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
+#include "tests/testing/tone.h"
 
 namespace lull {
 namespace {
 
-constexpr int kRate = 48000;
+using testing::Level;
+using testing::Sine;
+constexpr int kRate = testing::kToneRate;
 constexpr float kFrame = 1.f / 60;  // 800 output frames at kRate
-
-AudioClip Sine(float hz, float amplitude, float seconds, int channels = 1) {
-  const int frames = static_cast<int>(std::lround(seconds * kRate));
-  std::vector<float> s(static_cast<size_t>(frames * channels));
-  for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c)
-      s[static_cast<size_t>(i * channels + c)] =
-          amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / kRate));
-  return AudioClip(kRate, channels, std::move(s), "sine");
-}
-
-// A constant level: what one voice adds to the output is then readable sample by sample.
-AudioClip Level(float value, float seconds) {
-  return AudioClip(kRate, 1, std::vector<float>(static_cast<size_t>(std::lround(seconds * kRate)), value), "level");
-}
 
 // 0 at the start rising to 1 at the end: a sample's value says where in the clip it came from.
 AudioClip Ramp(float seconds) {
@@ -67,17 +54,11 @@ struct Rig {
     return rendered.at(static_cast<size_t>(std::lround(t * kRate)) * 2 + static_cast<size_t>(channel));
   }
   double Rms(double t0, double t1) const {
-    auto a = static_cast<size_t>(t0 * kRate), b = static_cast<size_t>(t1 * kRate);
-    double sum = 0;
-    for (size_t i = a; i < b; ++i) sum += double(rendered.at(2 * i)) * rendered.at(2 * i);
-    return std::sqrt(sum / static_cast<double>(b - a));
+    return testing::Rms(std::span<const float>(rendered), static_cast<size_t>(t0 * kRate),
+                        static_cast<size_t>(t1 * kRate), 2);
   }
   // Output frames up to the last one that is not silent.
-  size_t SoundingFrames() const {
-    for (size_t i = rendered.size() / 2; i > 0; --i)
-      if (std::fabs(rendered[2 * i - 2]) > 1e-4f) return i;
-    return 0;
-  }
+  size_t SoundingFrames() const { return testing::SoundingLength(std::span<const float>(rendered), 2); }
 
   Engine engine;
   AudioMixer& mixer;
@@ -97,7 +78,11 @@ TEST(AudioMixerLoopback, VolumeAndMuteScaleTheRenderedLevel) {
   const double full = ref.Rms(0.1, 1.1);
   EXPECT_NEAR(full, 0.5 / std::sqrt(2.0), 0.005) << "a mono clip at volume 1 plays at its own level";
 
-  struct Case { float volume; bool mute; double ratio; };
+  struct Case {
+    float volume;
+    bool mute;
+    double ratio;
+  };
   for (Case c : {Case{0.5f, false, 0.5}, Case{0.25f, false, 0.25}, Case{0, false, 0}, Case{2, false, 1},
                  Case{-1, false, 0}, Case{1, true, 0}}) {
     Rig rig(AudioMixer::Mode::Loopback);
@@ -169,7 +154,9 @@ TEST(AudioMixerLoopback, StereoClipKeepsItsChannelsAndMonoPlaysOnBoth) {
 
 TEST(AudioMixerLoopback, PitchChangesHowLongAClipPlays) {
   const AudioClip clip = Level(0.5f, 0.51f);
-  struct Case { float pitch; };
+  struct Case {
+    float pitch;
+  };
   for (Case c : {Case{1}, Case{2}, Case{0.5f}}) {
     Rig rig(AudioMixer::Mode::Loopback);
     AudioSource& s = rig.Add(&clip);
@@ -204,9 +191,12 @@ TEST(AudioMixerLoopback, OneShotsOverlapTheLoopAndEachOther) {
   EXPECT_EQ(rig.mixer.activeOneShotCount(), 2);
   rig.Run(0.6f);
   // Windows in seconds: the bed alone, + the first one-shot, + both, + the second, the bed again.
-  struct Window { double t; float level; };
-  for (Window w : {Window{0.1, 0.2f}, Window{0.25, 0.5f}, Window{0.4, 0.65f}, Window{0.5, 0.35f},
-                   Window{0.7, 0.2f}, Window{0.85, 0.2f}}) {
+  struct Window {
+    double t;
+    float level;
+  };
+  for (Window w : {Window{0.1, 0.2f}, Window{0.25, 0.5f}, Window{0.4, 0.65f}, Window{0.5, 0.35f}, Window{0.7, 0.2f},
+                   Window{0.85, 0.2f}}) {
     EXPECT_NEAR(rig.At(w.t, 0), w.level, 2e-3f) << "at " << w.t << " s";
     EXPECT_NEAR(rig.At(w.t, 1), w.level, 2e-3f) << "at " << w.t << " s";
   }
@@ -240,7 +230,11 @@ TEST(AudioMixerLoopback, StopSilencesTheLoopAndItsOneShots) {
 TEST(AudioMixerLoopback, PlaybackStartsWhereThePositionWasSet) {
   const AudioClip ramp = Ramp(1);
   enum class Order { SetThenPlay, PlayThenSet, SeekWhilePlaying, WrapWhenLooping };
-  struct Case { Order order; float set; float expected; };
+  struct Case {
+    Order order;
+    float set;
+    float expected;
+  };
   for (Case c : {Case{Order::SetThenPlay, 0.5f, 0.5f}, Case{Order::PlayThenSet, 0.7f, 0.7f},
                  Case{Order::SeekWhilePlaying, 0.25f, 0.25f}, Case{Order::WrapWhenLooping, 1.6f, 0.6f}}) {
     Rig rig(AudioMixer::Mode::Loopback);
@@ -404,7 +398,9 @@ TEST_P(AudioTimeline, OneShotsEndAndTheOldestGivesWayWhenAllVoicesAreBusy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AudioTimeline, ::testing::Values(AudioMixer::Mode::Loopback, AudioMixer::Mode::None),
-                         [](const auto& info) { return info.param == AudioMixer::Mode::None ? "NoDevice" : "Loopback"; });
+                         [](const auto& info) {
+                           return info.param == AudioMixer::Mode::None ? "NoDevice" : "Loopback";
+                         });
 
 TEST(AudioMixerNoDevice, EnvironmentSwitchesTheDeviceOffWithOneLogLine) {
   const char* old = std::getenv("LULL_AUDIO");
@@ -425,11 +421,18 @@ TEST(AudioMixerNoDevice, EnvironmentSwitchesTheDeviceOffWithOneLogLine) {
     EXPECT_FALSE(rig.mixer.SetMode(AudioMixer::Mode::Loopback)) << "the mode is fixed once open";
   }
   if (old) setenv("LULL_AUDIO", saved.c_str(), 1);
-  else unsetenv("LULL_AUDIO");
+  else
+    unsetenv("LULL_AUDIO");
 }
 
 TEST(AudioClip, ShapesFromTheSynthesizer) {
-  struct Case { int rate; int channels; size_t values; int frames; float length; };
+  struct Case {
+    int rate;
+    int channels;
+    size_t values;
+    int frames;
+    float length;
+  };
   for (Case c : {Case{44100, 1, 44100, 44100, 1.f}, Case{48000, 2, 48001, 24000, 0.5f}, Case{48000, 3, 300, 0, 0},
                  Case{0, 1, 100, 0, 0}}) {
     AudioClip clip(c.rate, c.channels, std::vector<float>(c.values, 0.1f));

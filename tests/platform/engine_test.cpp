@@ -167,8 +167,8 @@ TEST_F(EngineTest, HooksThatAddOrDestroyDuringAWalkTakeEffectAtTheDefinedPoint) 
     Act act;
   };
   std::vector<Case> cases;
-  for (Act act : {Act::AddToOwnObject, Act::CreateUnderParent, Act::DestroyOwnObject, Act::DestroySibling,
-                  Act::DestroyParent}) {
+  for (Act act :
+       {Act::AddToOwnObject, Act::CreateUnderParent, Act::DestroyOwnObject, Act::DestroySibling, Act::DestroyParent}) {
     cases.push_back({Hook::Activate, false, act});
     cases.push_back({Hook::Activate, true, act});
     cases.push_back({Hook::Start, true, act});
@@ -197,11 +197,21 @@ TEST_F(EngineTest, HooksThatAddOrDestroyDuringAWalkTakeEffectAtTheDefinedPoint) 
       if (fired) return;
       fired = true;
       switch (act) {
-        case Act::AddToOwnObject: a.AddComponent<Recorder>("new"); break;
-        case Act::CreateUnderParent: s.CreateObject("n", &p).AddComponent<Recorder>("new"); break;
-        case Act::DestroyOwnObject: s.Destroy(a); break;
-        case Act::DestroySibling: s.Destroy(b); break;
-        case Act::DestroyParent: s.Destroy(p); break;
+        case Act::AddToOwnObject:
+          a.AddComponent<Recorder>("new");
+          break;
+        case Act::CreateUnderParent:
+          s.CreateObject("n", &p).AddComponent<Recorder>("new");
+          break;
+        case Act::DestroyOwnObject:
+          s.Destroy(a);
+          break;
+        case Act::DestroySibling:
+          s.Destroy(b);
+          break;
+        case Act::DestroyParent:
+          s.Destroy(p);
+          break;
       }
     };
     (c.hook == Hook::Activate ? hooker.onActivate : c.hook == Hook::Start ? hooker.onStart : hooker.onFrame) = act;
@@ -247,7 +257,9 @@ TEST_F(EngineTest, HooksThatAddOrDestroyDuringAWalkTakeEffectAtTheDefinedPoint) 
     for (const std::string& tag : gone) {
       std::vector<std::string> entries = EntriesOf(trace, tag);
       EXPECT_EQ(std::count(entries.begin(), entries.end(), "teardown"), 1) << tag;
-      if (!entries.empty()) EXPECT_EQ(entries.back(), "teardown") << tag << ": a hook ran after destruction";
+      if (!entries.empty()) {
+        EXPECT_EQ(entries.back(), "teardown") << tag << ": a hook ran after destruction";
+      }
       std::vector<std::string> later(trace.begin() + static_cast<std::ptrdiff_t>(before), trace.end());
       EXPECT_TRUE(EntriesOf(later, tag).empty()) << tag << " ran hooks after its destruction";
     }
@@ -280,7 +292,10 @@ TEST_F(EngineTest, FixedStepsFollowScaledTimeAndAreCapped) {
   };
   engine.time().fixedDeltaTime = 0.02f;
   engine.time().maxPhysicsStepsPerFrame = 3;
-  struct Case { float timeScale, dt; int steps; };
+  struct Case {
+    float timeScale, dt;
+    int steps;
+  };
   // 0.05 s at scale 1 makes two steps and carries 0.01; the next 0.01 completes a third.
   for (Case c : {Case{1, 0.05f, 2}, Case{1, 0.01f, 1}, Case{0, 0.1f, 0}, Case{1, 0.3f, 3}, Case{0.5f, 0.04f, 1}}) {
     engine.time().timeScale = c.timeScale;
@@ -310,8 +325,14 @@ TEST_F(EngineTest, AssetReadsCompleteInALaterFrame) {
   int done = 0;
   bool ok = true;
   a.onFrame = [&] {
-    engine.files().ReadAsync("english.xml", [&](const AssetFiles::Result& r) { ++done; ok = r.ok; });
-    engine.files().ReadAsync("../CMakeLists.txt", [&](const AssetFiles::Result& r) { ++done; ok = ok && !r.ok; });
+    engine.files().ReadAsync("english.xml", [&](const AssetFiles::Result& r) {
+      ++done;
+      ok = r.ok;
+    });
+    engine.files().ReadAsync("../CMakeLists.txt", [&](const AssetFiles::Result& r) {
+      ++done;
+      ok = ok && !r.ok;
+    });
     a.onFrame = nullptr;
   };
   engine.Frame(0.01f);

@@ -31,8 +31,7 @@ using lull::testing::RawReplyServer;
 
 // Frames are simulated by Poll calls; between them the driver waits for socket activity so the
 // loop does not spin. The cap only guards against a hang: a healthy run needs a few dozen polls.
-template <typename Done>
-bool PollUntil(HttpClient& client, Done done, int maxPolls = 5000) {
+template <typename Done> bool PollUntil(HttpClient& client, Done done, int maxPolls = 5000) {
   for (int i = 0; i < maxPolls; ++i) {
     if (done()) return true;
     client.WaitForActivity(std::chrono::milliseconds(10));
@@ -51,7 +50,8 @@ HttpResponse Fetch(HttpClient& client, const std::string& url) {
 HttpResponse Post(HttpClient& client, const std::string& url, const std::vector<FormField>& fields,
                   HttpBody body = HttpBody::Keep) {
   std::optional<HttpResponse> result;
-  client.PostForm(url, fields, [&](HttpResponse r) { result = std::move(r); }, body);
+  client.PostForm(
+      url, fields, [&](HttpResponse r) { result = std::move(r); }, body);
   EXPECT_TRUE(PollUntil(client, [&] { return result.has_value(); })) << url;
   return result.value_or(HttpResponse{});
 }
@@ -70,8 +70,8 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
 }
 
 // 3 x 2 pixels: red, green, blue on top; white, transparent black, half-transparent grey below.
-const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                      255, 255, 255, 255, 0, 0, 0, 0, 128, 128, 128, 128};
+const std::vector<uint8_t> kPixels = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                      255, 255, 255, 255, 0, 0,   0, 0,   128, 128, 128, 128};
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -252,9 +252,8 @@ TEST(HttpClientRawReplyTest, ServerTextThatIsNotUtf8ReachesEveryWriterRepaired) 
       {"valid UTF-8 passes unchanged", "HTTP/1.1 418 Caf\xc3\xa9\r\nContent-Length: 0\r\n\r\n", false,
        "HTTP/1.1 418 Caf\u00E9"},
   };
-  const std::string file = (std::filesystem::temp_directory_path() /
-                            ("lull_raw_reply_" + std::to_string(::getpid()) + ".jsonl"))
-                               .string();
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("lull_raw_reply_" + std::to_string(::getpid()) + ".jsonl")).string();
   std::filesystem::remove(file);
   Log log;
   log.echoToStderr = false;
@@ -491,8 +490,10 @@ TEST_F(HttpClientTest, GetPictureDecodesPngAndReportsWhatIsNotAPicture) {
   const PictureResponse* missing = nullptr;
   for (const PictureResponse& r : results) {
     if (r.http.status == 404) missing = &r;
-    else if (r.hasImage) picture = &r;
-    else html = &r;
+    else if (r.hasImage)
+      picture = &r;
+    else
+      html = &r;
   }
   ASSERT_NE(picture, nullptr);
   ASSERT_NE(html, nullptr);
@@ -540,7 +541,8 @@ TEST(ImageDecodeTest, DecodesPngAndJpegAndRefusesTheRest) {
     ImageDecodeLimits limits;
   };
   std::vector<uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
-  std::vector<uint8_t> bmp = {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  std::vector<uint8_t> bmp = {'B', 'M',  0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0,
+                              0,   0x28, 0,    0, 0, 1, 0, 0, 0, 1, 0,    0, 0};
   const Bad bad[] = {
       {"empty", {}, {}},
       {"text", {'h', 'i'}, {}},

@@ -349,7 +349,7 @@ TEST(ParticleSimulationTest, RendererSeesOnlyTheLayersACameraDrawsAndOnlyActiveE
   other.SetActive(false);  // an inactive emitter neither simulates nor shows
   EXPECT_TRUE(visible(Camera::LayerBit(8)).empty());
   EXPECT_EQ(sparks.particleCount(), 0);
-  other.SetActive(true);   // and starts afresh (playOnAwake)
+  other.SetActive(true);  // and starts afresh (playOnAwake)
   EXPECT_TRUE(sparks.isPlaying());
   e.Run(0.1f, 60);
   EXPECT_NEAR(sparks.particleCount(), 6, 1);

@@ -82,9 +82,11 @@ TEST_F(PhysicsTest, UseGravityOffAndCustomGravity) {
 
 // v ← v × 1 ÷ (1 + drag × dt) every step: never reversed, never blown up, whatever drag and step.
 TEST_F(PhysicsTest, DragIsStableForAnyDragAndStep) {
-  struct Case { float drag, dt; };
-  const Case cases[] = {{0.5f, 0.02f}, {10, 0.02f}, {1e3f, 0.02f}, {1e6f, 0.02f}, {1e30f, 0.02f},
-                        {60, 0.2f}, {1e4f, 1.f / 3}, {-5, 0.02f}};
+  struct Case {
+    float drag, dt;
+  };
+  const Case cases[] = {{0.5f, 0.02f},  {10, 0.02f}, {1e3f, 0.02f},   {1e6f, 0.02f},
+                        {1e30f, 0.02f}, {60, 0.2f},  {1e4f, 1.f / 3}, {-5, 0.02f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "drag " << c.drag << " dt " << c.dt);
     Engine e;
@@ -146,7 +148,10 @@ TEST_F(PhysicsTest, ForceAtAPointSpinsTheBodyAndForceAtTheCentreDoesNot) {
 }
 
 TEST_F(PhysicsTest, ForceModesScaleByMassAsDocumented) {
-  struct Case { ForceMode mode; float expectedDv; };
+  struct Case {
+    ForceMode mode;
+    float expectedDv;
+  };
   // mass 4, force 8 along x, one step of 0.02 s.
   const Case cases[] = {{ForceMode::Force, 8.f / 4 * kDt},
                         {ForceMode::Acceleration, 8.f * kDt},
@@ -366,11 +371,13 @@ std::vector<float> RunTrajectory() {
   std::vector<Rigidbody*> bodies;
   for (int i = 0; i < 4; ++i) {
     SceneObject& o = s.CreateObject("b");
-    o.transform().localPosition = {0.3f * static_cast<float>(i), 1.f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i)};
+    o.transform().localPosition = {0.3f * static_cast<float>(i), 1.f + 1.1f * static_cast<float>(i),
+                                   0.1f * static_cast<float>(i)};
     auto& rb = o.AddComponent<Rigidbody>();
     rb.drag = 0.3f;
     if (i % 2) o.AddComponent<BoxCollider>();
-    else o.AddComponent<SphereCollider>();
+    else
+      o.AddComponent<SphereCollider>();
     bodies.push_back(&rb);
   }
   e.ActivateScene();

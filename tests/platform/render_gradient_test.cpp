@@ -33,28 +33,28 @@ Gradient ThreeColours(GradientMode mode) {
 
 TEST(GradientTest, BlendInterpolatesBetweenKeysAndHoldsTheEndsOutside) {
   Check(ThreeColours(GradientMode::Blend), {
-      {-1.0f, {1, 0, 0, 1}},       // clamped to 0
-      {0.0f, {1, 0, 0, 1}},        // before the first colour key: its colour
-      {0.1f, {1, 0, 0, 0.8f}},     // alpha falls from 1 at 0 to 0 at 0.5
-      {0.2f, {1, 0, 0, 0.6f}},
-      {0.4f, {0.5f, 0.5f, 0, 0.2f}},
-      {0.5f, {0.25f, 0.75f, 0, 0}},
-      {0.6f, {0, 1, 0, 0}},        // after the last alpha key: its alpha
-      {0.8f, {0, 0.5f, 0.5f, 0}},
-      {1.0f, {0, 0, 1, 0}},
-      {3.0f, {0, 0, 1, 0}},
-  });
+                                               {-1.0f, {1, 0, 0, 1}},    // clamped to 0
+                                               {0.0f, {1, 0, 0, 1}},     // before the first colour key: its colour
+                                               {0.1f, {1, 0, 0, 0.8f}},  // alpha falls from 1 at 0 to 0 at 0.5
+                                               {0.2f, {1, 0, 0, 0.6f}},
+                                               {0.4f, {0.5f, 0.5f, 0, 0.2f}},
+                                               {0.5f, {0.25f, 0.75f, 0, 0}},
+                                               {0.6f, {0, 1, 0, 0}},  // after the last alpha key: its alpha
+                                               {0.8f, {0, 0.5f, 0.5f, 0}},
+                                               {1.0f, {0, 0, 1, 0}},
+                                               {3.0f, {0, 0, 1, 0}},
+                                           });
 }
 
 TEST(GradientTest, FixedTakesTheNextKeyUpToAndIncludingItsTime) {
   Check(ThreeColours(GradientMode::Fixed), {
-      {0.0f, {1, 0, 0, 1}},
-      {0.2f, {1, 0, 0, 0}},
-      {0.21f, {0, 1, 0, 0}},
-      {0.6f, {0, 1, 0, 0}},
-      {0.61f, {0, 0, 1, 0}},
-      {1.0f, {0, 0, 1, 0}},
-  });
+                                               {0.0f, {1, 0, 0, 1}},
+                                               {0.2f, {1, 0, 0, 0}},
+                                               {0.21f, {0, 1, 0, 0}},
+                                               {0.6f, {0, 1, 0, 0}},
+                                               {0.61f, {0, 0, 1, 0}},
+                                               {1.0f, {0, 0, 1, 0}},
+                                           });
 }
 
 TEST(GradientTest, SingleKeysAndKeysAtEqualTimes) {

@@ -59,7 +59,8 @@ TEST(MaterialTest, ParametersOfEachKindSetAndReadBack) {
   Material m(&s);
   EXPECT_EQ(m.shader(), &s);
   // Declared by the shader: present from the start, reading as zero.
-  for (const char* name : {"_MainTex", "_Color", "_Bottom", "_Threshold", "_Scale"}) EXPECT_TRUE(m.HasProperty(name)) << name;
+  for (const char* name : {"_MainTex", "_Color", "_Bottom", "_Threshold", "_Scale"})
+    EXPECT_TRUE(m.HasProperty(name)) << name;
   EXPECT_FALSE(m.HasProperty("uModelViewProjection"));
   EXPECT_FALSE(m.HasProperty("_Lights"));
   EXPECT_FALSE(m.HasProperty("_Commented"));

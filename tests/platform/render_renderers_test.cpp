@@ -12,7 +12,9 @@
 namespace lull {
 namespace {
 
-template <class T> bool Has(const std::vector<T*>& v, const T* x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+template <class T> bool Has(const std::vector<T*>& v, const T* x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 class RenderersTest : public ::testing::Test {
  protected:

@@ -18,7 +18,6 @@
 #include "platform/scene/engine.h"
 #include "tests/testing/allocation_counter.h"
 
-
 namespace lull {
 namespace {
 

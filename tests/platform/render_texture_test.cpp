@@ -24,8 +24,8 @@ void ExpectColor(Color got, Color want, float tol = 0.5f / 255 + 1e-6f) {
 
 // 3 × 2 pixels as a decoder delivers them: top row first.
 const std::vector<uint8_t> kTopFirst = {
-    10, 0, 0, 255,  20, 0, 0, 255,  30, 0, 0, 255,   // top row
-    40, 0, 0, 255,  50, 0, 0, 255,  60, 0, 0, 128,   // bottom row
+    10, 0, 0, 255, 20, 0, 0, 255, 30, 0, 0, 255,  // top row
+    40, 0, 0, 255, 50, 0, 0, 255, 60, 0, 0, 128,  // bottom row
 };
 
 TEST(TextureTest, DecodedPicturesAreStoredBottomRowFirst) {
@@ -38,7 +38,7 @@ TEST(TextureTest, DecodedPicturesAreStoredBottomRowFirst) {
   ExpectColor(t.GetPixel(0, 0), {40 / 255.f, 0, 0, 1});  // bottom-left
   ExpectColor(t.GetPixel(2, 0), {60 / 255.f, 0, 0, 128 / 255.f});
   ExpectColor(t.GetPixel(0, 1), {10 / 255.f, 0, 0, 1});  // top-left
-  EXPECT_EQ(t.rawRGBA()[0], 40);  // the upload starts with the bottom row too
+  EXPECT_EQ(t.rawRGBA()[0], 40);                         // the upload starts with the bottom row too
 
   Texture b(1, 1);
   ASSERT_TRUE(b.LoadRGBA(3, 2, kTopFirst, TextureRowOrder::BottomFirst));
@@ -63,10 +63,9 @@ TEST(TextureTest, CoordinatesOutsideFollowTheWrapMode) {
     uint8_t red;  // red byte of the pixel read
   };
   const Case cases[] = {
-      {TextureWrapMode::Clamp, -1, 0, 40},   {TextureWrapMode::Clamp, 5, 0, 60},
-      {TextureWrapMode::Clamp, 1, 9, 20},    {TextureWrapMode::Clamp, -3, -3, 40},
-      {TextureWrapMode::Repeat, -1, 0, 60},  {TextureWrapMode::Repeat, 3, 0, 40},
-      {TextureWrapMode::Repeat, 4, 3, 20},   {TextureWrapMode::Repeat, -4, -1, 30},
+      {TextureWrapMode::Clamp, -1, 0, 40},  {TextureWrapMode::Clamp, 5, 0, 60},    {TextureWrapMode::Clamp, 1, 9, 20},
+      {TextureWrapMode::Clamp, -3, -3, 40}, {TextureWrapMode::Repeat, -1, 0, 60},  {TextureWrapMode::Repeat, 3, 0, 40},
+      {TextureWrapMode::Repeat, 4, 3, 20},  {TextureWrapMode::Repeat, -4, -1, 30},
   };
   for (const Case& c : cases) {
     t.wrapMode = c.mode;
@@ -79,7 +78,7 @@ TEST(TextureTest, PixelEditsUploadOnlyAfterApply) {
   EXPECT_EQ(t.version(), 1u);
   ExpectColor(t.GetPixel(3, 1), Color::clear());
   t.SetPixel(3, 1, {1, 0.5f, 0.25f, 2.f});  // above 1 is clamped: 8-bit storage
-  t.SetPixel(4, 0, Color::white());          // outside: ignored
+  t.SetPixel(4, 0, Color::white());         // outside: ignored
   t.SetPixel(-1, 0, Color::white());
   EXPECT_EQ(t.version(), 1u);
   t.Apply();

@@ -30,7 +30,10 @@ const Outside kOutside[] = {
     {"folder name", "Couldn't open /tmp/assets-\xe9t\xe9/english.xml",
      "Couldn't open /tmp/assets-\uFFFDt\uFFFD/english.xml"},
     {"truncated at the end", "caf\xc3", "caf\uFFFD"},
-    {"valid text", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xf0\x9f\x98\x8a", "Gr\u00fc\u00dfe \u2014 \U0001F60A"},
+    {"valid text",
+     "Gr\xc3\xbc\xc3\x9f"
+     "e \xe2\x80\x94 \xf0\x9f\x98\x8a",
+     "Gr\u00fc\u00dfe \u2014 \U0001F60A"},
 };
 
 std::vector<nlohmann::json> ReadJsonLines(const std::string& path) {
@@ -43,9 +46,9 @@ std::vector<nlohmann::json> ReadJsonLines(const std::string& path) {
 class OutsideTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("lull_outside_text_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("lull_outside_text_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }

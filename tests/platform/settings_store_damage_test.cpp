@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/services/settings_store.h"
+#include "platform/text/regex.h"
 
 namespace lull {
 namespace {
@@ -58,7 +58,8 @@ void Sql(const fs::path& p, const char* sql) {
 void ManyRows(const fs::path& p) {
   SettingsStore s(p.string());
   SettingsStore::Batch batch(s);
-  for (int i = 0; i < 400; ++i) s.SetString("row" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+  for (int i = 0; i < 400; ++i)
+    s.SetString("row" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
   s.SetInt("count", 7);
 }
 
@@ -108,7 +109,8 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
        false},
       {"a prefs table without its primary key",
        [](const fs::path& p) {
-         Sql(p, "CREATE TABLE prefs (key TEXT, type INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('count', 0, 7);");
+         Sql(p,
+             "CREATE TABLE prefs (key TEXT, type INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('count', 0, 7);");
        },
        false},
       {"a folder in its place",
@@ -118,7 +120,8 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
        },
        false},
   };
-  const std::regex dated(R"(settings\.db\.damaged-\d{8}T\d{6}Z)");
+  const Regex dated(R"(settings\.db\.damaged-[0-9]{8}T[0-9]{6}Z)");
+  ASSERT_TRUE(dated.Ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path dir = CaseDir(std::string(c.name).substr(0, 12) + std::to_string(&c - cases));
@@ -132,7 +135,7 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
         ADD_FAILURE() << "nothing was moved aside";
         continue;
       }
-      EXPECT_TRUE(std::regex_match(fs::path(s.movedAside()).filename().string(), dated)) << s.movedAside();
+      EXPECT_TRUE(dated.FullMatch(fs::path(s.movedAside()).filename().string())) << s.movedAside();
       EXPECT_TRUE(fs::exists(s.movedAside()));
       EXPECT_NE(s.warning().find(s.movedAside()), std::string::npos) << s.warning();
       if (c.companions) {
@@ -217,8 +220,8 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
         {
           ChildChecks check;
           // Permissions bind an ordinary user only.
-          const bool readOnly = c.kind == Kind::ReadOnlyFolder || c.kind == Kind::ReadOnlyFolderUnlocked ||
-                                c.kind == Kind::ReadOnlyFile;
+          const bool readOnly =
+              c.kind == Kind::ReadOnlyFolder || c.kind == Kind::ReadOnlyFolderUnlocked || c.kind == Kind::ReadOnlyFile;
           if (readOnly && geteuid() == 0) {
             check(setgid(65534) == 0 && setuid(65534) == 0, "dropping to an ordinary user");
           }
@@ -231,8 +234,8 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
           };
           if (c.kind == Kind::FullAtOpen) fillTheDisk();
           auto s = std::make_unique<SettingsStore>(path.string(), c.kind == Kind::ReadOnlyFolderUnlocked
-                                                                     ? SettingsStore::Access::ReadOnly
-                                                                     : SettingsStore::Access::ReadWrite);
+                                                                      ? SettingsStore::Access::ReadOnly
+                                                                      : SettingsStore::Access::ReadWrite);
           if (c.kind == Kind::FullAfterOpen) fillTheDisk();
           check(s->ok(), "opens: " + s->error());
           check(s->GetInt("count") == 7, "the stored count is read: " + std::to_string(s->GetInt("count")));

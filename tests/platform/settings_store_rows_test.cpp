@@ -43,9 +43,10 @@ TEST(SettingsStoreRowsTest, RowsThatNoKeyCanReachAreSkippedAndTheRestLoad) {
   };
   for (const Case& c : cases) {
     std::string path = FreshDb("rows.db");
-    Exec(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
-               "INSERT INTO prefs VALUES ('count', 0, 3);"
-               "INSERT INTO prefs VALUES ('Profile.email', 2, 'a@b.co');");
+    Exec(path,
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+         "INSERT INTO prefs VALUES ('count', 0, 3);"
+         "INSERT INTO prefs VALUES ('Profile.email', 2, 'a@b.co');");
     Exec(path, c.rows);
     try {
       SettingsStore s(path);

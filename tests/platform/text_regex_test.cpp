@@ -29,25 +29,25 @@ TEST(RegexTest, AddressPatternTable) {
   const AddressCase cases[] = {
       {"a@b.co", true},
       {"first.last@example.com", true},
-      {"x@sub.domain.info", true},            // 4-letter last label
-      {"x@domain.c", false},                  // 1-letter last label
-      {"x@domain.museum", false},             // 6 letters
-      {"x@domain.email", false},              // 5 letters
-      {"x@domain.c0m", false},                // last label must be ASCII letters
-      {"x@domain.рф", false},                 // ... not any script's letters
-      {"x@my-host.org", true},                // hyphen in a label
+      {"x@sub.domain.info", true},  // 4-letter last label
+      {"x@domain.c", false},        // 1-letter last label
+      {"x@domain.museum", false},   // 6 letters
+      {"x@domain.email", false},    // 5 letters
+      {"x@domain.c0m", false},      // last label must be ASCII letters
+      {"x@domain.рф", false},       // ... not any script's letters
+      {"x@my-host.org", true},      // hyphen in a label
       {"x@1.2.3.4", true},
-      {"x@999.999.999.999", true},            // digit groups are not range-checked
+      {"x@999.999.999.999", true},  // digit groups are not range-checked
       {"x@1.2.3", false},
       {"x@1.2.3.4.5", false},
       {"x@1234.2.3.4", false},
-      {"o'brien+tag@example.com", true},      // symbols of the local part
+      {"o'brien+tag@example.com", true},  // symbols of the local part
       {"!#$%&'*+-/=?^_`{|}~@example.com", true},
-      {"müller@example.de", true},            // Unicode letters in the local part
+      {"müller@example.de", true},  // Unicode letters in the local part
       {"пользователь@example.ru", true},
       {"用户@example.cn", true},
-      {"ユーザー１２@example.jp", true},        // full-width digits are word characters
-      {"a..b@example.com", false},            // empty run between dots
+      {"ユーザー１２@example.jp", true},  // full-width digits are word characters
+      {"a..b@example.com", false},        // empty run between dots
       {".a@example.com", false},
       {"a.@example.com", false},
       {"a@@example.com", false},
@@ -55,7 +55,7 @@ TEST(RegexTest, AddressPatternTable) {
       {"a@", false},
       {"a b@example.com", false},
       {"", false},
-      {"a@b.co\n", false},                    // a trailing line feed is not part of an address
+      {"a@b.co\n", false},  // a trailing line feed is not part of an address
       {"\na@b.co", false},
   };
   for (const AddressCase& c : cases) {
@@ -88,11 +88,11 @@ TEST(RegexTest, CompileErrorIsReportedWithItsOffset) {
 TEST(RegexTest, InvalidUtf8SubjectIsRejectedDistinctly) {
   Regex address(kAddressPattern);
   const std::string subjects[] = {
-      "a\xff@example.com",          // byte that never occurs in UTF-8
-      "a\xc3@example.com",          // truncated two-byte sequence
-      "\xc0\xaf@example.com",       // overlong encoding of '/'
-      "\xed\xa0\x80@example.com",   // surrogate half
-      std::string("ab\xe2\x82", 4), // truncated at the very end
+      "a\xff@example.com",           // byte that never occurs in UTF-8
+      "a\xc3@example.com",           // truncated two-byte sequence
+      "\xc0\xaf@example.com",        // overlong encoding of '/'
+      "\xed\xa0\x80@example.com",    // surrogate half
+      std::string("ab\xe2\x82", 4),  // truncated at the very end
   };
   for (const std::string& s : subjects) {
     EXPECT_EQ(address.Match(s), RegexResult::InvalidUtf8) << s;

@@ -29,19 +29,19 @@ std::vector<NodeSummary> Summaries(XmlNode first) {
 
 TEST(XmlDocumentTest, TopLevelAndChildNodesHaveTheirKindsAndNames) {
   XmlDocument doc;
-  ASSERT_TRUE(doc.Parse(
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-      "<!DOCTYPE resources [ <!ELEMENT resources ANY> ]>\n"
-      "<!-- translators: keep ids -->\n"
-      "<?editor fold?>\n"
-      "<resources>\n"
-      "  <string id=\"id_minutes\">minutes</string>\n"
-      "  <!-- a note -->\n"
-      "  loose text\n"
-      "  <![CDATA[<raw> & text]]>\n"
-      "  <?target data here?>\n"
-      "  <String id=\"x\">capital</String>\n"
-      "</resources>\n"))
+  ASSERT_TRUE(
+      doc.Parse("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                "<!DOCTYPE resources [ <!ELEMENT resources ANY> ]>\n"
+                "<!-- translators: keep ids -->\n"
+                "<?editor fold?>\n"
+                "<resources>\n"
+                "  <string id=\"id_minutes\">minutes</string>\n"
+                "  <!-- a note -->\n"
+                "  loose text\n"
+                "  <![CDATA[<raw> & text]]>\n"
+                "  <?target data here?>\n"
+                "  <String id=\"x\">capital</String>\n"
+                "</resources>\n"))
       << doc.ErrorDescription();
 
   const std::vector<NodeSummary> top = {
@@ -148,8 +148,8 @@ TEST(XmlDocumentTest, MalformedDocumentsAreRejectedWithWhereAndWhy) {
       EXPECT_EQ(doc.Error().line, c.line);
       EXPECT_EQ(doc.Error().column, c.column);
       EXPECT_EQ(doc.ErrorDescription(), c.message + " at line " + std::to_string(c.line) + ", column " +
-                                            std::to_string(c.column) + " (byte offset " +
-                                            std::to_string(c.offset) + ")");
+                                            std::to_string(c.column) + " (byte offset " + std::to_string(c.offset) +
+                                            ")");
     }
   }
 }

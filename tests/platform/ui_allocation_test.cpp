@@ -17,7 +17,6 @@
 #include "tests/platform/ui_test_fixture.h"
 #include "tests/testing/allocation_counter.h"
 
-
 namespace lull::testing {
 namespace {
 
@@ -68,12 +67,12 @@ TEST_F(AllocationTest, SteadyFramesWithPointerInputAndTheDrawListDoNotAllocate) 
   long allocations;
   {
     AllocationScope counted;
-  frames(10, {540, 900}, {540, 1300});
-  for (int i = 0; i < 30; ++i) {
-    Mouse({540, 1300}, false);
-    ui().BuildDrawList(items);
-  }
-  frames(10, {400, Px({0, -400}).y}, {700, Px({0, -400}).y});
+    frames(10, {540, 900}, {540, 1300});
+    for (int i = 0; i < 30; ++i) {
+      Mouse({540, 1300}, false);
+      ui().BuildDrawList(items);
+    }
+    frames(10, {400, Px({0, -400}).y}, {700, Px({0, -400}).y});
     allocations = counted.count();
   }
   EXPECT_EQ(allocations, 0);

@@ -17,7 +17,8 @@ TEST_F(CanvasTest, ScaleFactorAndRectFollowTheScreen) {
     int w, h;
     float scale, width;
   };
-  for (Case c : {Case{1080, 1920, 1920.f / 1136, 639}, Case{1136, 1136, 1, 1136}, Case{2048, 1536, 1536.f / 1136, 1514.6667f}}) {
+  for (Case c :
+       {Case{1080, 1920, 1920.f / 1136, 639}, Case{1136, 1136, 1, 1136}, Case{2048, 1536, 1536.f / 1136, 1514.6667f}}) {
     engine.device().screenWidth = c.w;
     engine.device().screenHeight = c.h;
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale) << c.w << "x" << c.h;
@@ -51,15 +52,22 @@ TEST_F(CanvasTest, AnchorsPivotAndSizeDeltaPlaceTheRect) {
   struct Case {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-    Rect rect;         // expected local rect
-    Vec2 localPos;     // expected pivot position relative to the parent's centre
+    Rect rect;      // expected local rect
+    Vec2 localPos;  // expected pivot position relative to the parent's centre
   };
   const Case cases[] = {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {10, 20}, {-50, -20, 100, 40}, {10, 20}},
       {"top edge", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {100, 40}, {0, -5}, {-50, -40, 100, 40}, {0, 95}},
       {"bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {30, 30}, {5, 5}, {0, 0, 30, 30}, {-195, -95}},
       {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {-190, -80, 380, 160}, {0, 0}},
-      {"stretch wider than the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-500, -10}, {0, 0}, {50, -95, -100, 190}, {0, 0}},
+      {"stretch wider than the parent",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {-500, -10},
+       {0, 0},
+       {50, -95, -100, 190},
+       {0, 0}},
       {"horizontal band", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 30}, {0, 10}, {-200, 0, 400, 30}, {0, 10}},
   };
   SceneObject& parent = Element("Parent", nullptr, {400, 200});

@@ -25,9 +25,7 @@ class PassThroughImage : public Image {
 class RightHalfOnly : public Component, public RaycastFilter {
   LULL_COMPONENT(RightHalfOnly)
  public:
-  bool IsRaycastLocationValid(Vec2 p) const override {
-    return p.x >= GetComponent<RectTransform>()->screenCenter().x;
-  }
+  bool IsRaycastLocationValid(Vec2 p) const override { return p.x >= GetComponent<RectTransform>()->screenCenter().x; }
 };
 
 class EventSystemTest : public UiTest {

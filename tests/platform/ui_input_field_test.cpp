@@ -159,7 +159,8 @@ TEST_F(InputFieldTest, TheCaretIsDrawnAfterTheTextWhileFocused) {
   Type("WWW");
   c = caret();
   ASSERT_NE(c, nullptr);
-  EXPECT_NEAR(c->corners[0].x - x2, text->resolvedFont().MeasureWidth("WWW", 40, 68, FontStyle::Normal) * (1920.f / 1136), 6);
+  EXPECT_NEAR(c->corners[0].x - x2,
+              text->resolvedFont().MeasureWidth("WWW", 40, 68, FontStyle::Normal) * (1920.f / 1136), 6);
 }
 
 }  // namespace

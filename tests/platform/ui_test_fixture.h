@@ -28,8 +28,7 @@ class UiTest : public ::testing::Test {
   }
 
   // A child element of `size` canvas units centred at `pos` relative to the parent's centre.
-  SceneObject& Element(const std::string& name, SceneObject* parent = nullptr, Vec2 size = {100, 100},
-                       Vec2 pos = {}) {
+  SceneObject& Element(const std::string& name, SceneObject* parent = nullptr, Vec2 size = {100, 100}, Vec2 pos = {}) {
     SceneObject& o = scene->CreateObject(name, parent ? parent : canvasObj);
     auto& rt = o.AddComponent<RectTransform>();
     rt.sizeDelta = size;
@@ -54,7 +53,8 @@ class UiTest : public ::testing::Test {
   // Press at `from`, move to `to` in `steps` frames, optionally release there.
   void Drag(Vec2 from, Vec2 to, int steps, bool release = true) {
     Mouse(from, true);
-    for (int i = 1; i <= steps; ++i) Mouse(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), true);
+    for (int i = 1; i <= steps; ++i)
+      Mouse(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), true);
     if (release) Mouse(to, false);
   }
   void Tap(Vec2 px) {

@@ -15,9 +15,7 @@ namespace {
 
 class TextTest : public UiTest {
  protected:
-  TextTest() : obj(Element("Label", nullptr, {400, 100})), text(obj.AddComponent<Text>()) {
-    text.SetFontSize(40);
-  }
+  TextTest() : obj(Element("Label", nullptr, {400, 100})), text(obj.AddComponent<Text>()) { text.SetFontSize(40); }
   FontLibrary& fonts() { return engine.System<FontLibrary>(); }
   float WidthOf(const char* s) {
     text.SetText(s);
@@ -189,11 +187,13 @@ TEST_F(TextTest, LayoutWorkIsLinearAndLongTextsAreCut) {
       {"15 KB of words", words(15000), 400},
       {"15 KB of words unwrapped", words(15000), 0},
       {"a word after a short one", "ab " + oneWord(5000), 150},
-      {"a kana run", [] {
+      {"a kana run",
+       [] {
          std::string s;
          for (int i = 0; i < 3000; ++i) s += "\u3042";
          return s;
-       }(), 300},
+       }(),
+       300},
   };
   const Font& font = fonts().main();
   TextLayout layout;

@@ -17,19 +17,32 @@ TEST(DesktopLocaleTest, TagsMapToLanguages) {
     SystemLanguage want;
   };
   const Case cases[] = {
-      {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_SG", SystemLanguage::ChineseSimplified},
-      {"zh-Hans", SystemLanguage::ChineseSimplified},     {"zh-Hans-HK", SystemLanguage::ChineseSimplified},
-      {"zh_TW.Big5", SystemLanguage::ChineseTraditional}, {"zh_HK", SystemLanguage::ChineseTraditional},
-      {"zh-Hant", SystemLanguage::ChineseTraditional},    {"zh-Hant-CN", SystemLanguage::ChineseTraditional},
-      {"zh", SystemLanguage::Chinese},                    {"zh_XX", SystemLanguage::Chinese},
-      {"pt_BR.UTF-8", SystemLanguage::Portuguese},        {"pt", SystemLanguage::Portuguese},
-      {"de_DE@euro", SystemLanguage::German},             {"JA_jp", SystemLanguage::Japanese},
-      {"ru_RU.KOI8-R", SystemLanguage::Russian},          {"sv_SE", SystemLanguage::Swedish},
-      {"nb_NO", SystemLanguage::Norwegian},               {"sr@latin", SystemLanguage::SerboCroatian},
-      {"he_IL", SystemLanguage::Hebrew},                  {"iw", SystemLanguage::Hebrew},
-      {"C", SystemLanguage::English},                     {"C.UTF-8", SystemLanguage::English},
-      {"POSIX", SystemLanguage::English},                 {"en_GB", SystemLanguage::English},
-      {"xx_YY", SystemLanguage::Unknown},                 {"", SystemLanguage::Unknown},
+      {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+      {"zh_SG", SystemLanguage::ChineseSimplified},
+      {"zh-Hans", SystemLanguage::ChineseSimplified},
+      {"zh-Hans-HK", SystemLanguage::ChineseSimplified},
+      {"zh_TW.Big5", SystemLanguage::ChineseTraditional},
+      {"zh_HK", SystemLanguage::ChineseTraditional},
+      {"zh-Hant", SystemLanguage::ChineseTraditional},
+      {"zh-Hant-CN", SystemLanguage::ChineseTraditional},
+      {"zh", SystemLanguage::Chinese},
+      {"zh_XX", SystemLanguage::Chinese},
+      {"pt_BR.UTF-8", SystemLanguage::Portuguese},
+      {"pt", SystemLanguage::Portuguese},
+      {"de_DE@euro", SystemLanguage::German},
+      {"JA_jp", SystemLanguage::Japanese},
+      {"ru_RU.KOI8-R", SystemLanguage::Russian},
+      {"sv_SE", SystemLanguage::Swedish},
+      {"nb_NO", SystemLanguage::Norwegian},
+      {"sr@latin", SystemLanguage::SerboCroatian},
+      {"he_IL", SystemLanguage::Hebrew},
+      {"iw", SystemLanguage::Hebrew},
+      {"C", SystemLanguage::English},
+      {"C.UTF-8", SystemLanguage::English},
+      {"POSIX", SystemLanguage::English},
+      {"en_GB", SystemLanguage::English},
+      {"xx_YY", SystemLanguage::Unknown},
+      {"", SystemLanguage::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(DesktopLocale::FromTag(c.tag), c.want) << "tag \"" << c.tag << "\"";
 }
@@ -55,7 +68,8 @@ class LocaleEnvironment {
   ~LocaleEnvironment() {
     for (int i = 0; i < kCount; ++i) {
       if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
-      else unsetenv(kNames[i]);
+      else
+        unsetenv(kNames[i]);
     }
   }
   void Set(const char* name, const char* value) { setenv(name, value, 1); }

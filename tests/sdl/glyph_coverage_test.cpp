@@ -72,10 +72,18 @@ const Font& FontOf(const FontLibrary& fonts, SystemLanguage language, bool alter
 
 TEST(GlyphCoverage, EveryCharacterOfEveryLanguageHasAGlyph) {
   const SystemLanguage languages[] = {
-      SystemLanguage::English, SystemLanguage::Danish,  SystemLanguage::French,
-      SystemLanguage::German,  SystemLanguage::Italian, SystemLanguage::Japanese,
-      SystemLanguage::Russian, SystemLanguage::Spanish, SystemLanguage::Swedish,
-      SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional, SystemLanguage::Chinese,
+      SystemLanguage::English,
+      SystemLanguage::Danish,
+      SystemLanguage::French,
+      SystemLanguage::German,
+      SystemLanguage::Italian,
+      SystemLanguage::Japanese,
+      SystemLanguage::Russian,
+      SystemLanguage::Spanish,
+      SystemLanguage::Swedish,
+      SystemLanguage::ChineseSimplified,
+      SystemLanguage::ChineseTraditional,
+      SystemLanguage::Chinese,
   };
   // Composed by the program around the texts: times, sizes, the unlimited session length, the
   // ellipsis of a cut text and the separators of the statistics.

@@ -142,8 +142,8 @@ class RendererTest : public ::testing::Test {
   static ::testing::AssertionResult Near(Color got, Color want, float tol = 0.05f) {
     float d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
     if (d <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
   }
 
   std::unique_ptr<Engine> engine;

@@ -178,7 +178,8 @@ TEST_F(InputPumpTest, SyntheticEventsAreNotCountedTwice) {
   EXPECT_EQ(in.GetTouch(0).fingerId, 1);
   EXPECT_FALSE(in.GetMouseButton(0));
 
-  Frame({Finger(SDL_FINGERUP, 5, 0.5f, 0.5f), MouseButton(true, 20, 20), Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)});
+  Frame({Finger(SDL_FINGERUP, 5, 0.5f, 0.5f), MouseButton(true, 20, 20),
+         Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)});
   ASSERT_EQ(in.touchCount(), 2);
   EXPECT_EQ(in.GetTouch(0).fingerId, 0);
   EXPECT_EQ(in.GetTouch(1).fingerId, 1);
@@ -218,10 +219,10 @@ TEST_F(InputPumpTest, KeysTextQuitAndFullscreen) {
     SDL_Keycode sdl;
     Key key;
   };
-  const Case keys[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Return},
+  const Case keys[] = {{SDLK_ESCAPE, Key::Escape},   {SDLK_AC_BACK, Key::Escape},      {SDLK_RETURN, Key::Return},
                        {SDLK_KP_ENTER, Key::Return}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
-                       {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_HOME, Key::Home},
-                       {SDLK_END, Key::End}, {SDLK_SPACE, Key::Space}, {SDLK_F3, Key::F3}};
+                       {SDLK_LEFT, Key::Left},       {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},
+                       {SDLK_END, Key::End},         {SDLK_SPACE, Key::Space},         {SDLK_F3, Key::F3}};
   for (const Case& c : keys) {
     Frame({KeyEvent(true, c.sdl)});
     EXPECT_TRUE(in.GetKeyDown(c.key)) << SDL_GetKeyName(c.sdl);

@@ -74,7 +74,8 @@ class FlowFixture {
   // Presses at `from` and drags straight to `to` over `steps` frames, without releasing.
   void DragTo(Vec2 from, Vec2 to, int steps) {
     Mouse(from, true);
-    for (int i = 1; i <= steps; ++i) Mouse(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), true);
+    for (int i = 1; i <= steps; ++i)
+      Mouse(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), true);
   }
   // One press of the back key (down for one frame, then up).
   void Back() {

@@ -1,6 +1,5 @@
 #include "tests/ui/flow_scene.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "tests/testing/tone.h"
 #include "ui/image_no_raycast.h"
 #include "ui/pause_stats.h"
 #include "ui/scroll_offset.h"
@@ -36,15 +36,7 @@ namespace {
 // A short bell: 0.3 s of a decaying 880 Hz sine. Lives as long as the program, so sources never
 // outlive their clip.
 const AudioClip& BellClip() {
-  static const AudioClip clip = [] {
-    const int rate = 48000;
-    std::vector<float> pcm(static_cast<size_t>(rate * 3 / 10));
-    for (size_t i = 0; i < pcm.size(); ++i) {
-      float t = static_cast<float>(i) / rate;
-      pcm[i] = 0.5f * std::exp(-8 * t) * std::sin(2 * 3.14159265f * 880 * t);
-    }
-    return AudioClip(rate, 1, std::move(pcm), "bell");
-  }();
+  static const AudioClip clip = Sine(880, 0.5f, 0.3f, 8, "bell");
   return clip;
 }
 

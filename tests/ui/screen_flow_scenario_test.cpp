@@ -25,7 +25,8 @@ using nlohmann::json;
 std::string ReadScenario() {
   // The source tree: named by the environment, else the folder around the shipped assets.
   const char* src = std::getenv("LULL_SOURCE_DIR");
-  const std::filesystem::path root = src ? std::filesystem::path(src) : std::filesystem::path(AssetsDir()).parent_path();
+  const std::filesystem::path root =
+      src ? std::filesystem::path(src) : std::filesystem::path(AssetsDir()).parent_path();
   std::ifstream in(root / "tests/scenarios/screen_flow.json");
   std::stringstream ss;
   ss << in.rdbuf();

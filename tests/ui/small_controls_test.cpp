@@ -89,10 +89,14 @@ struct TitleCase {
 
 TEST(ScrollOffsetTitle, ShrinksOnlyTheTitleAndOnlyForTheWideScripts) {
   const TitleCase cases[] = {
-      {"Title 1", SystemLanguage::English, 1},          {"Title 1", SystemLanguage::Japanese, 0.8f},
-      {"Title 1", SystemLanguage::Chinese, 0.8f},       {"Title 1", SystemLanguage::ChineseSimplified, 0.8f},
-      {"Title 1", SystemLanguage::ChineseTraditional, 0.8f}, {"Title 1", SystemLanguage::Korean, 1},
-      {"Title 2", SystemLanguage::Japanese, 1},         {"Subtitle", SystemLanguage::Chinese, 1},
+      {"Title 1", SystemLanguage::English, 1},
+      {"Title 1", SystemLanguage::Japanese, 0.8f},
+      {"Title 1", SystemLanguage::Chinese, 0.8f},
+      {"Title 1", SystemLanguage::ChineseSimplified, 0.8f},
+      {"Title 1", SystemLanguage::ChineseTraditional, 0.8f},
+      {"Title 1", SystemLanguage::Korean, 1},
+      {"Title 2", SystemLanguage::Japanese, 1},
+      {"Subtitle", SystemLanguage::Chinese, 1},
   };
   for (const TitleCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + ToString(c.language));

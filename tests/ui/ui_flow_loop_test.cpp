@@ -27,8 +27,8 @@ namespace {
 constexpr float kGoodStep = 5;   // pixels a frame: about 3 reference units, inside the band 1..10
 constexpr float kFastStep = 50;  // about 30 reference units a frame: too fast
 const char* const kPauseHint = "This pause is 10 minutes long";
-const char* const kFastHint = "A little slower";     // "id_fast" in the shipped English file
-const char* const kSlowHint = "Keep moving, gently"; // "id_slow"
+const char* const kFastHint = "A little slower";      // "id_fast" in the shipped English file
+const char* const kSlowHint = "Keep moving, gently";  // "id_slow"
 
 // The rotation about z of a transform, degrees in (−180, 180].
 float ZDegrees(const Transform& t) {
@@ -338,8 +338,11 @@ TEST(UIFlowLoop, OneSessionStartPerSessionAtEveryFrameRate) {
     f.Release(rate * 4, dt);
     ASSERT_FALSE(f.s.sensor->isRunning());
     EXPECT_EQ(f.Count("session_start"), 1);
-    for (auto& e : f.engine->analytics().events())
-      if (e.event == "session_start") EXPECT_TRUE(e.props.empty()) << "the event carries nothing of its own";
+    for (auto& e : f.engine->analytics().events()) {
+      if (e.event == "session_start") {
+        EXPECT_TRUE(e.props.empty()) << "the event carries nothing of its own";
+      }
+    }
   }
 }
 

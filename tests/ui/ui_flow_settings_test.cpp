@@ -97,8 +97,8 @@ TEST(UIFlowSettings, DurationTextsAndTheUnlimitedSetting) {
   f.Start();
   UIFlow& flow = *f.s.flow;
   const DurationCase cases[] = {
-      {31, "\xE2\x88\x9E", false}, {30, "30", true}, {5, "05", true}, {1, "01", true},
-      {10.5f, "10", true},          {11.5f, "12", true}, {30.9f, "31", true},
+      {31, "\xE2\x88\x9E", false}, {30, "30", true},    {5, "05", true},     {1, "01", true},
+      {10.5f, "10", true},         {11.5f, "12", true}, {30.9f, "31", true},
   };
   for (const DurationCase& c : cases) {
     SCOPED_TRACE(c.minutes);

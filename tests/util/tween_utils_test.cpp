@@ -19,9 +19,12 @@ struct NamedCurve {
 
 const std::vector<NamedCurve>& Curves() {
   static const std::vector<NamedCurve> all = {
-      {"CubicEaseIn", TweenUtils::CubicEaseIn},   {"CubicEaseOut", TweenUtils::CubicEaseOut},
-      {"CubicEaseInOut", TweenUtils::CubicEaseInOut}, {"EaseInBack", TweenUtils::EaseInBack},
-      {"EaseOutBack", TweenUtils::EaseOutBack},   {"Bounce", TweenUtils::Bounce},
+      {"CubicEaseIn", TweenUtils::CubicEaseIn},
+      {"CubicEaseOut", TweenUtils::CubicEaseOut},
+      {"CubicEaseInOut", TweenUtils::CubicEaseInOut},
+      {"EaseInBack", TweenUtils::EaseInBack},
+      {"EaseOutBack", TweenUtils::EaseOutBack},
+      {"Bounce", TweenUtils::Bounce},
       {"Spring", TweenUtils::Spring},
   };
   return all;

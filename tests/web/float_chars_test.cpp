@@ -21,10 +21,36 @@ std::string Text(std::to_chars_result r, char* first) {
 
 const std::vector<double>& Values() {
   static const std::vector<double> values = {
-      0.0, -0.0, 1.0, -1.0, 0.5, 0.1, 1.0 / 3, 2.0 / 3, 100000.0, 1e5 + 1, 123456789.0, 1e20, 1e-7, 1.5e-5,
-      0.000123, 3.14159265358979, 1234.5, 99.99, 1e21, 7e22, 16777216.0, 0.05, 2.5, 60.0, 0.0166666,
-      std::numeric_limits<float>::max(), std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
-      std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+      0.0,
+      -0.0,
+      1.0,
+      -1.0,
+      0.5,
+      0.1,
+      1.0 / 3,
+      2.0 / 3,
+      100000.0,
+      1e5 + 1,
+      123456789.0,
+      1e20,
+      1e-7,
+      1.5e-5,
+      0.000123,
+      3.14159265358979,
+      1234.5,
+      99.99,
+      1e21,
+      7e22,
+      16777216.0,
+      0.05,
+      2.5,
+      60.0,
+      0.0166666,
+      std::numeric_limits<float>::max(),
+      std::numeric_limits<float>::min(),
+      std::numeric_limits<float>::denorm_min(),
+      std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::min(),
   };
   return values;
 }
@@ -37,7 +63,8 @@ TEST(FloatChars, ShortestTextMatchesTheLibrary) {
     const float f = static_cast<float>(d);
     char want[512], got[512];
     SCOPED_TRACE("value " + std::to_string(d));
-    EXPECT_EQ(Text(FloatChars(got, got + sizeof got, f, true), got), Text(std::to_chars(want, want + sizeof want, f), want));
+    EXPECT_EQ(Text(FloatChars(got, got + sizeof got, f, true), got),
+              Text(std::to_chars(want, want + sizeof want, f), want));
     if (std::isfinite(static_cast<double>(f)) || !std::isfinite(d)) {
       EXPECT_EQ(Text(FloatChars(got, got + sizeof got, d, false), got),
                 Text(std::to_chars(want, want + sizeof want, d), want));
@@ -58,8 +85,8 @@ TEST(FloatChars, PrecisionMatchesTheLibrary) {
       for (int precision : {0, 1, 2, 6, 12}) {
         const float f = static_cast<float>(d);
         char want[512], got[512];
-        SCOPED_TRACE("value " + std::to_string(d) + " format " + std::to_string(static_cast<int>(fmt)) +
-                     " precision " + std::to_string(precision));
+        SCOPED_TRACE("value " + std::to_string(d) + " format " + std::to_string(static_cast<int>(fmt)) + " precision " +
+                     std::to_string(precision));
         EXPECT_EQ(Text(FloatChars(got, got + sizeof got, f, fmt, precision), got),
                   Text(std::to_chars(want, want + sizeof want, f, fmt, precision), want));
       }

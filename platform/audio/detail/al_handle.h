@@ -10,8 +10,7 @@
 
 namespace lull::detail {
 
-template <void (*Gen)(ALsizei, ALuint*), void (*Delete)(ALsizei, const ALuint*)>
-class AlHandle {
+template <void (*Gen)(ALsizei, ALuint*), void (*Delete)(ALsizei, const ALuint*)> class AlHandle {
  public:
   AlHandle() = default;
   // Null when the library has no more names (OpenAL limits the number of sources).

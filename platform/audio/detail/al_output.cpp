@@ -10,12 +10,18 @@ namespace {
 
 const char* AlcErrorText(ALCenum e) {
   switch (e) {
-    case ALC_INVALID_DEVICE: return "invalid device";
-    case ALC_INVALID_CONTEXT: return "invalid context";
-    case ALC_INVALID_ENUM: return "invalid enum";
-    case ALC_INVALID_VALUE: return "invalid value";
-    case ALC_OUT_OF_MEMORY: return "out of memory";
-    default: return "error";
+    case ALC_INVALID_DEVICE:
+      return "invalid device";
+    case ALC_INVALID_CONTEXT:
+      return "invalid context";
+    case ALC_INVALID_ENUM:
+      return "invalid enum";
+    case ALC_INVALID_VALUE:
+      return "invalid value";
+    case ALC_OUT_OF_MEMORY:
+      return "out of memory";
+    default:
+      return "error";
   }
 }
 
@@ -61,9 +67,17 @@ std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int sampleRate, std::string& er
   }
   // No head-related filtering and no limiter: the rendered samples are the plain sum of the
   // voices times their gains, which is what tests measure.
-  const ALCint attributes[] = {ALC_FREQUENCY,       sampleRate,    ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_HRTF_SOFT,            ALC_FALSE,
-                               ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,   0};
+  const ALCint attributes[] = {ALC_FREQUENCY,
+                               sampleRate,
+                               ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               0};
   if (!out->CreateContext(attributes, error)) return nullptr;
   out->render_ = reinterpret_cast<RenderFn>(render);
   out->sampleRate_ = sampleRate;

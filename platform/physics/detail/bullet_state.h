@@ -25,12 +25,12 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> shape;  // one child per attached collider, in attachment order
   std::vector<Collider*> colliders;
   bool inBulletWorld = false;
-  bool posed = false;            // the Bullet pose has been taken from the object at least once
-  Vec3 syncedPosition;           // the object's transform as last read or written by the world
+  bool posed = false;   // the Bullet pose has been taken from the object at least once
+  Vec3 syncedPosition;  // the object's transform as last read or written by the world
   Quat syncedRotation;
-  Vec3 kinematicPosition;        // a kinematic body's pose for this step, written back as is
+  Vec3 kinematicPosition;  // a kinematic body's pose for this step, written back as is
   Quat kinematicRotation;
-  float appliedMass = -1;        // the settings Bullet was last given
+  float appliedMass = -1;  // the settings Bullet was last given
   bool appliedKinematic = false;
 };
 

@@ -16,12 +16,23 @@ namespace lull::web {
 
 inline int GlAttribute(SDL_GLattr attr, int value) {
   switch (attr) {
-    case SDL_GL_CONTEXT_PROFILE_MASK: value = SDL_GL_CONTEXT_PROFILE_ES; break;
-    case SDL_GL_CONTEXT_MAJOR_VERSION: value = 3; break;
-    case SDL_GL_CONTEXT_MINOR_VERSION: value = 0; break;
-    case SDL_GL_CONTEXT_FLAGS: value = 0; break;  // forward-compatible means nothing in ES
-    case SDL_GL_ALPHA_SIZE: value = 8; break;
-    default: break;
+    case SDL_GL_CONTEXT_PROFILE_MASK:
+      value = SDL_GL_CONTEXT_PROFILE_ES;
+      break;
+    case SDL_GL_CONTEXT_MAJOR_VERSION:
+      value = 3;
+      break;
+    case SDL_GL_CONTEXT_MINOR_VERSION:
+      value = 0;
+      break;
+    case SDL_GL_CONTEXT_FLAGS:
+      value = 0;
+      break;  // forward-compatible means nothing in ES
+    case SDL_GL_ALPHA_SIZE:
+      value = 8;
+      break;
+    default:
+      break;
   }
   return SDL_GL_SetAttribute(attr, value);
 }

@@ -1,38 +1,38 @@
-// Test helpers for the soundscape: a looping test tone, and a capture of what the mixer renders in
-// OpenAL's loopback mode, kept frame by frame so levels and pitch can be read per frame.
+// A capture of what the mixer renders in OpenAL's loopback mode, kept frame by frame so levels
+// and pitch can be read per frame; the test tones come from tests/testing/tone.h.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <span>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
+#include "tests/testing/tone.h"
 
-namespace lull::testing_audio {
-
-constexpr int kRate = 48000;
+namespace lull::testing {
 
 // A mono sine that loops without a seam (a whole number of periods in the clip).
 inline AudioClip Tone(float hz = 440, float amplitude = 0.5f, float seconds = 1) {
-  const auto frames = static_cast<size_t>(std::lround(seconds * kRate));
-  std::vector<float> s(frames);
-  for (size_t i = 0; i < frames; ++i)
-    s[i] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate));
-  return AudioClip(kRate, 1, std::move(s), "tone");
+  return Sine(hz, amplitude, seconds, 0, "tone");
 }
 
 // The RMS of a full-volume Tone: what a source at volume v renders as v times this.
-inline double ToneRms(float amplitude = 0.5f) { return amplitude / std::sqrt(2.0); }
+inline double ToneRms(float amplitude = 0.5f) { return SineRms(amplitude); }
+
+// 480 Hz puts exactly 8 periods into each 1/60 s frame, so one frame's RMS is the tone's own.
+// Lives as long as the program, so no source outlives its clip.
+inline const AudioClip& Tone480() {
+  static const AudioClip clip = Tone(480);
+  return clip;
+}
 
 class SoundCapture {
  public:
   explicit SoundCapture(Engine& engine) : mixer_(engine.System<AudioMixer>()) {
     mixer_.SetMode(AudioMixer::Mode::Loopback);
-    mixer_.SetSampleRate(kRate);
+    mixer_.SetSampleRate(kToneRate);
     mixer_.SetRenderSink([this](std::span<const float> s) {
       for (size_t i = 0; i + 1 < s.size(); i += 2) left_.push_back(s[i]);
       frameEnds_.push_back(left_.size());
@@ -45,24 +45,12 @@ class SoundCapture {
 
   // RMS of the left channel over rendered frames [from, to].
   double Rms(size_t from, size_t to) const {
-    const size_t a = Begin(from), b = frameEnds_.at(to);
-    double sum = 0;
-    for (size_t i = a; i < b; ++i) sum += double(left_[i]) * left_[i];
-    return b > a ? std::sqrt(sum / double(b - a)) : 0;
+    return testing::Rms(std::span<const float>(left_), Begin(from), frameEnds_.at(to));
   }
   double Rms(size_t frame) const { return Rms(frame, frame); }
   // The frequency of a steady tone over frames [from, to], from its upward zero crossings.
   double Frequency(size_t from, size_t to) const {
-    const size_t a = Begin(from), b = frameEnds_.at(to);
-    size_t first = 0, last = 0;
-    int crossings = 0;
-    for (size_t i = a + 1; i < b; ++i)
-      if (left_[i - 1] < 0 && left_[i] >= 0) {
-        if (crossings == 0) first = i;
-        last = i;
-        ++crossings;
-      }
-    return crossings > 1 ? (crossings - 1) * double(kRate) / double(last - first) : 0;
+    return ZeroCrossingHz(std::span<const float>(left_), Begin(from), frameEnds_.at(to), kToneRate);
   }
 
  private:
@@ -73,4 +61,4 @@ class SoundCapture {
   std::vector<size_t> frameEnds_;
 };
 
-}  // namespace lull::testing_audio
+}  // namespace lull::testing
