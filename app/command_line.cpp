@@ -66,10 +66,7 @@ struct Declared {
   bool CommandLine::*flag = nullptr;              // a flag's
 };
 
-template <std::string CommandLine::*Field>
-void Store(const std::string& v, CommandLine& c) {
-  c.*Field = v;
-}
+template <std::string CommandLine::*Field> void Store(const std::string& v, CommandLine& c) { c.*Field = v; }
 
 const Declared kOptions[] = {
     {"--scene", "NAME", "start in this scene (exercise, float, rhythm)", Store<&CommandLine::scene>},

@@ -24,10 +24,10 @@ struct CommandLine {
   std::string assetsDir;
   std::string newsletterUrl;
   std::string analyticsEndpoint;
-  std::string screenshot;      // write one frame to this PNG and exit
-  float screenshotAfter = 3;   // seconds
-  std::string script;          // scenario that drives the input of the window
-  std::string wav;             // with sim: the rendered sound of the run, written here
+  std::string screenshot;     // write one frame to this PNG and exit
+  float screenshotAfter = 3;  // seconds
+  std::string script;         // scenario that drives the input of the window
+  std::string wav;            // with sim: the rendered sound of the run, written here
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.

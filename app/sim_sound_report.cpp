@@ -27,10 +27,11 @@ void SimSoundCapture::AddToReport(Engine& engine, json& report) const {
     sum += static_cast<double>(v) * v;
   }
   const size_t frames = samples_.size() / AudioMixer::kOutputChannels;
-  report["audio"] = {{"sample_rate", rate_},
-                     {"seconds", ReportFloat(static_cast<float>(static_cast<double>(frames) / rate_))},
-                     {"peak", ReportFloat(static_cast<float>(peak))},
-                     {"rms", ReportFloat(static_cast<float>(samples_.empty() ? 0.0 : std::sqrt(sum / samples_.size())))}};
+  report["audio"] = {
+      {"sample_rate", rate_},
+      {"seconds", ReportFloat(static_cast<float>(static_cast<double>(frames) / rate_))},
+      {"peak", ReportFloat(static_cast<float>(peak))},
+      {"rms", ReportFloat(static_cast<float>(samples_.empty() ? 0.0 : std::sqrt(sum / samples_.size())))}};
   json cues = json::array();
   if (Scene* scene = engine.scene()) {
     std::vector<PaceCues*> found;

@@ -137,29 +137,67 @@ inline constexpr const char* kTuningToggle = "id_tuning_toggle";
 // The two lists are disjoint; together they are every id a language file must hold.
 
 inline constexpr std::array kSystemIds{
-    kUseAlternateFont, kMillimeters, kCentimeters, kMeters, kKilometers, kTimeStat,
-    kNumberOfPauses, kTotalTime, kLongestTime, kStatsNotSaved, kFast, kSlow, kMinutes, kEnd, kTutorial05,
+    kUseAlternateFont, kMillimeters,   kCentimeters, kMeters, kKilometers, kTimeStat, kNumberOfPauses, kTotalTime,
+    kLongestTime,      kStatsNotSaved, kFast,        kSlow,   kMinutes,    kEnd,      kTutorial05,
 };
 
 inline constexpr std::array kAppIds{
     // menu page
-    kExerciseTitle, kExerciseHowTo, kIntro, kDifficulty, kDifficultyEasy, kDifficultyMedium,
-    kDifficultyHard, kDuration, kDurationOnInfo, kDurationOffInfo, kInstructions, kShowStats,
-    kVolume, kPaceCuesOff, kPaceCuesSound, kPaceCuesVibration,
+    kExerciseTitle,
+    kExerciseHowTo,
+    kIntro,
+    kDifficulty,
+    kDifficultyEasy,
+    kDifficultyMedium,
+    kDifficultyHard,
+    kDuration,
+    kDurationOnInfo,
+    kDurationOffInfo,
+    kInstructions,
+    kShowStats,
+    kVolume,
+    kPaceCuesOff,
+    kPaceCuesSound,
+    kPaceCuesVibration,
     // hints
-    kDurationHint, kDurationHintUnlimited,
+    kDurationHint,
+    kDurationHintUnlimited,
     // guided steps
-    kTutorial01, kTutorial02, kTutorial03, kTutorial04, kTutorial06, kTutorial07, kTutorial08,
+    kTutorial01,
+    kTutorial02,
+    kTutorial03,
+    kTutorial04,
+    kTutorial06,
+    kTutorial07,
+    kTutorial08,
     // pause overlay
-    kOverlayTitle, kSize, kOverlayHint,
+    kOverlayTitle,
+    kSize,
+    kOverlayHint,
     // statistics page
-    kStatsTitle, kLastResult, kTotalSize, kLargestSize, kClearSettings, kClearSettingsConfirm,
-    kNewsletterTitle, kNewsletterInfo, kNewsletterPlaceholder, kNewsletterSignUp, kNewsletterThankYou,
-    kNewsletterError, kAbout, kOpenManual, kNextScene,
+    kStatsTitle,
+    kLastResult,
+    kTotalSize,
+    kLargestSize,
+    kClearSettings,
+    kClearSettingsConfirm,
+    kNewsletterTitle,
+    kNewsletterInfo,
+    kNewsletterPlaceholder,
+    kNewsletterSignUp,
+    kNewsletterThankYou,
+    kNewsletterError,
+    kAbout,
+    kOpenManual,
+    kNextScene,
     // float scene
     kFloatHowTo,
     // rhythm scene
-    kRhythmHowTo, kMinSpeed, kMaxSpeed, kLiftTimeout, kTuningToggle,
+    kRhythmHowTo,
+    kMinSpeed,
+    kMaxSpeed,
+    kLiftTimeout,
+    kTuningToggle,
 };
 
 // Unit ids, for checks that treat them alike.

@@ -31,7 +31,8 @@ void PaceCues::OnFrame() {
 
   PaceCueSide now = PaceCueSide::None;
   if (sensor->isTooFast()) now = PaceCueSide::TooFast;
-  else if (sensor->isTooSlow()) now = PaceCueSide::TooSlow;
+  else if (sensor->isTooSlow())
+    now = PaceCueSide::TooSlow;
 
   if (now == PaceCueSide::None) {
     out_ = PaceCueSide::None;

@@ -36,9 +36,9 @@ class PaceCues : public Component {
   static constexpr int kMaxEvents = 64;  // cues kept for inspection; later ones are counted only
 
   PaceCueMode mode = PaceCueMode::Sound;
-  float cueVolume = 0.7f;   // 0..1, one-shot volume scale of a cue (under the source's volume)
-  float holdTime = 0.5f;    // seconds of real time the pace must stay out of (or back in) the band
-  float minInterval = 4;    // seconds of real time between two cues, at least
+  float cueVolume = 0.7f;               // 0..1, one-shot volume scale of a cue (under the source's volume)
+  float holdTime = 0.5f;                // seconds of real time the pace must stay out of (or back in) the band
+  float minInterval = 4;                // seconds of real time between two cues, at least
   const AudioClip* fastClip = nullptr;  // not owned: the too-fast cue
   const AudioClip* slowClip = nullptr;  // not owned: the too-slow cue
 
@@ -54,11 +54,11 @@ class PaceCues : public Component {
   void Give(PaceCueSide side);
 
   AudioSource* source_ = nullptr;
-  PaceCueSide out_ = PaceCueSide::None;    // the side the pace is on now, if out of the band
-  PaceCueSide cued_ = PaceCueSide::None;   // the side of the excursion already cued
-  float outTime_ = 0;     // seconds on the side `out_`
-  float backTime_ = 0;    // seconds back in the band
-  float sinceCue_ = 1e6f; // seconds since the last cue
+  PaceCueSide out_ = PaceCueSide::None;   // the side the pace is on now, if out of the band
+  PaceCueSide cued_ = PaceCueSide::None;  // the side of the excursion already cued
+  float outTime_ = 0;                     // seconds on the side `out_`
+  float backTime_ = 0;                    // seconds back in the band
+  float sinceCue_ = 1e6f;                 // seconds since the last cue
   std::array<PaceCueEvent, kMaxEvents> events_{};
   int kept_ = 0;
   int count_ = 0;

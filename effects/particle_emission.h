@@ -17,9 +17,7 @@ namespace lull {
 
 class ParticleSystem;
 
-class ParticleEmission : public Component,
-                         public ParticleEmissionState,
-                         public SceneSingleton<ParticleEmission> {
+class ParticleEmission : public Component, public ParticleEmissionState, public SceneSingleton<ParticleEmission> {
   LULL_COMPONENT(ParticleEmission)
  public:
   static constexpr float kSizeFalloffDistance = 20;  // world units at which a particle's size reaches 0

@@ -128,28 +128,29 @@ void LocalizationManager::Unregister() {
   shownPictures_.clear();
 }
 
-void LocalizationManager::LoadFromCache() {
-  LoadAsync(engine().files().root() + "/" + configFile);
-}
+void LocalizationManager::LoadFromCache() { LoadAsync(engine().files().root() + "/" + configFile); }
 
 void LocalizationManager::LoadAsync(std::string path) {
   std::weak_ptr<LocalizationManager*> alive = alive_;
-  engine().files().ReadAsync(configFile, [alive, path = std::move(path)](const AssetFiles::Result& r) {
-    auto token = alive.lock();
-    LocalizationManager* self = token ? *token : nullptr;
-    if (!self) return;
-    if (r.ok) {
-      self->ParseXML(r.bytes);
-      return;
-    }
-    if (r.tooLarge) {
-      self->OnDownloadError(TooLargeRefusal(r.size));
-      return;
-    }
-    std::string message = "Couldn't open " + path;
-    // The crash reporter also writes the developer log.
-    self->engine().crashReporter().NotifyError(message);
-  }, kMaxFileBytes);
+  engine().files().ReadAsync(
+      configFile,
+      [alive, path = std::move(path)](const AssetFiles::Result& r) {
+        auto token = alive.lock();
+        LocalizationManager* self = token ? *token : nullptr;
+        if (!self) return;
+        if (r.ok) {
+          self->ParseXML(r.bytes);
+          return;
+        }
+        if (r.tooLarge) {
+          self->OnDownloadError(TooLargeRefusal(r.size));
+          return;
+        }
+        std::string message = "Couldn't open " + path;
+        // The crash reporter also writes the developer log.
+        self->engine().crashReporter().NotifyError(message);
+      },
+      kMaxFileBytes);
 }
 
 bool LocalizationManager::ParseXML(std::string_view xmlData) {
@@ -286,8 +287,10 @@ void LocalizationManager::LoadRawImageCo(RawImage* t, std::string v) {
       auto token = alive.lock();
       if (LocalizationManager* self = token ? *token : nullptr) {
         if (!r.http.ok) self->FinishPicture(ticket, false, r.http.error, nullptr);
-        else if (!r.hasImage) self->FinishPicture(ticket, false, r.decodeError, nullptr);
-        else self->FinishPicture(ticket, true, {}, &r.image);
+        else if (!r.hasImage)
+          self->FinishPicture(ticket, false, r.decodeError, nullptr);
+        else
+          self->FinishPicture(ticket, true, {}, &r.image);
       }
     });
     // The callback never runs synchronously, so the entry is still there.
@@ -311,7 +314,8 @@ void LocalizationManager::LoadRawImageCo(RawImage* t, std::string v) {
     std::string error;
     auto bytes = std::span(reinterpret_cast<const uint8_t*>(r.bytes.data()), r.bytes.size());
     if (DecodeImage(bytes, image, &error)) self->FinishPicture(ticket, true, {}, &image);
-    else self->FinishPicture(ticket, false, shown + ": " + error, nullptr);
+    else
+      self->FinishPicture(ticket, false, shown + ": " + error, nullptr);
   });
 }
 
@@ -361,18 +365,55 @@ void LocalizationManager::Inspect(Inspector& in) {
   in.Field("configFile", configFile);
   in.Field("strings", strings);
   in.EnumField("editorLanguage", editorLanguage,
-               {"Unknown", "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese",
-                "ChineseSimplified", "ChineseTraditional", "Czech", "Danish", "Dutch", "English", "Estonian",
-                "Faroese", "Finnish", "French", "German", "Greek", "Hebrew", "Hungarian", "Icelandic",
-                "Indonesian", "Italian", "Japanese", "Korean", "Latvian", "Lithuanian", "Norwegian", "Polish",
-                "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak", "Slovenian", "Spanish",
-                "Swedish", "Thai", "Turkish", "Ukrainian", "Vietnamese", "Hindi"});
+               {"Unknown",
+                "Afrikaans",
+                "Arabic",
+                "Basque",
+                "Belarusian",
+                "Bulgarian",
+                "Catalan",
+                "Chinese",
+                "ChineseSimplified",
+                "ChineseTraditional",
+                "Czech",
+                "Danish",
+                "Dutch",
+                "English",
+                "Estonian",
+                "Faroese",
+                "Finnish",
+                "French",
+                "German",
+                "Greek",
+                "Hebrew",
+                "Hungarian",
+                "Icelandic",
+                "Indonesian",
+                "Italian",
+                "Japanese",
+                "Korean",
+                "Latvian",
+                "Lithuanian",
+                "Norwegian",
+                "Polish",
+                "Portuguese",
+                "Romanian",
+                "Russian",
+                "SerboCroatian",
+                "Slovak",
+                "Slovenian",
+                "Spanish",
+                "Swedish",
+                "Thai",
+                "Turkish",
+                "Ukrainian",
+                "Vietnamese",
+                "Hindi"});
   in.Property("language", std::string(ToString(language_)));
   in.Property("onLoadCompleteListeners", onLoadComplete.listenerCount());
   in.Handler("Clear", [this](const nlohmann::json&) { Clear(); });
-  in.Handler("AddString", [this](const nlohmann::json& a) {
-    AddString(a.at(0).get<std::string>(), a.at(1).get<std::string>());
-  });
+  in.Handler("AddString",
+             [this](const nlohmann::json& a) { AddString(a.at(0).get<std::string>(), a.at(1).get<std::string>()); });
   in.Handler("ParseXML", [this](const nlohmann::json& a) { ParseXML(a.at(0).get<std::string>()); });
 }
 

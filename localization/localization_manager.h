@@ -127,7 +127,6 @@ class LocalizationManager : public Component {
   bool Exists(const RawImage* t, const std::string& path) const;
   void Unregister();
 
-
   SystemLanguage language_ = SystemLanguage::English;
   std::string errors_;
   // Ids that missed, so a miss can return a reference that outlives the call, each with whether

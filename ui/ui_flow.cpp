@@ -29,8 +29,8 @@ namespace lull {
 
 namespace {
 
-constexpr float kSessionStartHint = 10;   // seconds of a session during which the hint names its length
-constexpr size_t kScratch = 256;          // bytes reserved for the hint and the duration label
+constexpr float kSessionStartHint = 10;  // seconds of a session during which the hint names its length
+constexpr size_t kScratch = 256;         // bytes reserved for the hint and the duration label
 // Below this alpha a text sharing the hint's place counts as gone: the hint may take the place.
 constexpr float kPlaceFree = 0.01f;
 

@@ -58,37 +58,37 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   static constexpr Vec3 kCameraNormal{0, 0, -20};
 
   // ---- scene references and tuning values ----
-  CanvasGroup* introGroup = nullptr;        // the menu overlay, faded with the menu fade
-  RectTransform* aboutButton = nullptr;     // the arrow between the pages
-  float difficulty = 0.5f;                  // 0..1
+  CanvasGroup* introGroup = nullptr;     // the menu overlay, faded with the menu fade
+  RectTransform* aboutButton = nullptr;  // the arrow between the pages
+  float difficulty = 0.5f;               // 0..1
   Slider* difficultySlider = nullptr;
-  Text* difficultyText = nullptr;           // the difficulty's name
+  Text* difficultyText = nullptr;  // the difficulty's name
   Slider* durationSlider = nullptr;
-  Text* durationText = nullptr;             // "10 minutes"; "∞ minutes" when unlimited
-  Text* durationText2 = nullptr;            // a second display of the same text
-  Text* durationOnInfo = nullptr;           // explanation shown while a session length applies
-  Text* durationOffInfo = nullptr;          // explanation shown while the length is unlimited
+  Text* durationText = nullptr;     // "10 minutes"; "∞ minutes" when unlimited
+  Text* durationText2 = nullptr;    // a second display of the same text
+  Text* durationOnInfo = nullptr;   // explanation shown while a session length applies
+  Text* durationOffInfo = nullptr;  // explanation shown while the length is unlimited
   Toggle* showInstructions = nullptr;
-  AudioSource* audioSource = nullptr;       // ambient sound stopped once the menu is up and it is silent
-  AudioSource* bellSource = nullptr;        // rung when the session length passes (its clip, one shot)
+  AudioSource* audioSource = nullptr;             // ambient sound stopped once the menu is up and it is silent
+  AudioSource* bellSource = nullptr;              // rung when the session length passes (its clip, one shot)
   std::string duraText = "This pause is # long";  // every '#' becomes the duration text
   std::string duraText2 = "\u221E pause";         // the hint of an unlimited session
-  std::string fastText = "id_fast";         // string id of the too-fast hint
-  std::string slowText = "id_slow";         // string id of the too-slow hint
-  Color textBright{1, 1, 1, 1};             // hint colour over dark backgrounds
-  Color textDark{0.5f, 0.5f, 0.5f, 1};      // hint colour over bright backgrounds
-  float fadeTime = 1;                       // seconds for the hint to fade fully in or out
-  Vec3 cameraNormal = kCameraNormal;        // main camera's local position on the menu page
-  float cameraFocus = 40;                   // blob scale on the menu page
-  Vec3 cameraClose{0, 0, -7};               // main camera's local position on the statistics page
-  float cameraBlur = 2;                     // blob scale on the statistics page
+  std::string fastText = "id_fast";               // string id of the too-fast hint
+  std::string slowText = "id_slow";               // string id of the too-slow hint
+  Color textBright{1, 1, 1, 1};                   // hint colour over dark backgrounds
+  Color textDark{0.5f, 0.5f, 0.5f, 1};            // hint colour over bright backgrounds
+  float fadeTime = 1;                             // seconds for the hint to fade fully in or out
+  Vec3 cameraNormal = kCameraNormal;              // main camera's local position on the menu page
+  float cameraFocus = 40;                         // blob scale on the menu page
+  Vec3 cameraClose{0, 0, -7};                     // main camera's local position on the statistics page
+  float cameraBlur = 2;                           // blob scale on the statistics page
   // A text sharing the hint's place (the guided instruction): one message at a time, so the hint
   // waits while this one can be seen.
   Text* instructionText = nullptr;
   // The clear button's label: while a first tap waits for the second it says what will go.
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
-  float clearConfirmTime = 4;               // seconds of real time the second tap may follow the first
+  float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }
@@ -135,19 +135,19 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   // The text of a string id, or the id itself without a string table.
   std::string_view Localized(std::string_view id) const;
 
-  Text* text = nullptr;       // the hint text on this object; optional
-  Color baseColor{};          // current hint colour
-  float fade = 0;             // hint visibility 0..1
-  float zoom = 0;             // page-change progress driving the camera and the blob scale
-  Vec3 aboutPos{};            // aboutButton's local position at activation, canvas units
-  bool sendStats = true;      // the next full showing of the hint may report a distraction
-  Color colorOn{};            // durationOnInfo's colour at activation
-  Color colorOff{};           // colorOn, transparent
-  bool hasBeenDown = false;   // the content has gone low enough to allow the drag back to the menu
-  bool dragSwitch = false;    // the pointer has been held since the last release was judged
+  Text* text = nullptr;           // the hint text on this object; optional
+  Color baseColor{};              // current hint colour
+  float fade = 0;                 // hint visibility 0..1
+  float zoom = 0;                 // page-change progress driving the camera and the blob scale
+  Vec3 aboutPos{};                // aboutButton's local position at activation, canvas units
+  bool sendStats = true;          // the next full showing of the hint may report a distraction
+  Color colorOn{};                // durationOnInfo's colour at activation
+  Color colorOff{};               // colorOn, transparent
+  bool hasBeenDown = false;       // the content has gone low enough to allow the drag back to the menu
+  bool dragSwitch = false;        // the pointer has been held since the last release was judged
   bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
-  float clearArmedAt_ = -1;   // real time of the clear button's first tap; negative when not asking
-  std::string clearKey_;      // clearLabel's own string id, taken at activation
+  float clearArmedAt_ = -1;       // real time of the clear button's first tap; negative when not asking
+  std::string clearKey_;          // clearLabel's own string id, taken at activation
 
   // Scratch reused every frame (sized at activation): the hint message and the duration label.
   std::string message_;

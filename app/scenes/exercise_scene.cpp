@@ -25,8 +25,8 @@ std::string ManualUrl(const std::string& assetsRoot) {
   std::error_code ec;
   const fs::path assets = fs::weakly_canonical(fs::path(assetsRoot), ec);
   if (ec) return {};
-  for (const fs::path& cand : {assets.parent_path() / "README.md",
-                               assets.parent_path().parent_path() / "doc" / "lull" / "README.md"}) {
+  for (const fs::path& cand :
+       {assets.parent_path() / "README.md", assets.parent_path().parent_path() / "doc" / "lull" / "README.md"}) {
     if (!fs::is_regular_file(cand, ec)) continue;
     return FileUrl(cand.string());
   }

@@ -30,11 +30,11 @@ class SoundSettings : public Component {
   static constexpr std::array<const char*, 3> kModeIds = {ids::kPaceCuesOff, ids::kPaceCuesSound,
                                                           ids::kPaceCuesVibration};
 
-  float volume = 1;                         // 0..1, the mixer's master volume
+  float volume = 1;  // 0..1, the mixer's master volume
   PaceCueMode paceCues = PaceCueMode::Sound;
-  Slider* volumeSlider = nullptr;           // not owned; 0..100 %
-  UILocalizer* paceCuesLabel = nullptr;     // not owned; the cue button's text
-  PaceCues* cues = nullptr;                 // not owned; the cues the mode switches
+  Slider* volumeSlider = nullptr;        // not owned; 0..100 %
+  UILocalizer* paceCuesLabel = nullptr;  // not owned; the cue button's text
+  PaceCues* cues = nullptr;              // not owned; the cues the mode switches
 
   // Bound to the volume slider: `percent` 0..100.
   void OnVolumeChange(float percent);

@@ -22,10 +22,10 @@ using B = UiBuilder;
 
 namespace {
 
-constexpr float kPill = 38;        // the cue button's height
-constexpr float kPillPadding = 12; // text to the pill's ends
+constexpr float kPill = 38;         // the cue button's height
+constexpr float kPillPadding = 12;  // text to the pill's ends
 constexpr int kPillType = pal::kTypeSmall - 2;
-constexpr float kMinSlider = 88;   // the slider keeps at least this much on the narrowest screen
+constexpr float kMinSlider = 88;  // the slider keeps at least this much on the narrowest screen
 
 }  // namespace
 

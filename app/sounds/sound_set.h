@@ -14,9 +14,9 @@
 namespace lull {
 
 struct SoundRecipe {
-  const char* name;             // file stem: "ambient", "bell", "rope_stress", "rope_snap", "body", ...
+  const char* name;  // file stem: "ambient", "bell", "rope_stress", "rope_snap", "body", ...
   Pcm (*synth)(int sampleRate);
-  bool loops;                   // played looped; its end joins its start
+  bool loops;  // played looped; its end joins its start
 };
 
 // The sounds in a fixed order: ambient, bell, rope stress, rope snap, body, fast cue, slow cue.

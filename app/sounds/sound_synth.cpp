@@ -648,9 +648,9 @@ struct CueNote {
 
 struct CueShape {
   double seconds;
-  double attackSeconds;   // onset of every note
-  double tauSeconds;      // ring time constant of the fundamental; partial k rings tau / k
-  double tailSeconds;     // final fade
+  double attackSeconds;    // onset of every note
+  double tauSeconds;       // ring time constant of the fundamental; partial k rings tau / k
+  double tailSeconds;      // final fade
   const double* partials;  // gains of partials 1, 2, 3, ...
   int partialCount;
 };

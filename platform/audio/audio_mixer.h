@@ -13,8 +13,8 @@
 // with one log line "No sound device: <reason>".
 //
 // Public surface: Mode, SetMode, SetSampleRate, SetRenderSink, Open, isOpen, mode, sampleRate,
-// SetMasterVolume, masterVolume, lastRendered, clipBufferCount, activeOneShotCount, kMaxOneShotVoices, kMaxPitch, kOutputChannels,
-// PlacePosition.
+// SetMasterVolume, masterVolume, lastRendered, clipBufferCount, activeOneShotCount, kMaxOneShotVoices, kMaxPitch,
+// kOutputChannels, PlacePosition.
 #pragma once
 
 #include <algorithm>

@@ -44,8 +44,9 @@ void Engine::LeaveBusy() {
 bool Engine::RefusedInWalk(const char* call) {
   if (!inWalk()) return false;
   std::string line = call;
-  line += " called from a hook would free the scene its hooks run on; refused (a hook calls "
-          "LoadScene(buildIndex), which replaces the scene at the end of the frame)";
+  line +=
+      " called from a hook would free the scene its hooks run on; refused (a hook calls "
+      "LoadScene(buildIndex), which replaces the scene at the end of the frame)";
   log_.Write(line);
   LULL_ASSERT(false, "a scene replaced or unloaded from a hook: call LoadScene(buildIndex) instead");
   return true;

@@ -187,8 +187,8 @@ class Engine {
   std::vector<Component*> pending_;  // attached during a frame; live from the next one
   std::vector<Camera*> cameras_;
   bool inFrame_ = false;
-  int busy_ = 0;  // inside a walk of the scene's lists (unload, destroy, removal): destruction waits
-  int runDepth_ = 0;       // nested runs of this engine's hooks
+  int busy_ = 0;             // inside a walk of the scene's lists (unload, destroy, removal): destruction waits
+  int runDepth_ = 0;         // nested runs of this engine's hooks
   Engine* outer_ = nullptr;  // the engine current when the outermost run began
 };
 

@@ -12,8 +12,7 @@ namespace lull {
 // The current engine's registry, or null while no engine is current.
 SingletonRegistry* CurrentSingletons();
 
-template <class T>
-class SceneSingleton {
+template <class T> class SceneSingleton {
  public:
   static T* Instance() {
     SingletonRegistry* registry = CurrentSingletons();

@@ -24,8 +24,7 @@ namespace lull {
 class Component;
 class Engine;
 
-template <class T>
-struct SingletonHandle {
+template <class T> struct SingletonHandle {
   static constexpr uint32_t kNone = UINT32_MAX;
   uint32_t index = kNone;
   uint32_t generation = 0;
@@ -41,8 +40,7 @@ class SingletonRegistry {
   // Makes `value` the registered T, replacing any earlier one. A component owns itself; a plain
   // value names the component that holds it, or none (a test's fixture: it stays until the scene
   // unloads). The owner must belong to this engine's scene.
-  template <class T>
-  SingletonHandle<T> Register(T& value, const Component* owner = nullptr) {
+  template <class T> SingletonHandle<T> Register(T& value, const Component* owner = nullptr) {
     if constexpr (std::is_base_of_v<Component, T>) {
       if (!owner) owner = &value;
     }
@@ -51,38 +49,33 @@ class SingletonRegistry {
   }
 
   // Clears T when `value` is the registered one; an older instance going leaves the current one.
-  template <class T>
-  void Unregister(const T& value) {
+  template <class T> void Unregister(const T& value) {
     const uint32_t i = SlotOf(Key<T>());
     if (i != kMissing && slots_[i].value == &value) Vacate(i);
   }
 
   // The registered T, or null.
-  template <class T>
-  T* Get() const {
+  template <class T> T* Get() const {
     const uint32_t i = SlotOf(Key<T>());
     return i == kMissing ? nullptr : static_cast<T*>(slots_[i].value);
   }
 
   // The component that owns the registered T (for a component, itself); null when none is
   // registered or it was registered without an owner.
-  template <class T>
-  const Component* OwnerOf() const {
+  template <class T> const Component* OwnerOf() const {
     const uint32_t i = SlotOf(Key<T>());
     return i == kMissing ? nullptr : slots_[i].owner;
   }
 
   // A handle to the registered T (an empty handle when none is).
-  template <class T>
-  SingletonHandle<T> Find() const {
+  template <class T> SingletonHandle<T> Find() const {
     const uint32_t i = SlotOf(Key<T>());
     if (i == kMissing || !slots_[i].value) return {};
     return {i, slots_[i].generation};
   }
 
   // What `handle` was taken for, or null once it has been replaced or dropped.
-  template <class T>
-  T* Get(SingletonHandle<T> handle) const {
+  template <class T> T* Get(SingletonHandle<T> handle) const {
     if (!handle) return nullptr;
     LULL_ASSERT(handle.index < slots_.size() && slots_[handle.index].key == Key<T>(),
                 "a singleton handle read through a registry it was not taken from");
@@ -101,14 +94,8 @@ class SingletonRegistry {
   static constexpr uint32_t kMissing = UINT32_MAX;
 
   // One address per type, shared by every translation unit.
-  template <class T>
-  struct KeyOf {
-    static constexpr char id = 0;
-  };
-  template <class T>
-  static TypeKey Key() {
-    return &KeyOf<std::remove_cv_t<T>>::id;
-  }
+  template <class T> struct KeyOf { static constexpr char id = 0; };
+  template <class T> static TypeKey Key() { return &KeyOf<std::remove_cv_t<T>>::id; }
 
   // A type's slot, kept once made; its occupant comes and goes.
   struct Slot {

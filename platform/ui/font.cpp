@@ -26,9 +26,9 @@ bool IsCjk(char32_t c) {
 
 // Closing punctuation and marks that must not start a line.
 bool NoBreakBefore(char32_t c) {
-  static constexpr char32_t kList[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09,
-                                       0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x30FC, 0x2026, 0x3005, 0x30FD,
-                                       0x309D, '!', '?', '.', ',', ':', ';', ')', ']', '}'};
+  static constexpr char32_t kList[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09, 0x300D,
+                                       0x300F, 0x3011, 0x3009, 0x300B, 0x30FC, 0x2026, 0x3005, 0x30FD, 0x309D, '!',
+                                       '?',    '.',    ',',    ':',    ';',    ')',    ']',    '}'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
@@ -275,9 +275,7 @@ void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, i
   auto width = [&](int b, int e) {
     return PixelWidth(style, pixelSize, s.substr(static_cast<size_t>(b), static_cast<size_t>(e - b)));
   };
-  auto emit = [&](int b, int e, int px) {
-    out.lines.push_back({b, e - b, static_cast<float>(px) * k});
-  };
+  auto emit = [&](int b, int e, int px) { out.lines.push_back({b, e - b, static_cast<float>(px) * k}); };
   if (begin == end) {  // an empty paragraph still takes a line
     emit(begin, begin, 0);
     return;
@@ -290,7 +288,8 @@ void Font::LayoutParagraph(FontStyle style, int pixelSize, std::string_view s, i
   // The last of `ends` whose estimate is no wider than `limit`, or -1.
   auto lastFit = [](const std::vector<LineEnd>& ends, float limit, bool low) {
     int j = static_cast<int>(ends.size()) - 1;
-    while (j >= 0 && static_cast<float>(low ? ends[static_cast<size_t>(j)].low : ends[static_cast<size_t>(j)].px) > limit)
+    while (j >= 0 &&
+           static_cast<float>(low ? ends[static_cast<size_t>(j)].low : ends[static_cast<size_t>(j)].px) > limit)
       --j;
     return j;
   };

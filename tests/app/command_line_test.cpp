@@ -119,10 +119,10 @@ TEST(CommandLine, EveryOptionKeepsItsSpellingAndItsWords) {
 
 TEST(CommandLine, TheUsageTextListsEveryOptionWithItsValue) {
   const std::string usage = UsageText();
-  for (const char* shown : {"--scene NAME", "--language NAME", "--window WxH", "--fullscreen", "--data-dir DIR",
-                            "--assets-dir DIR", "--newsletter-url URL", "--analytics-endpoint URL", "--show-fps",
-                            "--screenshot FILE.png", "--after SECONDS", "--script SCENARIO.json", "--help",
-                            "--version", "sim SCENARIO.json", "0 to 3600", "100 to 16384"})
+  for (const char* shown :
+       {"--scene NAME", "--language NAME", "--window WxH", "--fullscreen", "--data-dir DIR", "--assets-dir DIR",
+        "--newsletter-url URL", "--analytics-endpoint URL", "--show-fps", "--screenshot FILE.png", "--after SECONDS",
+        "--script SCENARIO.json", "--help", "--version", "sim SCENARIO.json", "0 to 3600", "100 to 16384"})
     EXPECT_NE(usage.find(shown), std::string::npos) << shown << " in\n" << usage;
 }
 

@@ -269,7 +269,7 @@ TEST(PaceCueScenario, SoundPreferencesSurviveARestart) {
     s.OnVolumeChange(0);
     s.OnPaceCuesNext();  // → off
   });
-  start([](Engine& e, SoundSettings& s, PaceCues& c) {
+  start([](Engine& e, SoundSettings&, PaceCues& c) {
     EXPECT_EQ(e.System<AudioMixer>().masterVolume(), 0);
     EXPECT_EQ(c.mode, PaceCueMode::Off);
     EXPECT_EQ(e.settings().GetInt(SoundSettings::keyPaceCues, -1), 0);

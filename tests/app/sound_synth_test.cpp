@@ -110,8 +110,7 @@ struct Expectation {
 const Expectation kExpectations[] = {
     {"ambient", true, 2, 30.0, 60.0, -9.0, -45.0},   {"bell", false, 1, 3.5, 4.5, -1.0, -45.0},
     {"rope_stress", true, 1, 2.0, 8.0, -1.0, -35.0}, {"rope_snap", false, 1, 0.3, 0.7, -1.0, -35.0},
-    {"body", true, 1, 2.0, 12.0, -1.0, -45.0},
-    {"cue_fast", false, 1, 0.8, 1.5, -5.0, -45.0},
+    {"body", true, 1, 2.0, 12.0, -1.0, -45.0},       {"cue_fast", false, 1, 0.8, 1.5, -5.0, -45.0},
     {"cue_slow", false, 1, 1.0, 2.0, -5.0, -45.0},
 };
 

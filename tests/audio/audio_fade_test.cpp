@@ -23,7 +23,6 @@ using testing::ToneRms;
 
 constexpr float kDt = 1.f / 60;
 
-
 struct Rig {
   Rig() : capture(engine) {
     engine.log().echoToStderr = false;

@@ -115,9 +115,11 @@ TEST(PaceCues, CueOncePerExcursionAfterTheHoldAndNeverMoreOftenThanTheInterval) 
       {"fast for 3 s", {{Good, 2}, {Fast, 3}, {Good, 5}}, {{2.5f, F}}},
       {"slow for 3 s", {{Good, 2}, {Slow, 3}, {Good, 5}}, {{2.9f, S}}},
       {"fast for 15 s: one cue, not one every interval", {{Good, 1}, {Fast, 15}, {Good, 3}}, {{1.5f, F}}},
-      {"fast, good, fast again within the interval: the second waits", {{Fast, 1}, {Good, 1}, {Fast, 4}},
+      {"fast, good, fast again within the interval: the second waits",
+       {{Fast, 1}, {Good, 1}, {Fast, 4}},
        {{0.5f, F}, {4.5f, F}}},
-      {"fast, back for longer than the interval, fast again", {{Fast, 1}, {Good, 5}, {Fast, 2}},
+      {"fast, back for longer than the interval, fast again",
+       {{Fast, 1}, {Good, 5}, {Fast, 2}},
        {{0.5f, F}, {6.5f, F}}},
       {"fast straight into slow: the other side after the interval", {{Fast, 2}, {Slow, 6}}, {{0.5f, F}, {4.5f, S}}},
       {"a lifted finger is not too slow", {{Good, 1}, {Lifted, 5}}, {}},
@@ -196,7 +198,8 @@ TEST(PaceCues, NoCueWhileThePauseStatisticsShow) {
 // Once each clip has played (the mixer uploads a clip the first time), a frame that judges the pace
 // and one that gives a cue allocate nothing.
 TEST(PaceCues, CueingFramesAllocateNothingOnceTheClipsAreUploaded) {
-  if (!::lull::testing::AllocationScope::available()) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  if (!::lull::testing::AllocationScope::available())
+    GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
   Rig rig;
   rig.Start();
   rig.Play({{Fast, 1}, {Slow, 5}, {Good, 5}});

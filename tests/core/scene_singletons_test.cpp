@@ -22,8 +22,7 @@ using testing::SizeEmission;
 
 // ---- the singleton rule, for every kind ----
 
-template <class T>
-class SingletonRule : public ::testing::Test {
+template <class T> class SingletonRule : public ::testing::Test {
  protected:
   void SetUp() override { engine.log().echoToStderr = false; }
   T& Add(const char* name) { return engine.scene()->CreateObject(name).template AddComponent<T>(); }
@@ -155,8 +154,7 @@ TEST_F(SharedState, ShowingStatsFollowsThePageAndTheScrollView) {
     bool stats;
   };
   const Case cases[] = {
-      {true, 1, false}, {true, 0.995f, false}, {true, 0.98f, true}, {true, 0, true},
-      {false, 1, true}, {false, 0, true},
+      {true, 1, false}, {true, 0.995f, false}, {true, 0.98f, true}, {true, 0, true}, {false, 1, true}, {false, 0, true},
   };
   for (const Case& c : cases) {
     scroll.SetVerticalNormalizedPosition(c.position);
@@ -217,8 +215,8 @@ TEST_F(SharedState, InspectorNames) {
 
   Inspector f = Inspector::Reader(engine.scene());
   flow.InspectState(f);
-  for (const char* name : {"enableInstructions", "duration", "useDuration", "scrollRect", "menuAlpha", "showingMenu",
-                           "showingStats"})
+  for (const char* name :
+       {"enableInstructions", "duration", "useDuration", "scrollRect", "menuAlpha", "showingMenu", "showingStats"})
     EXPECT_TRUE(f.out().contains(name)) << name;
   EXPECT_EQ(f.out().at("duration"), 10);
 

@@ -103,9 +103,12 @@ TEST(AudioMixerLoopback, VolumeAndMuteScaleTheRenderedLevel) {
 TEST(AudioMixerLoopback, MasterVolumeScalesEveryVoiceAndZeroIsExactSilence) {
   const AudioClip tone = Sine(440, 0.5f, 1);
   const AudioClip level = Level(0.25f, 3);
-  struct Case { float master; double ratio; };
+  struct Case {
+    float master;
+    double ratio;
+  };
   for (Case c : {Case{1, 1}, Case{0.5f, 0.5}, Case{0.1f, 0.1}, Case{0, 0}, Case{1.5f, 1}, Case{-0.5f, 0}}) {
-    SCOPED_TRACE(testing::Message() << "master " << c.master);
+    SCOPED_TRACE(::testing::Message() << "master " << c.master);
     Rig rig(AudioMixer::Mode::Loopback);
     rig.mixer.SetMasterVolume(c.master);
     rig.Add(&tone, true, "Loop").Play();

@@ -48,11 +48,15 @@ TEST(Utf8, AnIllFormedSequenceReachesAsFarAsAValidOneCouldHave) {
     size_t length;
   };
   const Case cases[] = {
-      {"\xE3\x81", 2},          // a cut-off kana
-      {"\xE3\x81" "A", 2},
-      {"\xF0\x9F\x99" "A", 3},  // a cut-off emoji
-      {"\xE0\x80\x80", 1},      // E0 never takes 80: nothing after the lead belongs to it
-      {"\xED\xA0\x80", 1},      // nor ED a surrogate's A0
+      {"\xE3\x81", 2},  // a cut-off kana
+      {"\xE3\x81"
+       "A",
+       2},
+      {"\xF0\x9F\x99"
+       "A",
+       3},                  // a cut-off emoji
+      {"\xE0\x80\x80", 1},  // E0 never takes 80: nothing after the lead belongs to it
+      {"\xED\xA0\x80", 1},  // nor ED a surrogate's A0
       {"\xF4\x90\x80\x80", 1},
       {"\xC0\x80", 1},
       {"\x80\x80", 1},
@@ -66,7 +70,7 @@ TEST(Utf8, AnIllFormedSequenceReachesAsFarAsAValidOneCouldHave) {
 TEST(Utf8, TrimsUnicodeWhiteSpaceOnly) {
   EXPECT_EQ(utf8::TrimWhiteSpace("\u3000\u00A0 text\u2028\t\u0085"), "text");
   EXPECT_EQ(utf8::TrimWhiteSpace("\u200Btext\uFEFF"), "\u200Btext\uFEFF");  // zero-width is not space
-  EXPECT_EQ(utf8::TrimWhiteSpace(" \xA0text\xC2"), "\xA0text\xC2");          // stray bytes stay
+  EXPECT_EQ(utf8::TrimWhiteSpace(" \xA0text\xC2"), "\xA0text\xC2");         // stray bytes stay
   EXPECT_EQ(utf8::TrimWhiteSpace(" \t "), "");
 }
 
@@ -85,7 +89,10 @@ TEST(Utf8, UpperCasesWithTheFullMappings) {
       {"ǆ", "Ǆ"},
       {"ｍｉｎ", "ＭＩＮ"},
       {"分 ok", "分 OK"},
-      {"a\xFF" "b\xE3\x81", "A\xFF" "B\xE3\x81"},  // ill-formed bytes copied unchanged
+      {"a\xFF"
+       "b\xE3\x81",
+       "A\xFF"
+       "B\xE3\x81"},  // ill-formed bytes copied unchanged
   };
   for (const Case& c : cases) {
     std::string out = "> ";

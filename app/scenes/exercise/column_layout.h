@@ -11,21 +11,19 @@
 namespace lull::exercise {
 
 struct Band {
-  float gap;     // free space above the band
+  float gap;  // free space above the band
   float height;
 };
 
 // The top edge of band `index` below the parent's top (0 or negative).
-template <size_t N>
-constexpr float TopOf(const std::array<Band, N>& bands, size_t index) {
+template <size_t N> constexpr float TopOf(const std::array<Band, N>& bands, size_t index) {
   float top = 0;
   for (size_t i = 0; i < index; ++i) top -= bands[i].gap + bands[i].height;
   return top - bands[index].gap;
 }
 
 // The distance from the parent's top to the last band's bottom edge.
-template <size_t N>
-constexpr float HeightOf(const std::array<Band, N>& bands) {
+template <size_t N> constexpr float HeightOf(const std::array<Band, N>& bands) {
   return -TopOf(bands, N - 1) + bands[N - 1].height;
 }
 

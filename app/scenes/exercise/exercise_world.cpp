@@ -34,8 +34,8 @@ void BuildCameras(Scene& scene, Refs& r) {
   auto& zoom = cam.AddComponent<TouchZoom>();
   zoom.near = T::kZoomNear;
   zoom.far = UIFlow::kCameraNormal.z;  // at rest, where the menu wants it
-  zoom.smoothIn = 14;    // a time constant of 14 s: half the way in after 10 s of touch
-  zoom.smoothOut = 0.35f;  // 95 % of the way back within the 1 s lift timeout
+  zoom.smoothIn = 14;                  // a time constant of 14 s: half the way in after 10 s of touch
+  zoom.smoothOut = 0.35f;              // 95 % of the way back within the 1 s lift timeout
   auto& main = cam.AddComponent<Camera>();
   main.backgroundColor = pal::kNight;
   main.cullingMask = ~particleBit;
@@ -55,12 +55,12 @@ void BuildCameras(Scene& scene, Refs& r) {
   blob.shader = scene.engine().System<ShaderLibrary>().Find("blob");
   // Warm keys over the night: peach, rose, lavender, apricot and back to peach, so the cycling
   // position wraps without a seam.
-  const GradientColorKey colors[] = {{pal::kPeach, 0},     {pal::kRose, 0.28f},    {pal::kLavender, 0.55f},
-                                     {pal::kApricot, 0.8f}, {pal::kPeach, 1}};
+  const GradientColorKey colors[] = {
+      {pal::kPeach, 0}, {pal::kRose, 0.28f}, {pal::kLavender, 0.55f}, {pal::kApricot, 0.8f}, {pal::kPeach, 1}};
   const GradientAlphaKey alphas[] = {{1, 0}, {1, 1}};
   blob.gradient.SetKeys(colors, alphas);
-  blob.gradientSpeed = 0.012f;   // one cycle in about 80 s while nobody touches
-  blob.gradientSpread = 0.3f;    // top and bottom colours more than a key apart: a visible blend
+  blob.gradientSpeed = 0.012f;  // one cycle in about 80 s while nobody touches
+  blob.gradientSpread = 0.3f;   // top and bottom colours more than a key apart: a visible blend
   // A low edge threshold gives each body a wide soft glow; the motes (alpha 0.3) never reach the
   // body threshold alone, so they show as faint glows that melt into the field when near it.
   blob.edgeThreshold = 0.03f;
@@ -137,8 +137,8 @@ void BuildSound(Scene& scene, Refs& r) {
   ambient.volume = 0;
   auto& fade = amb.AddComponent<AudioFade>();
   fade.maxVolume = 0.85f;
-  fade.fadeSpeed = 2.5f;          // the pad swells in over two and a half seconds
-  fade.randomPlayPosition = true; // each session starts somewhere new, and times "session_start"
+  fade.fadeSpeed = 2.5f;           // the pad swells in over two and a half seconds
+  fade.randomPlayPosition = true;  // each session starts somewhere new, and times "session_start"
   r.ambient = &ambient;
 
   SceneObject& bellObj = scene.CreateObject("Bell", &root);

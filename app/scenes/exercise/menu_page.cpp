@@ -93,8 +93,8 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
 
   BuildSettingsCard(b, intro, top(kSettings), r);
 
-  ColumnText(b, "Stats Caption", intro, ids::kShowStats, top(kStatsCaption), height(kStatsCaption),
-             pal::kTypeSmall, pal::kMist, TextAnchor::MiddleCenter, true);
+  ColumnText(b, "Stats Caption", intro, ids::kShowStats, top(kStatsCaption), height(kStatsCaption), pal::kTypeSmall,
+             pal::kMist, TextAnchor::MiddleCenter, true);
   SceneObject& arrow = b.Node("Arrow", intro);
   RectTransform& art = B::Rt(arrow);
   art.anchorMin = art.anchorMax = {0.5f, 1};

@@ -13,28 +13,28 @@ namespace lull::exercise {
 
 // ---- the settings card, from its top edge
 enum CardRow : size_t {
-  kDifficultyRow,     // caption and the difficulty's name
+  kDifficultyRow,  // caption and the difficulty's name
   kDifficultySlider,
-  kDurationRow,       // caption and the session length
+  kDurationRow,  // caption and the session length
   kDurationSlider,
-  kDurationInfo,      // the two explanations of the length share this place
+  kDurationInfo,  // the two explanations of the length share this place
   kRule,
-  kInstructionsRow,   // caption and switch
+  kInstructionsRow,  // caption and switch
   kSoundRule,
-  kSoundRow,          // caption, volume slider and the pace-cue pill
+  kSoundRow,  // caption, volume slider and the pace-cue pill
   // New controls are rows here, built in BuildSettingsCard; the card grows with them and the
   // column below it moves down.
   kCardRowCount
 };
 inline constexpr std::array<Band, kCardRowCount> kCardRows{{
-    {18, 40},  // kDifficultyRow
-    {2, 44},   // kDifficultySlider
-    {10, 40},  // kDurationRow
-    {2, 44},   // kDurationSlider
-    {4, 66},   // kDurationInfo
-    {6, 2},    // kRule
-    {8, 64},   // kInstructionsRow
-    {4, 2},    // kSoundRule
+    {18, 40},                        // kDifficultyRow
+    {2, 44},                         // kDifficultySlider
+    {10, 40},                        // kDurationRow
+    {2, 44},                         // kDurationSlider
+    {4, 66},                         // kDurationInfo
+    {6, 2},                          // kRule
+    {8, 64},                         // kInstructionsRow
+    {4, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
 }};
 inline constexpr float kCardBottomPadding = 18;
@@ -42,7 +42,7 @@ inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
 
 // ---- the menu page, from the top of the screen
 enum MenuBand : size_t {
-  kTitle,          // built kTitleParallax lower, see BuildMenuPage
+  kTitle,  // built kTitleParallax lower, see BuildMenuPage
   kHowTo,
   kLastResult,     // over the empty middle, where the field rests (ExerciseTuning::kRestingField)
   kIntro,          // the invitation, where a press still begins the session
@@ -52,13 +52,13 @@ enum MenuBand : size_t {
   kMenuBandCount
 };
 inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
-    {44, 110},         // kTitle
-    {4, 114},          // kHowTo
-    {24, 100},         // kLastResult
-    {0, 86},           // kIntro
-    {0, 34},           // kDurationSmall
-    {12, kCardHeight}, // kSettings
-    {16, 34},          // kStatsCaption
+    {44, 110},          // kTitle
+    {4, 114},           // kHowTo
+    {24, 100},          // kLastResult
+    {0, 86},            // kIntro
+    {0, 34},            // kDurationSmall
+    {12, kCardHeight},  // kSettings
+    {16, 34},           // kStatsCaption
 }};
 
 }  // namespace lull::exercise

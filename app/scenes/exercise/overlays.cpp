@@ -48,7 +48,8 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
     B::Centered(t, {0, y}, {400, h});
     Text& txt = b.AddText(t, size, color, TextAnchor::MiddleCenter);
     if (key) b.Localize(txt, key);
-    else txt.SetText("");
+    else
+      txt.SetText("");
     return txt;
   };
   text("Title", ids::kOverlayTitle, 150, 44, pal::kTypeSmall + 4, pal::kMoon);

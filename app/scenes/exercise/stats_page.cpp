@@ -65,7 +65,6 @@ Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) 
   return button;
 }
 
-
 // Title, the table of the stored sessions and the button that clears them.
 void BuildTotals(B& b, SceneObject& page, Refs& r) {
   StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);

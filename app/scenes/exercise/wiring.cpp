@@ -87,14 +87,10 @@ void AddInstructions(Refs& r) {
   // the guide as soon as it began.
   //            text            min   max   circle white  follow
   u.instructions = {
-      {ids::kTutorial01, 0.0f, 1.8f, false, false, true},
-      {ids::kTutorial03, 4.0f, 7.0f, true, false, true},
-      {ids::kTutorial02, 1.8f, 4.4f, false, false, true},
-      {ids::kTutorial04, 7.5f, 10.0f, false, true, false},
-      {ids::kTutorial05, 10.5f, 14.0f, false, true, false},
-      {ids::kTutorial06, 17.0f, 21.0f, false, true, false},
-      {ids::kTutorial07, 24.0f, 29.0f, false, true, false},
-      {ids::kTutorial08, 33.0f, 39.0f, false, true, false},
+      {ids::kTutorial01, 0.0f, 1.8f, false, false, true},   {ids::kTutorial03, 4.0f, 7.0f, true, false, true},
+      {ids::kTutorial02, 1.8f, 4.4f, false, false, true},   {ids::kTutorial04, 7.5f, 10.0f, false, true, false},
+      {ids::kTutorial05, 10.5f, 14.0f, false, true, false}, {ids::kTutorial06, 17.0f, 21.0f, false, true, false},
+      {ids::kTutorial07, 24.0f, 29.0f, false, true, false}, {ids::kTutorial08, 33.0f, 39.0f, false, true, false},
   };
 }
 
