@@ -54,6 +54,8 @@ static_assert(kLanguageNames.size() == static_cast<size_t>(SystemLanguage::Hindi
 constexpr std::array kPlatformNames = {"Linux", "Windows", "OSX", "IPhonePlayer", "Android", "WebGL"};
 }  // namespace
 
+std::span<const char* const> SystemLanguageNames() { return kLanguageNames; }
+
 const char* ToString(SystemLanguage l) { return kLanguageNames[static_cast<size_t>(l)]; }
 
 std::optional<SystemLanguage> SystemLanguageFromString(std::string_view name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ enum class SystemLanguage {
   Hindi
 };
 const char* ToString(SystemLanguage l);
+// Every language's name, indexed by its enumerator.
+std::span<const char* const> SystemLanguageNames();
 std::optional<SystemLanguage> SystemLanguageFromString(std::string_view name);
 
 enum class RuntimePlatform { Linux, Windows, OSX, IPhonePlayer, Android, WebGL };

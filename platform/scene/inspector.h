@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -60,23 +61,24 @@ class Inspector {
     }
   }
   // A field of an enumeration type, shown and set by the names given (index = enumerator value).
-  template <class E> void EnumField(std::string_view name, E& v, std::initializer_list<const char*> names) {
+  template <class E> void EnumField(std::string_view name, E& v, std::span<const char* const> names) {
     if (mode_ == Mode::Read) {
-      int i = static_cast<int>(v);
-      out_[std::string(name)] = (i >= 0 && i < static_cast<int>(names.size())) ? names.begin()[i] : "";
+      const size_t i = static_cast<size_t>(v);
+      out_[std::string(name)] = i < names.size() ? names[i] : "";
     } else if (mode_ == Mode::Write && name == target_) {
       found_ = true;
-      int idx = 0;
-      for (const char* n : names) {
-        if ((value_.is_string() && value_.get<std::string>() == n) ||
-            (value_.is_number_integer() && value_.get<int>() == idx)) {
+      for (size_t idx = 0; idx < names.size(); ++idx) {
+        if ((value_.is_string() && value_.get<std::string>() == names[idx]) ||
+            (value_.is_number_integer() && value_.get<int>() == static_cast<int>(idx))) {
           v = static_cast<E>(idx);
           return;
         }
-        ++idx;
       }
       error_ = "not a value of this enumeration";
     }
+  }
+  template <class E> void EnumField(std::string_view name, E& v, std::initializer_list<const char*> names) {
+    EnumField(name, v, std::span<const char* const>(names.begin(), names.size()));
   }
   // A read-only property, computed now.
   template <class T> void Property(std::string_view name, const T& v) {
