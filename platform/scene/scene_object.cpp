@@ -36,6 +36,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   // On an object that is going, the component goes with it and no hook ever runs on it.
   if (destroyed_) ref.destroyed_ = true;
   components_.push_back(std::move(c));
+  ForgetLookups();
   if (scene_->isLive() && !destroyed_) engine().OnComponentAttached(ref);
 }
 

@@ -32,6 +32,15 @@ template <class Pred> PointerEventHandler* FindHandler(SceneObject* o, Pred pred
   return nullptr;
 }
 
+// `g` as a T. The object's remembered lookup answers without a cast unless the object holds
+// another T besides g.
+template <class T> const T* As(const Graphic& g) {
+  const T* first = g.object().GetComponent<T>();
+  if (!first) return nullptr;
+  if (first == &g) return first;
+  return dynamic_cast<const T*>(&g);
+}
+
 bool Degenerate(const Matrix4x4& m) {
   float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
               m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
@@ -120,12 +129,11 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas
       n.blocks = n.blocks && g->blocksRaycasts;
     }
   }
-  for (auto& c : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !Live(*g)) continue;
-    if (pass == Pass::Hit) hits_.push_back({g, n.world, n.rect, n.blocks});
-    else Emit(*g, n);
-  }
+  o.ForEachComponent<Graphic>([&](Graphic& g) {
+    if (!Live(g)) return;
+    if (pass == Pass::Hit) hits_.push_back({&g, n.world, n.rect, n.blocks});
+    else Emit(g, n);
+  });
   for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, -1);
 }
 
@@ -133,7 +141,7 @@ void UiSystem::Emit(Graphic& g, const Node& n) {
   const Color& c = g.color();
   const Color& tint = g.tint();
   Color col{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * n.alpha};
-  const Text* text = dynamic_cast<const Text*>(&g);
+  const Text* text = As<Text>(g);
   bool caret = text && caretField_ && caretField_->textComponent == text;
   if (col.a > 0) {
     UiDrawItem& it = drawOut_->emplace_back();
@@ -154,14 +162,14 @@ void UiSystem::Emit(Graphic& g, const Node& n) {
       it.lineSpacing = text->lineSpacing();
       it.version = text->version();
       it.shapeVersion = text->shapeVersion();
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+    } else if (const auto* raw = As<RawImage>(g)) {
       it.kind = UiDrawKind::RawImage;
       it.texture = raw->texture;
       it.material = raw->material;
       it.uvRect = raw->uvRect;
     } else {
       it.kind = UiDrawKind::Image;
-      if (const auto* img = dynamic_cast<const Image*>(&g)) {
+      if (const auto* img = As<Image>(g)) {
         it.shape = img->shape;
         it.cornerRadius = img->cornerRadius;
         it.thickness = img->thickness;
@@ -208,10 +216,10 @@ Graphic* UiSystem::HitTest(Vec2 p) const {
     if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
     if (!h.graphic->IsRaycastLocationValid(p)) continue;
     bool refused = false;
-    for (auto& c : h.graphic->object().components()) {
-      auto* f = dynamic_cast<const RaycastFilter*>(c.get());
-      if (f && c.get() != h.graphic && Live(*c) && !f->IsRaycastLocationValid(p)) refused = true;
-    }
+    h.graphic->object().ForEachComponent<RaycastFilter>([&](RaycastFilter& f) {
+      auto* c = dynamic_cast<const Component*>(&f);
+      if (c && c != h.graphic && Live(*c) && !f.IsRaycastLocationValid(p)) refused = true;
+    });
     if (!refused) return h.graphic;
   }
   return nullptr;
