@@ -42,7 +42,7 @@ class ComponentLookup {
   }
 
  private:
-  std::array<Entry, 6> entries_{};
+  std::array<Entry, 12> entries_{};
   std::uint8_t next_ = 0;
 };
 

@@ -74,6 +74,9 @@ class RectTransform : public Component {
   // localPosition (0, 0) before any reconciliation means "not set": the anchors place the element.
   mutable Vec2 anchored_{0, 0};
   mutable Vec2 written_{0, 0};  // localPosition x, y as last reconciled
+  // An active layout group may sit on this element or below it (the UI pass clears it when it
+  // finds none; a group's activation sets it on its way up).
+  mutable bool layoutBelow_ = true;
 };
 
 }  // namespace lull

@@ -47,6 +47,17 @@ bool Degenerate(const Matrix4x4& m) {
   return std::fabs(det) < 1e-12f;
 }
 
+// Where a screen point lands on an element's plane (its local z = 0), in local units. The point's
+// ray runs along z, so only the x and y rows of the affine matrix take part; false edge-on.
+bool LocalPoint(const Matrix4x4& m, Vec2 s, Vec2& local) {
+  const float a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
+  const float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return false;
+  const float x = s.x - m(0, 3), y = s.y - m(1, 3);
+  local = {(d * x - b * y) / det, (a * y - c * x) / det};
+  return true;
+}
+
 void Corners(const Matrix4x4& m, const Rect& r, Vec2 (&out)[4]) {
   out[0] = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}).xy();
   out[1] = m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0}).xy();
@@ -95,46 +106,65 @@ void UiSystem::Walk(Pass pass) {
     c->UpdateTransform();
     Node root;
     root.scale = c->scaleFactor();
-    // Widths everywhere first, then heights (see LayoutGroup), then hit testing or drawing.
-    Visit(c->object(), root, pass, c, 0);
-    Visit(c->object(), root, pass, c, 1);
-    if (pass != Pass::Layout) Visit(c->object(), root, pass, c, -1);
+    // Widths everywhere first, then heights (see LayoutGroup) together with hit testing or drawing:
+    // a group places only its own children, so a parent's heights are final before its children
+    // are visited.
+    LayoutWidths(c->object(), {}, c);
+    Visit(c->object(), root, pass, c);
   }
 }
 
-void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root, int axis) {
+void UiSystem::LayoutWidths(SceneObject& o, const Rect& parentRect, const Canvas* root) {
   if (o.isDestroyed() || !o.activeSelf()) return;
+  Rect rect;
+  if (root) {
+    rect = root->rect();
+  } else if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+    // A branch without a layout group below it keeps the widths its anchors give it.
+    if (!rt->layoutBelow_) return;
+    rt->Sync(parentRect);
+    rect = rt->RectIn(parentRect);
+  }
+  if (LayoutGroup* lg = o.GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->ArrangeAxis(rect, 0);
+  for (Transform* ch : o.transform().children()) LayoutWidths(ch->object(), rect, nullptr);
+}
+
+bool UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root) {
+  if (o.isDestroyed() || !o.activeSelf()) return false;
   Node n = parent;
   const Transform& t = o.transform();
+  const RectTransform* rt = root ? nullptr : o.GetComponent<RectTransform>();
   if (root) {
     n.rect = root->rect();
-  } else if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+  } else if (rt) {
     rt->Sync(parent.rect);
     n.rect = rt->RectIn(parent.rect);
   } else {
     n.rect = {};
   }
-  if (axis >= 0) {
-    if (LayoutGroup* lg = o.GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->ArrangeAxis(n.rect, axis);
-    for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, axis);
-    return;
-  }
-  n.world = root ? t.localToWorldMatrix() : parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
-  if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
-    if (g->ignoreParentGroups) {
-      n.alpha = g->alpha;
-      n.blocks = g->blocksRaycasts;
-    } else {
-      n.alpha *= g->alpha;
-      n.blocks = n.blocks && g->blocksRaycasts;
+  LayoutGroup* lg = o.GetComponent<LayoutGroup>();
+  bool layout = lg && lg->isActiveAndEnabled();
+  if (layout) lg->ArrangeAxis(n.rect, 1);
+  if (pass != Pass::Layout) {
+    n.world = root ? t.localToWorldMatrix() : parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+      if (g->ignoreParentGroups) {
+        n.alpha = g->alpha;
+        n.blocks = g->blocksRaycasts;
+      } else {
+        n.alpha *= g->alpha;
+        n.blocks = n.blocks && g->blocksRaycasts;
+      }
     }
+    o.ForEachComponent<Graphic>([&](Graphic& g) {
+      if (!Live(g)) return;
+      if (pass == Pass::Hit) hits_.push_back({&g, n.world, n.rect, n.blocks});
+      else Emit(g, n);
+    });
   }
-  o.ForEachComponent<Graphic>([&](Graphic& g) {
-    if (!Live(g)) return;
-    if (pass == Pass::Hit) hits_.push_back({&g, n.world, n.rect, n.blocks});
-    else Emit(g, n);
-  });
-  for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, -1);
+  for (Transform* ch : t.children()) layout = Visit(ch->object(), n, pass, nullptr) || layout;
+  if (rt) rt->layoutBelow_ = layout;
+  return layout;
 }
 
 void UiSystem::Emit(Graphic& g, const Node& n) {
@@ -211,7 +241,7 @@ Graphic* UiSystem::HitTest(Vec2 p) const {
     const HitEntry& h = *it;
     if (!h.blocks || !h.graphic->raycastTarget || Degenerate(h.world)) continue;
     Vec2 local;
-    if (!RectTransform::ScreenToLocal(h.world.inverse(), p, local)) continue;
+    if (!LocalPoint(h.world, p, local)) continue;
     const Rect& r = h.rect;
     if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
     if (!h.graphic->IsRaycastLocationValid(p)) continue;
