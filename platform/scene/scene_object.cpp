@@ -14,6 +14,11 @@ SceneObject::~SceneObject() = default;
 
 Engine& SceneObject::engine() const { return scene_->engine(); }
 
+void SceneObject::ForgetLookups() const {
+  lookups_.Clear();
+  scene_->StructureChanged();
+}
+
 SceneObject* SceneObject::parent() const {
   return transform_.parent() ? &transform_.parent()->object() : nullptr;
 }

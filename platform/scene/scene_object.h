@@ -96,7 +96,7 @@ class SceneObject {
   friend class Engine;
   void Attach(std::unique_ptr<Component> c);
   // Called whenever components_ gains a member or one is marked destroyed.
-  void ForgetLookups() const { lookups_.Clear(); }
+  void ForgetLookups() const;
   template <class T> const ComponentLookup::Entry& Lookup() const {
     using U = std::remove_cv_t<T>;
     constexpr ClassKey key = ClassKeyFor<U>();

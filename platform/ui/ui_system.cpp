@@ -58,6 +58,23 @@ bool LocalPoint(const Matrix4x4& m, Vec2 s, Vec2& local) {
   return true;
 }
 
+// parent × TRS(position, rotation, scale). Unrotated elements (nearly every one) skip the
+// rotation: the sums are the general product's, term by term and in its order, without the terms
+// that are zero, so both ways give the same bits.
+Matrix4x4 ChildWorld(const Matrix4x4& p, const Transform& t) {
+  const Quat& q = t.localRotation;
+  if (q.x != 0 || q.y != 0 || q.z != 0) return p * Matrix4x4::TRS(t.localPosition, q, t.localScale);
+  const Vec3 s = t.localScale, v = t.localPosition;
+  Matrix4x4 r;
+  for (int row = 0; row < 4; ++row) {
+    r(row, 0) = 0.f + p(row, 0) * s.x;
+    r(row, 1) = 0.f + p(row, 1) * s.y;
+    r(row, 2) = 0.f + p(row, 2) * s.z;
+    r(row, 3) = 0.f + p(row, 0) * v.x + p(row, 1) * v.y + p(row, 2) * v.z + p(row, 3);
+  }
+  return r;
+}
+
 void Corners(const Matrix4x4& m, const Rect& r, Vec2 (&out)[4]) {
   out[0] = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}).xy();
   out[1] = m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0}).xy();
@@ -122,7 +139,7 @@ void UiSystem::LayoutWidths(SceneObject& o, const Rect& parentRect, const Canvas
   } else if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
     // A branch without a layout group below it keeps the widths its anchors give it.
     if (!rt->layoutBelow_) return;
-    rt->Sync(parentRect);
+    rt->SyncBelowCanvas(parentRect);
     rect = rt->RectIn(parentRect);
   }
   if (LayoutGroup* lg = o.GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->ArrangeAxis(rect, 0);
@@ -137,7 +154,7 @@ bool UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas
   if (root) {
     n.rect = root->rect();
   } else if (rt) {
-    rt->Sync(parent.rect);
+    rt->SyncBelowCanvas(parent.rect);
     n.rect = rt->RectIn(parent.rect);
   } else {
     n.rect = {};
@@ -146,7 +163,7 @@ bool UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas
   bool layout = lg && lg->isActiveAndEnabled();
   if (layout) lg->ArrangeAxis(n.rect, 1);
   if (pass != Pass::Layout) {
-    n.world = root ? t.localToWorldMatrix() : parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
+    n.world = root ? t.localToWorldMatrix() : ChildWorld(parent.world, t);
     if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
       if (g->ignoreParentGroups) {
         n.alpha = g->alpha;
