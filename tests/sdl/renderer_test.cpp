@@ -461,6 +461,7 @@ TEST_F(RendererTest, ARenderTextureClearedOnlyWhereItsLastFrameDrewHoldsWhatAFul
   ASSERT_FALSE(target->content().empty());
   const TexelBox drawnBox = target->content();
   const std::vector<float> field = texels();
+  ASSERT_GT(std::count_if(field.begin(), field.end(), [](float v) { return v > 0; }), 100) << "the field shows";
 
   // The field gone: what it left is cleared, and nothing else is drawn.
   blobCamera->cullingMask = 0;
