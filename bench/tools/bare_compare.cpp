@@ -204,9 +204,11 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k) {
       const fs::path scenario = work / ("sim" + std::to_string(k) + ".json");
       std::ofstream s(scenario);
-      s << R"({"scene": "exercise", "steps": [{"wait": 1}, {"press": [540, 600]})";
+      // A session on the simulator's 1080 x 1920 screen: the press lands above the settings card
+      // and waits for the session to start before the strokes (otherwise it drags the menu).
+      s << R"({"scene": "exercise", "steps": [{"wait": 1}, {"press": [540, 1362]}, {"wait": 0.1})";
       for (int r = 0; r < rounds[k]; ++r)
-        s << R"(, {"move": [640, 1200], "seconds": 2.5}, {"move": [440, 600], "seconds": 2.5})";
+        s << R"(, {"move": [640, 700], "seconds": 2.5}, {"move": [440, 1362], "seconds": 2.5})";
       s << "]}";
       s.close();
       const fs::path cg = work / ("callgrind" + std::to_string(k) + ".out");

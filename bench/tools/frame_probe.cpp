@@ -35,15 +35,18 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Slow strokes up and down the middle of the screen, in screen pixels, for `seconds`.
+// Slow strokes up and down the middle of the screen, in screen pixels (origin bottom-left), for
+// `seconds`. The press lands on the empty part of the menu above the settings card, where a
+// session starts (lower down, or moving at once, it would drag the menu toward the statistics page).
 nlohmann::json Strokes(int w, int h, float seconds) {
   auto at = [&](float x, float y) { return nlohmann::json::array({static_cast<int>(x * w), static_cast<int>(y * h)}); };
   nlohmann::json steps = nlohmann::json::array();
   steps.push_back({{"wait", 1.0}});
-  steps.push_back({{"press", at(0.5f, 0.3f)}});
+  steps.push_back({{"press", at(0.5f, 0.71f)}});
+  steps.push_back({{"wait", 0.1}});  // the session starts before the finger moves off
   for (float t = 0; t < seconds; t += 5) {
-    steps.push_back({{"move", at(0.6f, 0.62f)}, {"seconds", 2.5}});
-    steps.push_back({{"move", at(0.4f, 0.3f)}, {"seconds", 2.5}});
+    steps.push_back({{"move", at(0.6f, 0.36f)}, {"seconds", 2.5}});
+    steps.push_back({{"move", at(0.4f, 0.71f)}, {"seconds", 2.5}});
   }
   return steps;
 }

@@ -57,6 +57,7 @@ void Scene::Destroy(SceneObject& o) {
     SceneObject* d = doomed_[i];
     d->destroyed_ = true;
     for (auto& c : d->components_) c->destroyed_ = true;
+    d->ForgetLookups();
     for (Transform* ch : d->transform().children()) {
       SceneObject* child = &ch->object();
       if (!child->destroyed_ &&
@@ -77,6 +78,7 @@ void Scene::Destroy(Component& c) {
   }
   engine_->LeaveBusy();
   c.destroyed_ = true;
+  c.object_->ForgetLookups();
   doomedComponents_.push_back(&c);
   engine_->OnDestroyRequested();
 }

@@ -2,6 +2,7 @@
 // build index. It owns every object; creation and destruction during a frame take effect between frames.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ class Scene {
   }
 
   bool isLive() const { return live_; }
+  // Moves on whenever an object gains or loses a component or a parent: what is derived from the
+  // hierarchy's shape (which component sits where) holds while it stays the same.
+  uint64_t structureVersion() const { return structure_; }
+  void StructureChanged() { ++structure_; }
 
  private:
   friend class Engine;
@@ -62,6 +67,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool live_ = false;
+  uint64_t structure_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> doomed_;  // destroyed this frame, removed at its end
   std::vector<Component*> doomedComponents_;

@@ -13,6 +13,11 @@ SceneObject::~SceneObject() = default;
 
 Engine& SceneObject::engine() const { return scene_->engine(); }
 
+void SceneObject::ForgetLookups() const {
+  lookups_.Clear();
+  scene_->StructureChanged();
+}
+
 SceneObject* SceneObject::parent() const { return transform_.parent() ? &transform_.parent()->object() : nullptr; }
 
 bool SceneObject::activeInHierarchy() const {
@@ -33,6 +38,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   // On an object that is going, the component goes with it and no hook ever runs on it.
   if (destroyed_) ref.destroyed_ = true;
   components_.push_back(std::move(c));
+  ForgetLookups();
   if (scene_->isLive() && !destroyed_) engine().OnComponentAttached(ref);
 }
 

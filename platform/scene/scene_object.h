@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/component_lookup.h"
 #include "platform/scene/transform.h"
 
 namespace lull {
@@ -47,10 +48,18 @@ class SceneObject {
     Attach(std::move(c));
     return ref;
   }
-  template <class T> T* GetComponent() const {
+  // The first component of class T (or derived from it) that is not being destroyed.
+  template <class T> T* GetComponent() const { return static_cast<std::remove_cv_t<T>*>(Lookup<T>().first); }
+  // Calls f(T&) for every such component, in attachment order.
+  template <class T, class F> void ForEachComponent(F&& f) const {
+    const ComponentLookup::Entry& e = Lookup<T>();
+    if (!e.first) return;
+    if (!e.more) {
+      f(*static_cast<std::remove_cv_t<T>*>(e.first));
+      return;
+    }
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) f(*t);
   }
   // Depth first through this object and its descendants; inactive objects only when asked.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -62,8 +71,7 @@ class SceneObject {
   }
   template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    ForEachComponent<T>([&](T& t) { out.push_back(&t); });
     for (Transform* ch : transform_.children()) ch->object().template GetComponentsInChildren<T>(out, includeInactive);
   }
   // This object, then its parents upward.
@@ -85,6 +93,26 @@ class SceneObject {
   friend class Component;
   friend class Engine;
   void Attach(std::unique_ptr<Component> c);
+  // Called whenever components_ gains a member or one is marked destroyed.
+  void ForgetLookups() const;
+  template <class T> const ComponentLookup::Entry& Lookup() const {
+    using U = std::remove_cv_t<T>;
+    constexpr ClassKey key = ClassKeyFor<U>();
+    if (const ComponentLookup::Entry* e = lookups_.Find(key)) return *e;
+    U* first = nullptr;
+    bool more = false;
+    for (auto& c : components_) {
+      if (c->destroyed_) continue;
+      if (auto* t = dynamic_cast<U*>(c.get())) {
+        if (first) {
+          more = true;
+          break;
+        }
+        first = t;
+      }
+    }
+    return lookups_.Store(key, first, more);
+  }
 
   Scene* scene_;
   std::string name_;
@@ -92,6 +120,7 @@ class SceneObject {
   bool destroyed_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable ComponentLookup lookups_;
 };
 
 template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }

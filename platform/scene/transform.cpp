@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+
 namespace lull {
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -14,6 +17,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  object().scene().StructureChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -91,13 +91,25 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
     } else if (cam->clearFlags == CameraClearFlags::Depth) {
       clear = GL_DEPTH_BUFFER_BIT;
     }
-    if (clear) {
-      glDepthMask(GL_TRUE);
-      glClear(clear);
-    }
     // Over a transparent clear, the target's content is where this pass drew; otherwise what was
     // there (or an opaque colour) fills all of it.
     const bool transparentClear = cam->clearFlags == CameraClearFlags::SolidColor && cam->backgroundColor.a <= 0;
+    // Outside its content a target already holds transparent black and the cleared depth, so a
+    // clear to exactly that touches only the content (nothing at all when the last frame drew none).
+    const bool clearContentOnly = target && transparentClear && cam->backgroundColor == Color{0, 0, 0, 0};
+    if (clear && clearContentOnly) {
+      const TexelBox& box = target->content();
+      if (!box.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        glDepthMask(GL_TRUE);
+        glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+      }
+    } else if (clear) {
+      glDepthMask(GL_TRUE);
+      glClear(clear);
+    }
     DrawnArea drawn;
     scene_.Render(engine, *cam, target != nullptr, cache_, target && transparentClear ? &drawn : nullptr);
     if (target)

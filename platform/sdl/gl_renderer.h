@@ -3,7 +3,7 @@
 // publishes what it did (draw calls, texture uploads, ...) as RenderStats, both here and in the
 // engine's RendererRegistry. Needs the window's GL context current from creation to destruction.
 //
-// Public surface: GlRenderer (Create, Render, stats).
+// Public surface: GlRenderer (Create, Render, stats, cache).
 #pragma once
 
 #include <memory>
@@ -32,6 +32,8 @@ class GlRenderer {
   void Render(Engine& engine, int screenW, int screenH);
   // The figures of the last Render.
   const RenderStats& stats() const { return stats_; }
+  // The GL objects behind the engine's textures and render textures.
+  GpuCache& cache() { return cache_; }
 
  private:
   explicit GlRenderer(Engine& engine);

@@ -166,6 +166,11 @@ void LayoutGroup::RebuildNow() {
   }
 }
 
+void LayoutGroup::OnActivate() {
+  for (SceneObject* o = &object(); o; o = o->parent())
+    if (const RectTransform* rt = o->GetComponent<RectTransform>()) rt->layoutBelow_ = true;
+}
+
 void LayoutGroup::Inspect(Inspector& in) {
   in.Field("spacing", spacing);
   in.Field("childControlWidth", childControlWidth);

@@ -44,6 +44,8 @@ class LayoutGroup : public Component {
   static LayoutSizes ElementSizes(const SceneObject& o, int axis);
 
   void Inspect(Inspector& in) override;
+  // Tells the UI pass that this branch is laid out again.
+  void OnActivate() override;
 
  protected:
   explicit LayoutGroup(bool vertical) : vertical_(vertical) {}

@@ -4,21 +4,32 @@
 #include <cmath>
 
 #include "platform/scene/inspector.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 
 namespace lull {
 
-bool RectTransform::drivenByCanvas() const {
-  const Canvas* c = GetComponent<Canvas>();
-  return c && c->isRootCanvas();
+const RectTransform::Links& RectTransform::links() const {
+  const uint64_t version = object().scene().structureVersion();
+  if (links_.version == version) return links_;
+  Links l;
+  l.version = version;
+  if (Canvas* own = GetComponent<Canvas>(); own && own->isRootCanvas()) l.drivenBy = own;
+  if (const SceneObject* p = object().parent()) {
+    l.parent = p->GetComponent<RectTransform>();
+    if (!l.parent) l.parentCanvas = p->GetComponent<Canvas>();
+  }
+  for (SceneObject* o = &object(); o; o = o->parent())
+    if (Canvas* c = o->GetComponent<Canvas>()) l.root = c;
+  links_ = l;
+  return links_;
 }
 
 Rect RectTransform::parentRect() const {
-  SceneObject* p = object().parent();
-  if (!p) return {};
-  if (const RectTransform* rt = p->GetComponent<RectTransform>()) return rt->rect();
-  if (const Canvas* c = p->GetComponent<Canvas>()) return c->rect();
+  const Links& l = links();
+  if (l.parent) return l.parent->rect();
+  if (l.parentCanvas) return l.parentCanvas->rect();
   return {};
 }
 
@@ -28,7 +39,7 @@ Rect RectTransform::RectIn(const Rect& P) const {
 }
 
 Rect RectTransform::rect() const {
-  if (drivenByCanvas()) return GetComponent<Canvas>()->rect();
+  if (const Canvas* c = links().drivenBy) return c->rect();
   return RectIn(parentRect());
 }
 
@@ -39,7 +50,10 @@ Vec2 RectTransform::ReferencePoint(const Rect& P) const {
 }
 
 void RectTransform::Sync(const Rect& P) const {
-  if (drivenByCanvas()) return;
+  if (!drivenByCanvas()) SyncBelowCanvas(P);
+}
+
+void RectTransform::SyncBelowCanvas(const Rect& P) const {
   Vec3& lp = transform().localPosition;
   Vec2 ref = ReferencePoint(P);
   if (lp.x != written_.x) anchored_.x = lp.x - ref.x;
@@ -50,15 +64,14 @@ void RectTransform::Sync(const Rect& P) const {
 }
 
 void RectTransform::SyncChain() const {
-  if (drivenByCanvas()) {
-    GetComponent<Canvas>()->UpdateTransform();
+  const Links& l = links();
+  if (l.drivenBy) {
+    l.drivenBy->UpdateTransform();
     return;
   }
-  if (SceneObject* p = object().parent()) {
-    if (const RectTransform* prt = p->GetComponent<RectTransform>()) prt->SyncChain();
-    else if (Canvas* c = p->GetComponent<Canvas>())
-      c->UpdateTransform();
-  }
+  if (l.parent) l.parent->SyncChain();
+  else if (l.parentCanvas)
+    l.parentCanvas->UpdateTransform();
   Sync(parentRect());
 }
 
@@ -149,12 +162,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 s) const {
   return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
 }
 
-Canvas* RectTransform::canvas() const {
-  Canvas* found = nullptr;
-  for (SceneObject* o = &object(); o; o = o->parent())
-    if (Canvas* c = o->GetComponent<Canvas>()) found = c;
-  return found;
-}
+Canvas* RectTransform::canvas() const { return links().root; }
 
 void RectTransform::Inspect(Inspector& in) {
   in.Field("anchorMin", anchorMin);

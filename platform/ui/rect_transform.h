@@ -7,6 +7,8 @@
 // ScreenPointToLocal, ContainsScreenPoint, canvas().
 #pragma once
 
+#include <cstdint>
+
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 
@@ -67,13 +69,29 @@ class RectTransform : public Component {
   // Reconciles anchoredPosition and localPosition for a known parent rect: a coordinate of
   // localPosition written since the last reconciliation wins, otherwise anchoredPosition does.
   void Sync(const Rect& parentRect) const;
+  // Sync for an element known to lie below a root canvas (so no canvas places it).
+  void SyncBelowCanvas(const Rect& parentRect) const;
   Rect RectIn(const Rect& parentRect) const;
   Vec2 ReferencePoint(const Rect& parentRect) const;
-  bool drivenByCanvas() const;
+  bool drivenByCanvas() const { return links().drivenBy != nullptr; }
+  // Where this element sits: the components of its own object and its parent that its rect
+  // depends on, found once for each shape of the hierarchy.
+  struct Links {
+    uint64_t version = UINT64_MAX;  // the scene's structure version they were found at
+    Canvas* drivenBy = nullptr;     // a root canvas on this object places it
+    const RectTransform* parent = nullptr;
+    Canvas* parentCanvas = nullptr;  // the parent's canvas when the parent has no RectTransform
+    Canvas* root = nullptr;          // the outermost canvas at or above this object
+  };
+  const Links& links() const;
 
   // localPosition (0, 0) before any reconciliation means "not set": the anchors place the element.
   mutable Vec2 anchored_{0, 0};
   mutable Vec2 written_{0, 0};  // localPosition x, y as last reconciled
+  // An active layout group may sit on this element or below it (the UI pass clears it when it
+  // finds none; a group's activation sets it on its way up).
+  mutable bool layoutBelow_ = true;
+  mutable Links links_;
 };
 
 }  // namespace lull

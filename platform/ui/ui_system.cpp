@@ -32,10 +32,47 @@ template <class Pred> PointerEventHandler* FindHandler(SceneObject* o, Pred pred
   return nullptr;
 }
 
+// `g` as a T. The object's remembered lookup answers without a cast unless the object holds
+// another T besides g.
+template <class T> const T* As(const Graphic& g) {
+  const T* first = g.object().GetComponent<T>();
+  if (!first) return nullptr;
+  if (first == &g) return first;
+  return dynamic_cast<const T*>(&g);
+}
+
 bool Degenerate(const Matrix4x4& m) {
   float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
               m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
   return std::fabs(det) < 1e-12f;
+}
+
+// Where a screen point lands on an element's plane (its local z = 0), in local units. The point's
+// ray runs along z, so only the x and y rows of the affine matrix take part; false edge-on.
+bool LocalPoint(const Matrix4x4& m, Vec2 s, Vec2& local) {
+  const float a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
+  const float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return false;
+  const float x = s.x - m(0, 3), y = s.y - m(1, 3);
+  local = {(d * x - b * y) / det, (a * y - c * x) / det};
+  return true;
+}
+
+// parent × TRS(position, rotation, scale). Unrotated elements (nearly every one) skip the
+// rotation: the sums are the general product's, term by term and in its order, without the terms
+// that are zero, so both ways give the same bits.
+Matrix4x4 ChildWorld(const Matrix4x4& p, const Transform& t) {
+  const Quat& q = t.localRotation;
+  if (q.x != 0 || q.y != 0 || q.z != 0) return p * Matrix4x4::TRS(t.localPosition, q, t.localScale);
+  const Vec3 s = t.localScale, v = t.localPosition;
+  Matrix4x4 r;
+  for (int row = 0; row < 4; ++row) {
+    r(row, 0) = 0.f + p(row, 0) * s.x;
+    r(row, 1) = 0.f + p(row, 1) * s.y;
+    r(row, 2) = 0.f + p(row, 2) * s.z;
+    r(row, 3) = 0.f + p(row, 0) * v.x + p(row, 1) * v.y + p(row, 2) * v.z + p(row, 3);
+  }
+  return r;
 }
 
 void Corners(const Matrix4x4& m, const Rect& r, Vec2 (&out)[4]) {
@@ -86,56 +123,73 @@ void UiSystem::Walk(Pass pass) {
     c->UpdateTransform();
     Node root;
     root.scale = c->scaleFactor();
-    // Widths everywhere first, then heights (see LayoutGroup), then hit testing or drawing.
-    Visit(c->object(), root, pass, c, 0);
-    Visit(c->object(), root, pass, c, 1);
-    if (pass != Pass::Layout) Visit(c->object(), root, pass, c, -1);
+    // Widths everywhere first, then heights (see LayoutGroup) together with hit testing or drawing:
+    // a group places only its own children, so a parent's heights are final before its children
+    // are visited.
+    LayoutWidths(c->object(), {}, c);
+    Visit(c->object(), root, pass, c);
   }
 }
 
-void UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root, int axis) {
+void UiSystem::LayoutWidths(SceneObject& o, const Rect& parentRect, const Canvas* root) {
   if (o.isDestroyed() || !o.activeSelf()) return;
+  Rect rect;
+  if (root) {
+    rect = root->rect();
+  } else if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+    // A branch without a layout group below it keeps the widths its anchors give it.
+    if (!rt->layoutBelow_) return;
+    rt->SyncBelowCanvas(parentRect);
+    rect = rt->RectIn(parentRect);
+  }
+  if (LayoutGroup* lg = o.GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->ArrangeAxis(rect, 0);
+  for (Transform* ch : o.transform().children()) LayoutWidths(ch->object(), rect, nullptr);
+}
+
+bool UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root) {
+  if (o.isDestroyed() || !o.activeSelf()) return false;
   Node n = parent;
   const Transform& t = o.transform();
+  const RectTransform* rt = root ? nullptr : o.GetComponent<RectTransform>();
   if (root) {
     n.rect = root->rect();
-  } else if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
-    rt->Sync(parent.rect);
+  } else if (rt) {
+    rt->SyncBelowCanvas(parent.rect);
     n.rect = rt->RectIn(parent.rect);
   } else {
     n.rect = {};
   }
-  if (axis >= 0) {
-    if (LayoutGroup* lg = o.GetComponent<LayoutGroup>(); lg && lg->isActiveAndEnabled()) lg->ArrangeAxis(n.rect, axis);
-    for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, axis);
-    return;
-  }
-  n.world =
-      root ? t.localToWorldMatrix() : parent.world * Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
-  if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
-    if (g->ignoreParentGroups) {
-      n.alpha = g->alpha;
-      n.blocks = g->blocksRaycasts;
-    } else {
-      n.alpha *= g->alpha;
-      n.blocks = n.blocks && g->blocksRaycasts;
+  LayoutGroup* lg = o.GetComponent<LayoutGroup>();
+  bool layout = lg && lg->isActiveAndEnabled();
+  if (layout) lg->ArrangeAxis(n.rect, 1);
+  if (pass != Pass::Layout) {
+    n.world = root ? t.localToWorldMatrix() : ChildWorld(parent.world, t);
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+      if (g->ignoreParentGroups) {
+        n.alpha = g->alpha;
+        n.blocks = g->blocksRaycasts;
+      } else {
+        n.alpha *= g->alpha;
+        n.blocks = n.blocks && g->blocksRaycasts;
+      }
     }
+    o.ForEachComponent<Graphic>([&](Graphic& g) {
+      if (!Live(g)) return;
+      if (pass == Pass::Hit) hits_.push_back({&g, n.world, n.rect, n.blocks});
+      else
+        Emit(g, n);
+    });
   }
-  for (auto& c : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !Live(*g)) continue;
-    if (pass == Pass::Hit) hits_.push_back({g, n.world, n.rect, n.blocks});
-    else
-      Emit(*g, n);
-  }
-  for (Transform* ch : t.children()) Visit(ch->object(), n, pass, nullptr, -1);
+  for (Transform* ch : t.children()) layout = Visit(ch->object(), n, pass, nullptr) || layout;
+  if (rt) rt->layoutBelow_ = layout;
+  return layout;
 }
 
 void UiSystem::Emit(Graphic& g, const Node& n) {
   const Color& c = g.color();
   const Color& tint = g.tint();
   Color col{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * n.alpha};
-  const Text* text = dynamic_cast<const Text*>(&g);
+  const Text* text = As<Text>(g);
   bool caret = text && caretField_ && caretField_->textComponent == text;
   if (col.a > 0) {
     UiDrawItem& it = drawOut_->emplace_back();
@@ -156,14 +210,14 @@ void UiSystem::Emit(Graphic& g, const Node& n) {
       it.lineSpacing = text->lineSpacing();
       it.version = text->version();
       it.shapeVersion = text->shapeVersion();
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+    } else if (const auto* raw = As<RawImage>(g)) {
       it.kind = UiDrawKind::RawImage;
       it.texture = raw->texture;
       it.material = raw->material;
       it.uvRect = raw->uvRect;
     } else {
       it.kind = UiDrawKind::Image;
-      if (const auto* img = dynamic_cast<const Image*>(&g)) {
+      if (const auto* img = As<Image>(g)) {
         it.shape = img->shape;
         it.cornerRadius = img->cornerRadius;
         it.thickness = img->thickness;
@@ -205,15 +259,15 @@ Graphic* UiSystem::HitTest(Vec2 p) const {
     const HitEntry& h = *it;
     if (!h.blocks || !h.graphic->raycastTarget || Degenerate(h.world)) continue;
     Vec2 local;
-    if (!RectTransform::ScreenToLocal(h.world.inverse(), p, local)) continue;
+    if (!LocalPoint(h.world, p, local)) continue;
     const Rect& r = h.rect;
     if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
     if (!h.graphic->IsRaycastLocationValid(p)) continue;
     bool refused = false;
-    for (auto& c : h.graphic->object().components()) {
-      auto* f = dynamic_cast<const RaycastFilter*>(c.get());
-      if (f && c.get() != h.graphic && Live(*c) && !f->IsRaycastLocationValid(p)) refused = true;
-    }
+    h.graphic->object().ForEachComponent<RaycastFilter>([&](RaycastFilter& f) {
+      auto* c = dynamic_cast<const Component*>(&f);
+      if (c && c != h.graphic && Live(*c) && !f.IsRaycastLocationValid(p)) refused = true;
+    });
     if (!refused) return h.graphic;
   }
   return nullptr;

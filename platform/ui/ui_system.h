@@ -90,8 +90,10 @@ class UiSystem : public EngineSystem {
   };
 
   void Walk(Pass pass);
-  // `axis` >= 0: the layout walk along that axis; otherwise the hit or draw walk.
-  void Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root, int axis);
+  // The layout along x, through the branches that hold a layout group.
+  void LayoutWidths(SceneObject& o, const Rect& parentRect, const Canvas* root);
+  // The layout along y, then the hit or draw walk; true when the branch holds an active layout group.
+  bool Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas* root);
   void Emit(Graphic& g, const Node& n);
   void EmitCaret(const Node& textNode, const Color& color);
   Graphic* HitTest(Vec2 p) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/platform/ui_test_fixture.h"
 
@@ -155,6 +156,53 @@ TEST_F(CanvasTest, WorldCornersApplyRotationAndScale) {
   // Hit geometry turns with it: a point above the centre, outside the unrotated rect, is inside now.
   EXPECT_TRUE(Rt(e).ContainsScreenPoint({540, 960 + 150 * s}));
   EXPECT_FALSE(Rt(e).ContainsScreenPoint({540 + 150 * s, 960}));
+}
+
+TEST_F(CanvasTest, AnElementMovedToAnotherParentMeasuresAgainstItAtOnce) {
+  SceneObject& small = Element("Small", nullptr, {100, 100});
+  SceneObject& large = Element("Large", nullptr, {500, 300});
+  SceneObject& e = Element("E", &small);
+  Rt(e).Stretch({10, 10}, {-10, -10});
+  Start();
+  EXPECT_EQ(Rt(e).rect().size(), (Vec2{80, 80}));
+  EXPECT_EQ(Rt(e).canvas(), canvas);
+  e.transform().SetParent(&large.transform());
+  EXPECT_EQ(Rt(e).rect().size(), (Vec2{480, 280}));
+  EXPECT_EQ(Rt(e).parentRect().size(), (Vec2{500, 300}));
+  // Out of the canvas altogether: no parent rect and no canvas.
+  e.transform().SetParent(nullptr);
+  EXPECT_EQ(Rt(e).parentRect(), Rect{});
+  EXPECT_EQ(Rt(e).canvas(), nullptr);
+  // A canvas added above it places it again.
+  SceneObject& holder = scene->CreateObject("Holder");
+  e.transform().SetParent(&holder.transform());
+  EXPECT_EQ(Rt(e).canvas(), nullptr);
+  Canvas& c2 = holder.AddComponent<Canvas>();
+  EXPECT_EQ(Rt(e).canvas(), &c2);
+  EXPECT_EQ(Rt(e).parentRect(), c2.rect());
+}
+
+TEST_F(CanvasTest, HitsLandOnTurnedAndScaledElementsWhereTheyAreDrawn) {
+  // A 200 x 40 bar turned a quarter and doubled inside a parent scaled by 1.5: on screen it stands
+  // upright, 120 canvas units wide and 600 high.
+  SceneObject& parent = Element("Parent", nullptr, {100, 100});
+  parent.transform().localScale = {1.5f, 1.5f, 1};
+  SceneObject& bar = Element("Bar", &parent, {200, 40});
+  bar.AddComponent<Image>();
+  bar.transform().localRotation = Quat::AngleAxis(90, {0, 0, 1});
+  bar.transform().localScale = {2, 2, 1};
+  Start();
+  struct Case {
+    Vec2 canvasPoint;
+    bool hit;
+  } cases[] = {
+      {{0, 0}, true},    {{0, 290}, true}, {{0, -290}, true}, {{55, 0}, true},   {{-55, 100}, true},
+      {{0, 310}, false}, {{65, 0}, false}, {{-65, 0}, false}, {{150, 0}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.canvasPoint.x << ", " << k.canvasPoint.y);
+    EXPECT_EQ(ui().Raycast(Px(k.canvasPoint)) == &bar, k.hit);
+  }
 }
 
 }  // namespace

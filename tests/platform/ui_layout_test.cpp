@@ -137,5 +137,32 @@ TEST_F(LayoutTest, ALayoutElementOverridesWhatTheTextWouldNeed) {
   EXPECT_NEAR(Rt(labelObj).rect().width, label.preferredWidth(), 1e-3);
 }
 
+TEST_F(LayoutTest, GroupsThatArriveOrWakeInABranchWithoutOneLayItOutInTheirFirstFrame) {
+  // The pass skips branches that held no group; a group that appears there must still be laid
+  // out on both axes in the frame it goes live, however deep below the branch's top it sits.
+  SceneObject& panel = Element("Panel", nullptr, {600, 600});
+  SceneObject& holder = Element("Holder", &panel, {400, 300});
+  SceneObject& a = Child(holder, "A", 50, 40, 1);
+  SceneObject& b = Child(holder, "B", 50, 60, 1);
+  SceneObject& sleeper = Element("Sleeper", &panel, {200, 200});
+  SceneObject& sleeperChild = Child(sleeper, "S", 30, 30);
+  auto& sleeping = sleeper.AddComponent<HorizontalLayoutGroup>();
+  sleeping.childForceExpandWidth = false;
+  sleeping.childForceExpandHeight = false;
+  sleeping.SetEnabled(false);
+  Start();
+  Frame();
+  EXPECT_EQ(Rt(a).rect().width, 100);  // untouched: the element's own size
+  auto& row = holder.AddComponent<HorizontalLayoutGroup>();
+  row.childForceExpandHeight = false;
+  Frame();
+  EXPECT_EQ(InParent(a), (Rect{-200, 150 - 40, 200, 40}));
+  EXPECT_EQ(InParent(b), (Rect{0, 150 - 60, 200, 60}));
+  EXPECT_EQ(Rt(sleeperChild).rect().size(), (Vec2{100, 100}));
+  sleeping.SetEnabled(true);
+  Frame();
+  EXPECT_EQ(InParent(sleeperChild), (Rect{-100, 100 - 30, 30, 30}));
+}
+
 }  // namespace
 }  // namespace lull::testing

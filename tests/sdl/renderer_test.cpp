@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -434,6 +435,50 @@ TEST_F(RendererTest, TheBlobImageShadesOnlyItsFieldAndLooksAsIfShadedEverywhere)
     }
   EXPECT_EQ(differing, 0) << "worst difference " << worst * 255 << "/255";
   EXPECT_GT(blobPixels, 500) << "the blob shows at all";
+}
+
+TEST_F(RendererTest, ARenderTextureClearedOnlyWhereItsLastFrameDrewHoldsWhatAFullClearGives) {
+  const int exercise = engine->SceneIndex("exercise");
+  ASSERT_GE(exercise, 0);
+  engine->LoadSceneNow(exercise);
+  Frames(90);
+  Camera* blobCamera = nullptr;
+  for (Camera* c : engine->cameras())
+    if (c->targetTexture) blobCamera = c;
+  ASSERT_NE(blobCamera, nullptr);
+  GlRenderTarget* target = runner->renderer().cache().Target(*blobCamera->targetTexture);
+  ASSERT_NE(target, nullptr);
+  auto texels = [&] {
+    std::vector<float> out(static_cast<size_t>(target->width()) * target->height() * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+    glReadPixels(0, 0, target->width(), target->height(), GL_RGBA, GL_FLOAT, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return out;
+  };
+  auto render = [&] { runner->renderer().Render(*engine, kWidth, kHeight); };
+  const uint32_t mask = blobCamera->cullingMask;
+  render();
+  ASSERT_FALSE(target->content().empty());
+  const TexelBox drawnBox = target->content();
+  const std::vector<float> field = texels();
+  ASSERT_GT(std::count_if(field.begin(), field.end(), [](float v) { return v > 0; }), 100) << "the field shows";
+
+  // The field gone: what it left is cleared, and nothing else is drawn.
+  blobCamera->cullingMask = 0;
+  render();
+  EXPECT_TRUE(target->content().empty());
+  const std::vector<float> cleared = texels();
+  EXPECT_EQ(std::count(cleared.begin(), cleared.end(), 0.f), static_cast<long>(cleared.size()));
+
+  // Back again, after a frame that cleared nothing, and against a clear of the whole target.
+  render();  // an empty last frame: nothing to clear
+  blobCamera->cullingMask = mask;
+  render();
+  EXPECT_EQ(target->content(), drawnBox);
+  EXPECT_EQ(texels(), field);
+  target->SetContent({0, 0, target->width(), target->height()});
+  render();
+  EXPECT_EQ(texels(), field);
 }
 
 }  // namespace
