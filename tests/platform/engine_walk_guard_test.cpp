@@ -69,11 +69,11 @@ TEST_F(WalkGuard, CallsThatReplaceTheSceneAreRefusedInsideAHook) {
   for (size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(names[i]);
     engine.LoadSceneNow(0);
-    Scene* before = engine.scene();
     hook().onFrame = [&] { calls[i](engine); };
 #ifdef LULL_ASSERTIONS
     EXPECT_DEATH(engine.Frame(1.f / 60), "call LoadScene\\(buildIndex\\) instead");
 #else
+    Scene* before = engine.scene();
     engine.log().Clear();
     engine.Frame(1.f / 60);
     EXPECT_EQ(engine.scene(), before) << "the scene under the hooks stays";

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <utf8proc.h>
+
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
 #include "platform/text/xml_document.h"
@@ -21,39 +23,26 @@
 namespace lull {
 namespace {
 
-// Code points of UTF-8 text (the files are checked to be well-formed UTF-8 by the XML reader).
+// Code points of UTF-8 text, read by utf8proc (the files are checked to be well-formed UTF-8 by
+// the XML reader; an ill-formed byte would stop the walk and fail the test).
 std::vector<char32_t> CodePoints(std::string_view s) {
   std::vector<char32_t> out;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
   for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(len);
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+    EXPECT_GT(n, 0) << "ill-formed UTF-8 at byte " << i;
+    if (n <= 0) break;
+    out.push_back(static_cast<char32_t>(cp));
+    i += static_cast<size_t>(n);
   }
   return out;
 }
 
 std::string Utf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
+  utf8proc_uint8_t buf[4];
+  const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), buf);
+  return std::string(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
 }
 
 std::string ReadAsset(const std::string& name) {
