@@ -34,6 +34,7 @@
 #include "core/singleton.h"
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
+#include "platform/services/diary_entry.h"
 
 namespace lull {
 
@@ -163,6 +164,8 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
 
  private:
   void RebuildStatsTexts();
+  // The diary's row for the session being closed (its wall-clock span, counts and settings).
+  DiaryEntry DiaryEntryOfSession() const;
   // Logs "Session Saved!" for a stored session whose write committed late, and tells the user
   // (storeErrorText) while the store's writes are failing.
   void FollowStoredSessions();
@@ -186,6 +189,8 @@ class TouchSensor : public Component, public Singleton<TouchSensor> {
   float sessionSize = 0;      // size units
   float preTime = 0;          // sessionTime before its last increase, seconds
   float pauseTime = 10000;    // seconds since the last session was closed
+  double sessionStartUtc_ = 0;  // wall clock at the session's first counted frame, seconds since 1970 UTC
+  float appliedDifficulty_ = 0.5f;  // the difficulty the band was last set from, 0..1
   int unsavedSessions_ = 0;     // stored sessions whose write has not reached the file yet
   uint64_t unsavedWrite_ = 0;   // the store's change number of the latest of them
   bool showingStoreError_ = false;
