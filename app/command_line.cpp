@@ -38,6 +38,7 @@ const char* UsageText() {
          "            [--data-dir DIR] [--assets-dir DIR] [--newsletter-url URL]\n"
          "            [--analytics-endpoint URL] [--show-fps]\n"
          "            [--screenshot FILE.png [--after SECONDS] [--script SCENARIO.json]]\n"
+         "       lull [--data-dir DIR] --export FILE.csv|FILE.json | --import FILE.json\n"
          "       lull sim SCENARIO.json\n"
          "       lull --help | --version\n"
          "\n"
@@ -55,6 +56,8 @@ const char* UsageText() {
          "  --screenshot FILE    render the window, save one frame as PNG after --after seconds, exit\n"
          "  --after SECONDS      with --screenshot: when to take it, 0 to 3600 (default 3)\n"
          "  --script FILE        drive the input from a simulator scenario (with --screenshot)\n"
+         "  --export FILE        write the practice diary to FILE (.csv or .json) and exit\n"
+         "  --import FILE        merge a JSON diary export into the statistics and exit\n"
          "  sim FILE             run a scenario headless and print its JSON report\n";
 }
 
@@ -123,6 +126,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--script") {
       if (!(v = value(i, a))) return std::nullopt;
       c.script = *v;
+    } else if (a == "--export") {
+      if (!(v = value(i, a))) return std::nullopt;
+      c.exportFile = *v;
+    } else if (a == "--import") {
+      if (!(v = value(i, a))) return std::nullopt;
+      c.importFile = *v;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;

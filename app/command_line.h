@@ -27,6 +27,8 @@ struct CommandLine {
   std::string screenshot;      // write one frame to this PNG and exit
   float screenshotAfter = 3;   // seconds
   std::string script;          // scenario that drives the input of the window
+  std::string exportFile;      // write the diary here (CSV or JSON by the extension) and exit
+  std::string importFile;      // merge this JSON diary export into the store and exit
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.
