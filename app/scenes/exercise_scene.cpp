@@ -5,6 +5,7 @@
 
 #include "app/scenes/app_options.h"
 #include "app/scenes/app_sounds.h"
+#include "app/scenes/diary_panel.h"
 #include "app/scenes/frame_rate_readout.h"
 #include "app/scenes/minimum_height.h"
 #include "app/scenes/newsletter_offer.h"
@@ -481,6 +482,7 @@ void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
 
   StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
   BuildStatsTable(b, page, r);
+  BuildDiaryPanel(b, page);
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
 
   SceneObject& gap = b.Node("Gap", page);
