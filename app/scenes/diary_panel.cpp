@@ -64,17 +64,17 @@ void BuildChart(B& b, SceneObject& parent, DiaryView& view) {
   B::AddImage(base, ImageShape::Rect, pal::kLine, false);
 
   view.barMaxHeight = kChartHeight - kLabelBand - kBarTop - 8;
+  // The days share the card's inner width evenly, so every name sits under its bar.
+  SceneObject& inner = b.Node("Days", chart);
+  B::Rt(inner).Stretch({pal::kCardPadding - 6, 0}, {-(pal::kCardPadding - 6), 0});
   for (int i = 0; i < DiaryView::kDays; ++i) {
-    // Each day a slice of the card's inner width, today (the last) at the right.
-    SceneObject& day = b.Node("Day " + std::to_string(i + 1), chart);
+    // Each day a slice of the inner width, today (the last) at the right.
+    SceneObject& day = b.Node("Day " + std::to_string(i + 1), inner);
     RectTransform& rt = B::Rt(day);
     const float from = static_cast<float>(i) / DiaryView::kDays, to = static_cast<float>(i + 1) / DiaryView::kDays;
     rt.anchorMin = {from, 0};
     rt.anchorMax = {to, 1};
     rt.SetOffsets({0, 0}, {0, 0});
-    // The card's padding is taken from the outer slices' outer sides only.
-    if (i == 0) rt.SetOffsets({pal::kCardPadding, 0}, {0, 0});
-    if (i == DiaryView::kDays - 1) rt.SetOffsets({0, 0}, {-pal::kCardPadding, 0});
     const bool today = i == DiaryView::kDays - 1;
 
     SceneObject& bar = b.Node("Bar", day);
@@ -99,8 +99,7 @@ void BuildChart(B& b, SceneObject& parent, DiaryView& view) {
     nrt.anchorMin = {0, 0};
     nrt.anchorMax = {1, 0};
     nrt.pivot = {0.5f, 0};
-    // Wider than the slice: a three-letter name may overhang into its neighbours' empty margins.
-    nrt.SetOffsets({-6, 2}, {6, kLabelBand});
+    nrt.SetOffsets({-2, 2}, {2, kLabelBand});
     Text& t = b.AddText(name, kDayType, today ? pal::kMoon : pal::kDim, TextAnchor::MiddleCenter, false);
     t.SetWrapping(false);
     t.SetText("");
@@ -151,7 +150,7 @@ DiaryView& BuildDiaryPanel(B& b, SceneObject& column) {
   FixedHeight(gap, 8);
   LineText(b, "Diary Title", panel, ids::kDiaryTitle, pal::kTypeHeading, pal::kMoon);
 
-  Text& empty = LineText(b, "Diary Empty", panel, ids::kDiaryEmpty, pal::kTypeBody, pal::kMist);
+  Text& empty = LineText(b, "Diary Empty", panel, ids::kDiaryEmpty, pal::kTypeSmall, pal::kMist);
   view.emptyLine = &empty.object();
 
   SceneObject& filled = b.Node("Diary Filled", panel);
@@ -163,10 +162,11 @@ DiaryView& BuildDiaryPanel(B& b, SceneObject& column) {
   FixedHeight(gap2, 6);
   BuildRecent(b, filled, view);
 
-  Button& exportButton = b.MakeButton("Export Button", panel, ids::kDiaryExport, 0, 60, 0, 0);
+  // An empty diary has nothing to export: the button comes with the first session.
+  Button& exportButton = b.MakeButton("Export Button", filled, ids::kDiaryExport, 0, 60, 0, 0);
   FixedHeight(exportButton.object(), 60);
   exportButton.onClick.AddListener([&view] { view.OnExportTapped(); });
-  view.exportStatus = &LineText(b, "Export Status", panel, nullptr, pal::kTypeSmall, pal::kDim);
+  view.exportStatus = &LineText(b, "Export Status", filled, nullptr, pal::kTypeSmall, pal::kDim);
   return view;
 }
 
