@@ -26,6 +26,8 @@ bool EndsWith(const std::string& s, const char* tail) {
   return end == t;
 }
 
+const char* Sessions(size_t n) { return n == 1 ? "session" : "sessions"; }
+
 int Refuse(const std::string& line) {
   std::fprintf(stderr, "lull: %s\n", line.c_str());
   return 2;
@@ -51,7 +53,7 @@ int Export(SettingsStore& store, const std::string& file) {
     std::filesystem::remove(tmp, ec);
     return Refuse("--export: " + file + ": cannot be written (" + ec.message() + ")");
   }
-  std::printf("lull: wrote %zu sessions to %s\n", store.diary().size(), file.c_str());
+  std::printf("lull: wrote %zu %s to %s\n", store.diary().size(), Sessions(store.diary().size()), file.c_str());
   return 0;
 }
 
@@ -79,7 +81,8 @@ int Import(SettingsStore& store, const std::string& file) {
                  file.c_str(), store.writeError().c_str());
     return 1;
   }
-  std::printf("lull: imported %d sessions from %s (%d already in the diary)\n", r.added, file.c_str(), r.alreadyThere);
+  std::printf("lull: imported %d %s from %s (%d already in the diary)\n", r.added, Sessions(static_cast<size_t>(r.added)),
+              file.c_str(), r.alreadyThere);
   return 0;
 }
 
