@@ -175,8 +175,14 @@ TEST(DiaryProgram, ExportThenImportIntoAFreshStoreGivesTheSameDiaryAndTotals) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_EQ(Open(b), first);
   }
-  std::tie(status, out) = run(b, "--export '" + (dir / "a.txt").string() + "'");
-  EXPECT_EQ(status, 2) << out;
+  for (const std::string& args : {"--export '" + (dir / "a.txt").string() + "'",
+                                  "--import '" + (dir / "missing.json").string() + "'",
+                                  "--import '" + (dir / "a.json").string() + "' --export '" + (dir / "c.json").string() + "'"}) {
+    std::tie(status, out) = run(b, args);
+    EXPECT_EQ(status, 2) << args << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+  EXPECT_EQ(Open(b), first);
   std::filesystem::remove_all(dir);
 }
 #endif
