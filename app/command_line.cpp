@@ -91,6 +91,8 @@ const Declared kOptions[] = {
      Store<&CommandLine::script>},
     {"--wav", "FILE.wav", "with sim: also write the run's rendered sound (48 kHz stereo, 16-bit)",
      Store<&CommandLine::wav>},
+    {"--export", "FILE", "write the practice diary to FILE (.csv or .json) and exit", Store<&CommandLine::exportFile>},
+    {"--import", "FILE", "merge a JSON diary export into the statistics and exit", Store<&CommandLine::importFile>},
     {"-h,--help", nullptr, "print this text and exit", nullptr, &CommandLine::help},
     {"--version", nullptr, "print the version and exit", nullptr, &CommandLine::version},
 };

@@ -28,6 +28,8 @@ struct CommandLine {
   float screenshotAfter = 3;  // seconds
   std::string script;         // scenario that drives the input of the window
   std::string wav;            // with sim: the rendered sound of the run, written here
+  std::string exportFile;     // write the diary here (CSV or JSON by the extension) and exit
+  std::string importFile;     // merge this JSON diary export into the store and exit
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.

@@ -9,6 +9,7 @@
 #include "app/app_paths.h"
 #include "app/command_line.h"
 #include "app/desktop_main.h"
+#include "app/diary_command.h"
 #include "app/scenes/scene_list.h"
 #include "app/sim_main.h"
 
@@ -31,6 +32,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (!cmd->sim.empty()) return lull::SimMain(*cmd);
+  if (!cmd->exportFile.empty() || !cmd->importFile.empty()) return lull::DiaryCommandMain(*cmd);
   return lull::DesktopMain(*cmd);
 }
 

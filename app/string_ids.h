@@ -133,12 +133,57 @@ inline constexpr const char* kLiftTimeout = "id_lift_timeout";
 // Toggle that shows and hides the tuning panel.
 inline constexpr const char* kTuningToggle = "id_tuning_toggle";
 
+// Practice diary on the statistics page: the heading, the line shown while nothing is stored, the
+// fortnight's minutes ("#" = the number), the latest sessions' heading, the export button and its
+// answers ("#" = where the file went), the list's date pattern (%a weekday, %d day, %m month,
+// %H:%M the time on 24 hours) and the weekday abbreviations under the bars.
+inline constexpr const char* kDiaryTitle = "id_diary_title";
+inline constexpr const char* kDiaryEmpty = "id_diary_empty";
+inline constexpr const char* kDiaryFortnight = "id_diary_fortnight";
+inline constexpr const char* kDiaryRecent = "id_diary_recent";
+inline constexpr const char* kDiaryExport = "id_diary_export";
+inline constexpr const char* kDiaryExported = "id_diary_exported";
+inline constexpr const char* kDiaryExportFailed = "id_diary_export_failed";
+inline constexpr const char* kDiaryDate = "id_diary_date";
+inline constexpr const char* kWeekdaySun = "id_weekday_sun";
+inline constexpr const char* kWeekdayMon = "id_weekday_mon";
+inline constexpr const char* kWeekdayTue = "id_weekday_tue";
+inline constexpr const char* kWeekdayWed = "id_weekday_wed";
+inline constexpr const char* kWeekdayThu = "id_weekday_thu";
+inline constexpr const char* kWeekdayFri = "id_weekday_fri";
+inline constexpr const char* kWeekdaySat = "id_weekday_sat";
+
 // --- Lists -------------------------------------------------------------------------------------
 // The two lists are disjoint; together they are every id a language file must hold.
 
 inline constexpr std::array kSystemIds{
-    kUseAlternateFont, kMillimeters,   kCentimeters, kMeters, kKilometers, kTimeStat, kNumberOfPauses, kTotalTime,
-    kLongestTime,      kStatsNotSaved, kFast,        kSlow,   kMinutes,    kEnd,      kTutorial05,
+    kUseAlternateFont,
+    kMillimeters,
+    kCentimeters,
+    kMeters,
+    kKilometers,
+    kTimeStat,
+    kNumberOfPauses,
+    kTotalTime,
+    kLongestTime,
+    kStatsNotSaved,
+    kFast,
+    kSlow,
+    kMinutes,
+    kEnd,
+    kTutorial05,
+    // looked up by the diary view
+    kDiaryFortnight,
+    kDiaryExported,
+    kDiaryExportFailed,
+    kDiaryDate,
+    kWeekdaySun,
+    kWeekdayMon,
+    kWeekdayTue,
+    kWeekdayWed,
+    kWeekdayThu,
+    kWeekdayFri,
+    kWeekdaySat,
 };
 
 inline constexpr std::array kAppIds{
@@ -190,6 +235,11 @@ inline constexpr std::array kAppIds{
     kAbout,
     kOpenManual,
     kNextScene,
+    // practice diary
+    kDiaryTitle,
+    kDiaryEmpty,
+    kDiaryRecent,
+    kDiaryExport,
     // float scene
     kFloatHowTo,
     // rhythm scene

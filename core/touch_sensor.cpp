@@ -277,6 +277,7 @@ void TouchSensor::ApplyDifficulty(float f) {
     return;
   }
   f = ClampDifficulty(f, "ApplyDifficulty");
+  appliedDifficulty_ = f;
   const float x = static_cast<float>(settings.size() - 1) * f;
   const float fl = std::floor(x);
   const size_t last = settings.size() - 1;

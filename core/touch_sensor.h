@@ -34,6 +34,7 @@
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_singleton.h"
+#include "platform/services/diary_entry.h"
 
 namespace lull {
 
@@ -163,6 +164,8 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
 
  private:
   void RebuildStatsTexts();
+  // The diary's row for the session being closed (its wall-clock span, counts and settings).
+  DiaryEntry DiaryEntryOfSession() const;
   // Logs "Session Saved!" for a stored session whose write committed late, and tells the user
   // (storeErrorText) while the store's writes are failing.
   void FollowStoredSessions();
@@ -176,18 +179,20 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   float lastTouchTime = -100;     // game time of the last accepted press, seconds
   FloatHistory speedHistory{30};  // per-frame pointer travel, reference units
   float speed_ = 0;
-  Canvas* canvas = nullptr;      // nearest canvas among the parents
-  Vec3 trackPos{};               // guide-dot position, screen pixels
-  bool track = false;            // guided mode
-  bool trackLastFrame_ = false;  // `track` when the previous frame sampled
-  bool updateInfo = true;        // the stored-statistics texts must be rebuilt
-  bool sessionStarted = false;   // the running session counts for the statistics
-  float sessionTime = 0;         // seconds
-  float sessionSize = 0;         // size units
-  float preTime = 0;             // sessionTime before its last increase, seconds
-  float pauseTime = 10000;       // seconds since the last session was closed
-  int unsavedSessions_ = 0;      // stored sessions whose write has not reached the file yet
-  uint64_t unsavedWrite_ = 0;    // the store's change number of the latest of them
+  Canvas* canvas = nullptr;         // nearest canvas among the parents
+  Vec3 trackPos{};                  // guide-dot position, screen pixels
+  bool track = false;               // guided mode
+  bool trackLastFrame_ = false;     // `track` when the previous frame sampled
+  bool updateInfo = true;           // the stored-statistics texts must be rebuilt
+  bool sessionStarted = false;      // the running session counts for the statistics
+  float sessionTime = 0;            // seconds
+  float sessionSize = 0;            // size units
+  float preTime = 0;                // sessionTime before its last increase, seconds
+  float pauseTime = 10000;          // seconds since the last session was closed
+  double sessionStartUtc_ = 0;      // wall clock at the session's first counted frame, seconds since 1970 UTC
+  float appliedDifficulty_ = 0.5f;  // the difficulty the band was last set from, 0..1
+  int unsavedSessions_ = 0;         // stored sessions whose write has not reached the file yet
+  uint64_t unsavedWrite_ = 0;       // the store's change number of the latest of them
   bool showingStoreError_ = false;
   bool awaitingRelease_ = false;  // the back key closed the session under a held press
   bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close

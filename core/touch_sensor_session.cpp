@@ -10,6 +10,7 @@
 #include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "health/health_kit_mindfulness.h"
+#include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -52,6 +53,7 @@ int TouchSensor::count() const { return engine().settings().GetInt(keyCount, 0);
 void TouchSensor::UpdateSession() {
   // Only a session whose last advancing frame was outside guided mode counts.
   sessionStarted = !track;
+  if (!(sessionTime > 0)) sessionStartUtc_ = engine().time().utcNow();
   preTime = sessionTime;
   sessionTime += engine().time().deltaTime();
   const ParticleEmissionState* emission = engine().singletons().Get<ParticleEmissionState>();
@@ -75,6 +77,7 @@ void TouchSensor::ResetSession() {
         store.SetFloat(keyMaxTime, std::max(sessionTime, store.GetFloat(keyMaxTime, 0)));
         store.SetFloat(keyMaxSize, std::max(sessionSize, store.GetFloat(keyMaxSize, 0)));
         store.SetInt(keyCount, store.GetInt(keyCount, 0) + 1);
+        store.AddDiaryEntry(DiaryEntryOfSession());
       }
       const bool saved = store.IsCommitted(store.lastWrite());
       if (!saved) {
@@ -121,6 +124,37 @@ void TouchSensor::ResetSession() {
     RebuildStatsTexts();
     updateInfo = false;
   }
+}
+
+DiaryEntry TouchSensor::DiaryEntryOfSession() const {
+  const UIFlowState* flow = engine().singletons().Get<UIFlowState>();
+  DiaryEntry d;
+  const double end = engine().time().utcNow();
+  d.endMs = static_cast<int64_t>(std::floor(end * 1000));
+  // The first counted frame added the frame before it, and a wall clock may be set back during a
+  // session: the span is never shorter than the time it counted.
+  const double start = std::min(sessionStartUtc_, end - static_cast<double>(sessionTime));
+  d.startMs = static_cast<int64_t>(std::floor(start * 1000));
+  // The start is the row's key; two sessions closed within a millisecond of wall clock (a stalled
+  // clock) must still make two rows, or the totals would count one the diary lacks.
+  const SettingsStore& store = engine().settings();
+  while (store.HasDiaryEntry(d.startMs)) --d.startMs;
+  d.seconds = sessionTime;
+  d.size = sessionSize;
+  if (!settings.empty()) {
+    const int last = static_cast<int>(settings.size()) - 1;
+    const int i = std::clamp(mathf::RoundToEvenInt(static_cast<float>(last) * appliedDifficulty_), 0, last);
+    d.difficulty = settings[static_cast<size_t>(i)].name;
+  }
+  d.difficultyValue = appliedDifficulty_;
+  d.minSpeed = minSpeed;
+  d.maxSpeed = maxSpeed;
+  if (flow) {
+    d.lengthMinutes = flow->duration;
+    d.lengthReached = flow->useDuration && sessionTime >= flow->duration * 60;
+    d.guided = flow->enableInstructions;
+  }
+  return d;
 }
 
 void TouchSensor::FollowStoredSessions() {

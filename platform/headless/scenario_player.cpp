@@ -8,6 +8,7 @@
 
 #include "platform/headless/scenario_runner.h"
 #include "platform/scene/engine.h"
+#include "platform/services/diary_file.h"
 #include "platform/scene/inspector.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -165,6 +166,20 @@ void CheckStore(const json& store) {
   }
 }
 
+}  // namespace
+
+std::vector<DiaryEntry> ScenarioPlayer::ReadDiarySeed(const json& sessions) {
+  if (!sessions.is_array()) Fail("diary", "expects an array of sessions as a diary export holds them");
+  std::string why;
+  const std::string text =
+      json{{"lull_diary", 1}, {"sessions", sessions}}.dump(-1, ' ', false, json::error_handler_t::replace);
+  auto entries = ReadDiaryJson(text, why);
+  if (!entries) Fail("diary", why);
+  return std::move(*entries);
+}
+
+namespace {
+
 void CheckHttp(const json& http) {
   if (!http.is_object()) Fail("http", "expects an object of url: {\"status\": n} or {\"error\": text}");
   for (auto& [url, reply] : http.items()) {
@@ -279,8 +294,8 @@ json ScenarioPlayer::Read(std::string_view text) {
   json::sax_parse(text, &check);
   json sc = json::parse(text);
   if (!sc.is_object()) Fail("scenario", "expects a JSON object");
-  static const char* kKeys[] = {"scene",     "screen", "language", "platform", "fps",
-                                "start_utc", "store",  "set",      "http",     "steps"};
+  static const char* kKeys[] = {"scene", "screen", "language", "platform",           "fps",  "start_utc", "store",
+                                "set",   "http",   "steps",    "utc_offset_minutes", "diary"};
   for (auto& [k, v] : sc.items()) {
     bool known = false;
     for (const char* kk : kKeys) known = known || k == kk;
@@ -289,6 +304,9 @@ json ScenarioPlayer::Read(std::string_view text) {
   if (sc.contains("screen")) CheckScreen(sc["screen"]);
   if (sc.contains("fps") && !WholeInRange(sc["fps"], 1, 1000)) Fail("fps", "expects a whole number from 1 to 1000");
   if (sc.contains("store")) CheckStore(sc["store"]);
+  if (sc.contains("utc_offset_minutes") && !WholeInRange(sc["utc_offset_minutes"], -18 * 60, 18 * 60))
+    Fail("utc_offset_minutes", "expects a whole number of minutes from -1080 to 1080");
+  if (sc.contains("diary")) ReadDiarySeed(sc["diary"]);
   if (sc.contains("http")) CheckHttp(sc["http"]);
   if (sc.contains("set") && !sc["set"].is_object()) Fail("set", "expects an object of \"Path:Class.field\": value");
   if (sc.contains("steps")) ScenarioPlayer{sc["steps"]};
@@ -369,6 +387,10 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     } else if (s.contains("set")) {
       allow({"set"});
       if (!s["set"].is_object()) Fail(place + ".set", "expects an object of \"Path:Class.field\": value");
+    } else if (s.contains("utc")) {
+      allow({"utc"});
+      if (!s["utc"].is_string() || !ParseUtc(s["utc"].get<std::string>()))
+        Fail(place + ".utc", "expects a UTC time such as \"2026-01-02T08:00:00Z\"");
     } else {
       Fail(place, "unknown step '" + s.items().begin().key() + "'");
     }
@@ -403,6 +425,10 @@ void ScenarioPlayer::Instant(Engine& engine, const json& s, const std::string& p
     snapshots_[s["snapshot"].get<std::string>()] = InspectScene(*engine.scene());
   } else if (s.contains("set")) {
     ApplySet(*engine.scene(), s["set"], place + ".set");
+  } else if (s.contains("utc")) {
+    // The wall clock jumps (a night, a week) while game time runs on: sessions on several days.
+    engine.time().SetUtcStart(*ParseUtc(s["utc"].get<std::string>()) -
+                              static_cast<double>(engine.time().unscaledTime()));
   }
 }
 

@@ -8,11 +8,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/scripted_input.h"
 #include "platform/math/math_types.h"
+#include "platform/services/diary_entry.h"
 
 namespace lull {
 
@@ -50,6 +52,9 @@ class ScenarioPlayer {
   // top-level keys, and the screen, fps, store, http and steps within their bounds. Throws ScenarioError;
   // the simulator and the desktop's --script both read through here, so they refuse the same files.
   static nlohmann::json Read(std::string_view text);
+
+  // The sessions of a scenario's "diary" (as a diary export's "sessions" holds them); throws ScenarioError.
+  static std::vector<DiaryEntry> ReadDiarySeed(const nlohmann::json& sessions);
 
   // Applies a "set" map ("Path:Class.field" -> value) to the scene; throws ScenarioError.
   static void ApplySet(Scene& scene, const nlohmann::json& set, const std::string& place);

@@ -8,6 +8,8 @@
 #include "platform/headless/scenario_player.h"
 #include "platform/net/http_service.h"
 #include "platform/scene/inspector.h"
+#include "platform/services/diary_file.h"
+#include "platform/services/diary_summary.h"
 #include "platform/text/utf8_repair.h"
 
 namespace lull {
@@ -61,6 +63,47 @@ void RepairText(json& j) {
     for (auto& [k, v] : j.items()) repaired[ValidUtf8(k)] = std::move(v);
     j = std::move(repaired);
   }
+}
+
+json DiaryRow(const DiaryEntry& e, const Time& time) {
+  const LocalDate d = LocalDateOf(e.startMs, time);
+  char local[32];
+  std::snprintf(local, sizeof local, "%04d-%02d-%02d %02d:%02d", d.year, d.month, d.day, d.hour, d.minute);
+  return {{"start", FormatUtcMs(e.startMs)},
+          {"end", FormatUtcMs(e.endMs)},
+          {"local_start", local},
+          {"seconds", ReportFloat(e.seconds)},
+          {"size", ReportFloat(e.size)},
+          {"difficulty", e.difficulty},
+          {"difficulty_value", ReportFloat(e.difficultyValue)},
+          {"min_speed", ReportFloat(e.minSpeed)},
+          {"max_speed", ReportFloat(e.maxSpeed)},
+          {"length_minutes", ReportFloat(e.lengthMinutes)},
+          {"length_reached", e.lengthReached},
+          {"guided", e.guided}};
+}
+
+// The diary as the statistics page shows it: every row, the last 14 local days (the bars, oldest
+// first) and the five latest sessions (the list, newest first).
+json DiaryReport(const SettingsStore& store, const Time& time) {
+  json out = json::object();
+  out["rows"] = json::array();
+  for (const DiaryEntry& e : store.diary()) out["rows"].push_back(DiaryRow(e, time));
+  DiaryDay days[14];
+  SummarizeDays(store.diary(), time.utcNow(), time, days);
+  out["days"] = json::array();
+  for (const DiaryDay& d : days) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.date.year, d.date.month, d.date.day);
+    out["days"].push_back({{"date", date},
+                           {"weekday", d.date.weekday},
+                           {"sessions", d.sessions},
+                           {"minutes", ReportFloat(d.seconds / 60)}});
+  }
+  out["recent"] = json::array();
+  const auto& rows = store.diary();
+  for (size_t i = 0; i < rows.size() && i < 5; ++i) out["recent"].push_back(DiaryRow(rows[rows.size() - 1 - i], time));
+  return out;
 }
 
 }  // namespace
@@ -157,7 +200,13 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
       start = *t;
     }
     e.time().SetUtcStart(start);
+    // The simulated user lives at UTC unless the scenario says otherwise: days fall alike everywhere.
+    e.time().SetLocalOffset(sc.value("utc_offset_minutes", 0) * 60);
     if (sc.contains("store")) SeedStore(e.settings(), sc["store"]);
+    if (sc.contains("diary")) {
+      SettingsStore::Batch batch(e.settings());
+      for (const DiaryEntry& d : ScenarioPlayer::ReadDiarySeed(sc["diary"])) e.settings().AddDiaryEntry(d);
+    }
     // Canned replies only: a simulated run never reaches the network and repeats exactly.
     HttpClient& http = e.System<HttpService>().client();
     http.SetCannedOnly(true);
@@ -214,6 +263,7 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     for (auto& w : e.healthStore().writes())
       r["health_writes"].push_back({{"start", FormatUtc(w.startUtc)}, {"end", FormatUtc(w.endUtc)}});
     r["store"] = StoreToJson(e.settings());
+    r["diary"] = DiaryReport(e.settings(), e.time());
     r["snapshots"] = player.snapshots();
     r["final"] = e.scene() ? InspectScene(*e.scene()) : json::object();
     if (opt.extendReport) opt.extendReport(e, r);

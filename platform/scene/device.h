@@ -75,9 +75,27 @@ class DeviceServices {
   virtual void Quit() { quitRequested = true; }
   virtual void OpenURL(std::string_view url) { openedUrls.emplace_back(url); }
 
+  // Where a file handed to the user went (a path, or the name of a download), or why it did not.
+  struct SavedFile {
+    bool ok = false;
+    std::string where;
+    std::string error;
+  };
+  // Hands the user a file the program made (an export): the desktop writes it into the user's
+  // documents folder without replacing a file there, the browser offers it as a download. `name` is
+  // a plain file name the program chose. The default keeps it in savedFiles.
+  virtual SavedFile SaveFileForUser(std::string_view name, std::string_view bytes) {
+    savedFiles.push_back({std::string(name), std::string(bytes)});
+    return {true, std::string(name), {}};
+  }
+
   int vibrations = 0;
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
+  struct File {
+    std::string name, bytes;
+  };
+  std::vector<File> savedFiles;
 };
 
 struct Device {

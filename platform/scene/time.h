@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace lull {
@@ -29,6 +30,11 @@ class Time {
   void SetUtcClock(std::function<double()> clock) { utcClock_ = std::move(clock); }
   // The system's wall clock, in seconds since 1970-01-01 UTC.
   static double SystemUtc();
+  // Seconds east of UTC of the user's time zone at the instant `utc` (daylight saving included):
+  // the system's zone, or the fixed offset set with SetLocalOffset (the simulator, so that its days
+  // fall the same on every machine).
+  int LocalOffsetSeconds(double utc) const;
+  void SetLocalOffset(std::optional<int> secondsEastOfUtc) { localOffset_ = secondsEastOfUtc; }
 
  private:
   friend class Engine;
@@ -40,6 +46,7 @@ class Time {
   bool inPhysicsStep_ = false;
   double utcStart_ = 0;
   std::function<double()> utcClock_;
+  std::optional<int> localOffset_;
   float physicsAccumulator_ = 0;
 };
 

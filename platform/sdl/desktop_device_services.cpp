@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/services/log.h"
+#include "platform/services/user_paths.h"
 
 namespace lull {
 
@@ -27,6 +28,14 @@ void DesktopDeviceServices::OpenURL(std::string_view url) {
   }
   std::string copy(url);
   if (SDL_OpenURL(copy.c_str()) != 0 && log_) log_->Write("OpenURL failed: " + std::string(SDL_GetError()));
+}
+
+DeviceServices::SavedFile DesktopDeviceServices::SaveFileForUser(std::string_view name, std::string_view bytes) {
+  SavedFile out;
+  out.where = WriteNewFile(DocumentsDir(), std::string(name), bytes, out.error);
+  out.ok = !out.where.empty();
+  if (log_) log_->Write(out.ok ? "Saved " + out.where : "Could not save " + std::string(name) + ": " + out.error);
+  return out;
 }
 
 }  // namespace lull

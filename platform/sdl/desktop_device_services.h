@@ -2,7 +2,7 @@
 // OpenURL hands the address to the desktop's browser through SDL, Vibrate has nothing to shake and
 // writes one debug line to the log instead. Requests are still recorded as the base class does.
 //
-// Public surface: DesktopDeviceServices (SetLog, Vibrate, Quit, OpenURL).
+// Public surface: DesktopDeviceServices (SetLog, Vibrate, Quit, OpenURL, SaveFileForUser).
 #pragma once
 
 #include <string>
@@ -25,6 +25,8 @@ class DesktopDeviceServices : public DeviceServices {
   void Vibrate() override;
   void Quit() override;
   void OpenURL(std::string_view url) override;
+  // Into the user's documents folder (DocumentsDir), never over a file already there.
+  SavedFile SaveFileForUser(std::string_view name, std::string_view bytes) override;
 
  private:
   Log* log_ = nullptr;

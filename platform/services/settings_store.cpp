@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -69,6 +70,39 @@ std::string UriPath(const std::string& path) {
   return out;
 }
 
+constexpr const char* kDiaryColumns[] = {"start_ms",       "end_ms",           "seconds",   "size",
+                                         "difficulty",     "difficulty_value", "min_speed", "max_speed",
+                                         "length_minutes", "length_reached",   "guided"};
+
+// The diary's rows are written by these column names and kept unique by their start: a diary table
+// without one of them, or not keyed by start_ms, is not one the store can add to. Extra columns (of a
+// later version) are left alone. No table yet is fine.
+bool DiaryShapeIsTheStores(sqlite3* db, std::string& why) {
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(diary);", -1, &q, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db);
+    sqlite3_finalize(q);
+    return false;
+  }
+  int columns = 0;
+  int found = 0;
+  bool keyed = false;
+  while (sqlite3_step(q) == SQLITE_ROW) {
+    ++columns;
+    const unsigned char* n = sqlite3_column_text(q, 1);
+    const std::string name = n ? reinterpret_cast<const char*>(n) : "";
+    for (const char* c : kDiaryColumns) found += name == c;
+    if (name == "start_ms" && sqlite3_column_int(q, 5) == 1) keyed = true;
+  }
+  sqlite3_finalize(q);
+  if (columns == 0) return true;
+  if (found != static_cast<int>(std::size(kDiaryColumns)) || !keyed) {
+    why = "its diary table has another shape";
+    return false;
+  }
+  return true;
+}
+
 // The store writes key, type and value by name and updates a row by its key: a prefs table with
 // other columns, or without its key as primary key, is not one it can keep. No table yet is fine.
 bool ShapeIsTheStores(sqlite3* db, std::string& why) {
@@ -96,7 +130,7 @@ bool ShapeIsTheStores(sqlite3* db, std::string& why) {
     if (name != "key" && pk != 0) otherKey = true;
   }
   sqlite3_finalize(q);
-  if (columns == 0) return true;
+  if (columns == 0) return DiaryShapeIsTheStores(db, why);
   if (!others.empty() || !type || !value) {
     why = "its prefs table has other columns" + (others.empty() ? std::string() : " (" + others + ")");
     return false;
@@ -105,7 +139,7 @@ bool ShapeIsTheStores(sqlite3* db, std::string& why) {
     why = "its prefs table is not keyed by key";
     return false;
   }
-  return true;
+  return DiaryShapeIsTheStores(db, why);
 }
 }  // namespace
 
@@ -153,6 +187,7 @@ SettingsStore::SettingsStore(const std::string& path, Access access) : path_(pat
 void SettingsStore::Close() {
   upsert_.reset();
   erase_.reset();
+  insertDiary_.reset();
   sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -214,7 +249,13 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
   // Write-ahead logging with full sync: every committed write survives a killed process.
   std::string err;
   if (!Exec("PRAGMA journal_mode=WAL;", err) || !Exec("PRAGMA synchronous=FULL;", err) ||
-      !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);", err))
+      !Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);", err) ||
+      // A table of its own, so the prefs table keeps the shape every earlier version reads.
+      !Exec("CREATE TABLE IF NOT EXISTS diary (start_ms INTEGER PRIMARY KEY, end_ms INTEGER NOT NULL, "
+            "seconds REAL NOT NULL, size REAL NOT NULL, difficulty TEXT NOT NULL, difficulty_value REAL NOT NULL, "
+            "min_speed REAL NOT NULL, max_speed REAL NOT NULL, length_minutes REAL NOT NULL, "
+            "length_reached INTEGER NOT NULL, guided INTEGER NOT NULL);",
+            err))
     return failed(err);
   sqlite3_stmt* s = nullptr;
   // Bound parameters: keys and values never become part of the SQL text.
@@ -228,6 +269,14 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
   if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1;", -1, &s, nullptr) != SQLITE_OK)
     return failed(sqlite3_errmsg(db_));
   erase_.reset(s);
+  s = nullptr;
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT INTO diary (start_ms, end_ms, seconds, size, difficulty, difficulty_value, min_speed, "
+                         "max_speed, length_minutes, length_reached, guided) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) ON CONFLICT(start_ms) DO NOTHING;",
+                         -1, &s, nullptr) != SQLITE_OK)
+    return failed(sqlite3_errmsg(db_));
+  insertDiary_.reset(s);
   if (Load() != SQLITE_OK) return failed(sqlite3_errmsg(db_));
   sqlite3_busy_timeout(db_, kFrameBusyMs);
   return Opened::Ok;
@@ -331,10 +380,88 @@ int SettingsStore::Load() {
     skippedRows_ = 0;
     return rc;
   }
+  q.reset();
+  if (rc = LoadDiary(); rc != SQLITE_OK) {
+    cache_.clear();
+    skippedRows_ = 0;
+    return rc;
+  }
   if (skippedRows_ > 0)
     warning_ = "Settings store " + path_ + ": skipped " + std::to_string(skippedRows_) + " unreadable row" +
                (skippedRows_ == 1 ? "" : "s");
   return SQLITE_OK;
+}
+
+int SettingsStore::LoadDiary() {
+  diary_.clear();
+  ++diaryVersion_;
+  sqlite3_stmt* raw = nullptr;
+  const int prep =
+      sqlite3_prepare_v2(db_,
+                         "SELECT start_ms, end_ms, seconds, size, difficulty, difficulty_value, min_speed, "
+                         "max_speed, length_minutes, length_reached, guided FROM diary ORDER BY start_ms;",
+                         -1, &raw, nullptr);
+  if (prep != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    // A file of an earlier version, read without writing, has no diary yet.
+    return (prep & 0xff) == SQLITE_ERROR ? SQLITE_OK : prep;
+  }
+  Stmt q(raw);
+  auto number = [&](int col) {
+    const int t = sqlite3_column_type(q.get(), col);
+    return t == SQLITE_FLOAT || t == SQLITE_INTEGER;
+  };
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+    // Like a prefs row, a diary row of another making is skipped and left in the file.
+    bool read = sqlite3_column_type(q.get(), 0) == SQLITE_INTEGER &&
+                sqlite3_column_type(q.get(), 1) == SQLITE_INTEGER && sqlite3_column_type(q.get(), 4) == SQLITE_TEXT &&
+                sqlite3_column_type(q.get(), 9) == SQLITE_INTEGER && sqlite3_column_type(q.get(), 10) == SQLITE_INTEGER;
+    for (int col : {2, 3, 5, 6, 7, 8}) read = read && number(col);
+    if (read && diary_.size() < DiaryBounds::maxRows) {
+      DiaryEntry e;
+      e.startMs = sqlite3_column_int64(q.get(), 0);
+      e.endMs = sqlite3_column_int64(q.get(), 1);
+      e.seconds = static_cast<float>(sqlite3_column_double(q.get(), 2));
+      e.size = static_cast<float>(sqlite3_column_double(q.get(), 3));
+      e.difficulty.assign(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 4)),
+                          static_cast<size_t>(sqlite3_column_bytes(q.get(), 4)));
+      e.difficultyValue = static_cast<float>(sqlite3_column_double(q.get(), 5));
+      e.minSpeed = static_cast<float>(sqlite3_column_double(q.get(), 6));
+      e.maxSpeed = static_cast<float>(sqlite3_column_double(q.get(), 7));
+      e.lengthMinutes = static_cast<float>(sqlite3_column_double(q.get(), 8));
+      e.lengthReached = sqlite3_column_int64(q.get(), 9) != 0;
+      e.guided = sqlite3_column_int64(q.get(), 10) != 0;
+      if (DiaryEntryProblem(e) == nullptr) {
+        diary_.push_back(std::move(e));
+        continue;
+      }
+    }
+    ++skippedRows_;
+  }
+  if (rc != SQLITE_DONE) {
+    diary_.clear();
+    return rc;
+  }
+  return SQLITE_OK;
+}
+
+bool SettingsStore::HasDiaryEntry(int64_t startMs) const {
+  auto it = std::lower_bound(diary_.begin(), diary_.end(), startMs,
+                             [](const DiaryEntry& e, int64_t s) { return e.startMs < s; });
+  return it != diary_.end() && it->startMs == startMs;
+}
+
+bool SettingsStore::AddDiaryEntry(const DiaryEntry& e) {
+  if (DiaryEntryProblem(e) != nullptr || diary_.size() >= DiaryBounds::maxRows) return false;
+  auto it = std::lower_bound(diary_.begin(), diary_.end(), e.startMs,
+                             [](const DiaryEntry& d, int64_t s) { return d.startMs < s; });
+  if (it != diary_.end() && it->startMs == e.startMs) return false;
+  diary_.insert(it, e);
+  diaryPending_.push_back(e);
+  ++diaryVersion_;
+  Changed();
+  return true;
 }
 
 SettingsStore::~SettingsStore() {
@@ -391,6 +518,9 @@ void SettingsStore::DeleteKey(std::string_view key) {
 void SettingsStore::DeleteAll() {
   cache_.clear();
   dirty_.clear();
+  diary_.clear();
+  diaryPending_.clear();
+  ++diaryVersion_;
   clearPending_ = true;
   Changed();
 }
@@ -423,10 +553,11 @@ bool SettingsStore::Flush() {
     err = "the settings file cannot be written: " + unwritable_;
   else if (access_ == Access::ReadOnly)
     err = "the settings file is open read-only";
-  else if (!upsert_ || !erase_)
+  else if (!upsert_ || !erase_ || !insertDiary_)
     err = "the settings file cannot be written";
   if (err.empty() && Commit(err)) {
     dirty_.clear();
+    diaryPending_.clear();
     clearPending_ = false;
     committed_ = written_;
     failing_ = false;
@@ -441,7 +572,7 @@ bool SettingsStore::Flush() {
 bool SettingsStore::Commit(std::string& err) {
   // IMMEDIATE takes the write lock first, so a held file fails here and not halfway through.
   if (!Exec("BEGIN IMMEDIATE;", err)) return false;
-  bool ok = !clearPending_ || Exec("DELETE FROM prefs;", err);
+  bool ok = !clearPending_ || (Exec("DELETE FROM prefs;", err) && Exec("DELETE FROM diary;", err));
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
     const std::string& key = *it;
     auto v = cache_.find(key);
@@ -467,6 +598,27 @@ bool SettingsStore::Commit(std::string& err) {
       ok = false;
     }
     sqlite3_reset(q);
+  }
+  sqlite3_stmt* d = insertDiary_.get();
+  for (auto it = diaryPending_.begin(); ok && it != diaryPending_.end(); ++it) {
+    sqlite3_reset(d);
+    sqlite3_clear_bindings(d);
+    sqlite3_bind_int64(d, 1, it->startMs);
+    sqlite3_bind_int64(d, 2, it->endMs);
+    sqlite3_bind_double(d, 3, static_cast<double>(it->seconds));
+    sqlite3_bind_double(d, 4, static_cast<double>(it->size));
+    sqlite3_bind_text(d, 5, it->difficulty.data(), static_cast<int>(it->difficulty.size()), SQLITE_STATIC);
+    sqlite3_bind_double(d, 6, static_cast<double>(it->difficultyValue));
+    sqlite3_bind_double(d, 7, static_cast<double>(it->minSpeed));
+    sqlite3_bind_double(d, 8, static_cast<double>(it->maxSpeed));
+    sqlite3_bind_double(d, 9, static_cast<double>(it->lengthMinutes));
+    sqlite3_bind_int(d, 10, it->lengthReached ? 1 : 0);
+    sqlite3_bind_int(d, 11, it->guided ? 1 : 0);
+    if (sqlite3_step(d) != SQLITE_DONE) {
+      err = sqlite3_errmsg(db_);
+      ok = false;
+    }
+    sqlite3_reset(d);
   }
   if (ok && Exec("COMMIT;", err)) return true;
   std::string ignored;

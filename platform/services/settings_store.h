@@ -4,10 +4,13 @@
 // file is held by another connection, the disk is full), kept and retried on later frames and at
 // shutdown. Writes grouped in a Batch commit together: after a killed process the file holds all of
 // them or none. A value read with another type than it was written with reads as the caller's
-// default, as a missing key does.
+// default, as a missing key does. Beside the keys the store keeps the practice diary (one row per
+// stored session, table "diary"): its rows ride in the same transactions, so a batch that adds a
+// row and updates the totals reaches the file whole or not at all, and DeleteAll clears both.
 //
-// Public surface: Access, Batch, the typed Get/Set, DeleteKey, DeleteAll, lastWrite, IsCommitted,
-// writesFailing, writeError, Poll, Flush; ok/error (opening), skippedRows/warning (reading).
+// Public surface: Access, Batch, the typed Get/Set, DeleteKey, DeleteAll, diary, HasDiaryEntry,
+// AddDiaryEntry, diaryVersion, lastWrite, IsCommitted, writesFailing, writeError, Poll, Flush;
+// ok/error (opening), skippedRows/warning (reading).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "platform/services/diary_entry.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,7 +82,17 @@ class SettingsStore {
   void SetFloat(std::string_view key, float v) { Set(key, v); }
   void SetString(std::string_view key, std::string_view v) { Set(key, std::string(v)); }
   void DeleteKey(std::string_view key);
+  // Clears the keys and the diary.
   void DeleteAll();
+
+  // The practice diary, oldest start first.
+  const std::vector<DiaryEntry>& diary() const { return diary_; }
+  bool HasDiaryEntry(int64_t startMs) const;
+  // Keeps an entry whose start is not in the diary yet and commits it like a key (with its batch);
+  // false, and nothing changes, for a start already there or an entry DiaryEntryProblem refuses.
+  bool AddDiaryEntry(const DiaryEntry& e);
+  // Moves with every change of the diary (a row added, a clear): a view rebuilds when it differs.
+  uint64_t diaryVersion() const { return diaryVersion_; }
 
   // Every change has a number, counting from 1; IsCommitted tells whether a change has reached the
   // file (0, no change, always has).
@@ -109,9 +125,10 @@ class SettingsStore {
   bool MoveAside(std::string& why);
   void Close();
   int Load();
+  int LoadDiary();
   bool Exec(const char* sql, std::string& err);
   bool Commit(std::string& err);
-  bool pending() const { return clearPending_ || !dirty_.empty(); }
+  bool pending() const { return clearPending_ || !dirty_.empty() || !diaryPending_.empty(); }
 
   std::string path_;
   Access access_;
@@ -121,13 +138,16 @@ class SettingsStore {
   std::string unwritable_;  // why a file opened read-only by this store cannot take writes
   int skippedRows_ = 0;
   sqlite3* db_ = nullptr;
-  Stmt upsert_, erase_;
+  Stmt upsert_, erase_, insertDiary_;
   std::map<std::string, Value, std::less<>> cache_;  // mirrors the table; reads never touch the disk
 
   // Changes the file has not taken yet: keys to write from the mirror (or delete when absent from
   // it), after clearing the table when DeleteAll is pending.
   std::set<std::string, std::less<>> dirty_;
   bool clearPending_ = false;
+  std::vector<DiaryEntry> diary_;         // mirrors the diary table, sorted by start
+  std::vector<DiaryEntry> diaryPending_;  // rows the file has not taken yet
+  uint64_t diaryVersion_ = 0;
   int batchDepth_ = 0;
   uint64_t written_ = 0;
   uint64_t committed_ = 0;

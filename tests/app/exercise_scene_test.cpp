@@ -69,6 +69,28 @@ struct Screen {
 // Portrait phones from 3:4 to 9:21, and a 4:3 landscape tablet.
 const Screen kScreens[] = {{"9:16", 1080, 1920}, {"3:4", 1536, 2048}, {"9:21", 1080, 2520}, {"4:3", 2048, 1536}};
 
+// A diary with a session on most of the last 14 days, the longest lengths and sizes the rows show,
+// so the statistics page is as long as it gets and every diary text carries its widest content.
+void SeedBusyDiary(Engine& e) {
+  const double now = 1.77e9;  // seconds since 1970
+  e.time().SetUtcStart(now);
+  e.time().SetLocalOffset(0);
+  for (int day = 0; day < 14; ++day) {
+    if (day % 5 == 3) continue;
+    DiaryEntry d;
+    d.startMs = static_cast<int64_t>((now - 86400.0 * day - 600) * 1000);
+    d.seconds = 86399 + static_cast<float>(day);  // a day's length: "23:59:59" and more
+    d.endMs = d.startMs + static_cast<int64_t>(d.seconds * 1000) + 100;
+    d.size = 999999;  // a size in kilometres
+    d.difficulty = "id_difficulty_medium";
+    d.difficultyValue = 0.5f;
+    d.minSpeed = 0.8f;
+    d.maxSpeed = 6.5f;
+    d.lengthMinutes = 10;
+    ASSERT_TRUE(e.settings().AddDiaryEntry(d));
+  }
+}
+
 class Exercise {
  public:
   explicit Exercise(Screen screen = kScreens[0], SystemLanguage language = SystemLanguage::English,
@@ -618,8 +640,11 @@ TEST(ExerciseScene, TheLastControlOfEveryPageIsFullyOnScreen) {
         const Rect next = ex.Get<RectTransform>(nextPath.c_str()).screenRect();
         EXPECT_TRUE(inside(next, shape)) << "at rest, \"Next exercise\" at " << next.x << ", " << next.y;
       }
-      Exercise ex(shape, language,
-                  [](Engine& e) { e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull"; });
+      // The longest page: the form offered and a full diary.
+      Exercise ex(shape, language, [](Engine& e) {
+        e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull";
+        SeedBusyDiary(e);
+      });
       ex.Run(1.5);
       ex.flow().OnShowStats();
       ex.Run(1.5);
@@ -644,7 +669,10 @@ TEST(ExerciseScene, TheLastControlOfEveryPageIsFullyOnScreen) {
 
 TEST(ExerciseScene, SteadyFramesOfTheWholeSceneAllocateNothing) {
   if (!testing::AllocationScope::available()) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
-  Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) { e.settings().SetInt("instructions", 0); });
+  Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) {
+    e.settings().SetInt("instructions", 0);
+    SeedBusyDiary(e);
+  });
   const Vec2 spot = ex.FromTop(kEmptyMenuSpot);
   const float h = 1920;
   // Frames of a stroke up and down at the relaxed pace, written without the helpers' callables so
@@ -819,9 +847,12 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
 
   for (const Run& run : runs) {
     SCOPED_TRACE(std::string(ToString(run.language)) + " on " + run.screen.name);
-    // With a form to post to, so the newsletter's texts are offered and measured too.
-    Exercise ex(run.screen, run.language,
-                [](Engine& e) { e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull"; });
+    // With a form to post to and a full diary, so the newsletter's and the diary's texts are offered
+    // and measured too.
+    Exercise ex(run.screen, run.language, [](Engine& e) {
+      e.System<AppOptions>().newsletterUrl = "https://forms.example.org/lull";
+      SeedBusyDiary(e);
+    });
     ex.Run(1.5);  // loaded, laid out, the statistics built
     LocalizationManager& loc = *LocalizationManager::Instance();
     ASSERT_NE(loc.GetString(ids::kExerciseTitle), ids::kExerciseTitle) << "the language file loaded";
@@ -862,6 +893,17 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
     for (const char* row : {"Total", "Longest"})
       EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kStatsPage) + "/Table/Values/" + row).c_str()),
                        {longest});
+    // The diary's rows: the date (left) and the length and size (right) share one line without
+    // meeting, with their widest contents (a day-long session, a size in kilometres).
+    const std::string diary = std::string(P::kStatsPage) + "/Diary/Diary Filled";
+    for (int i = 1; i <= 5; ++i) {
+      const std::string row = diary + "/Row " + std::to_string(i);
+      const Text& date = ex.Get<Text>((row + "/Date").c_str());
+      const Text& values = ex.Get<Text>((row + "/Values").c_str());
+      ASSERT_FALSE(date.text().empty() || values.text().empty()) << row;
+      EXPECT_LE(date.preferredWidth() + values.preferredWidth() + 12, ex.Get<RectTransform>(row.c_str()).rect().width)
+          << row << ": \"" << date.text() << "\" and \"" << values.text() << "\"";
+    }
     // The form's answer shows in place of the form, laid out by the page's column.
     SceneObject& answer = ex.Object((std::string(P::kStatsPage) + "/Confirmation").c_str());
     answer.SetActive(true);

@@ -70,8 +70,20 @@ TEST(TouchSession, OnlySessionsLongerThanTenSecondsAreStored) {
       const HealthStore::Write& w = e.healthStore().writes()[0];
       EXPECT_DOUBLE_EQ(w.endUtc, 1.7e9 + rig.engine->time().unscaledTime());
       EXPECT_NEAR(w.endUtc - w.startUtc, c.seconds + c.extra, 1e-5);
+      // One diary row: the wall-clock span of the session, what it counted and its settings.
+      ASSERT_EQ(e.settings().diary().size(), 1u);
+      const DiaryEntry& d = e.settings().diary()[0];
+      EXPECT_EQ(d.endMs, static_cast<int64_t>(std::floor(w.endUtc * 1000)));
+      EXPECT_GE(static_cast<double>(d.endMs - d.startMs) / 1000 + 0.001, c.seconds + c.extra)
+          << "the span holds the counted time";
+      EXPECT_FLOAT_EQ(d.seconds, rig.sensor->totalTime());
+      EXPECT_FLOAT_EQ(d.size, rig.sensor->totalSize());
+      EXPECT_FLOAT_EQ(d.minSpeed, rig.sensor->minSpeed);
+      EXPECT_FLOAT_EQ(d.maxSpeed, rig.sensor->maxSpeed);
+      EXPECT_EQ(DiaryEntryProblem(d), nullptr);
     } else {
       EXPECT_TRUE(e.healthStore().writes().empty());
+      EXPECT_TRUE(e.settings().diary().empty());
     }
   }
 }
@@ -427,6 +439,8 @@ TEST(TouchSessionDurability, StatisticsSurviveAKillRightAfterTheClose) {
   EXPECT_FLOAT_EQ(reopened.GetFloat("maxTime"), 12);
   EXPECT_TRUE(reopened.HasKey("totalSize"));
   EXPECT_TRUE(reopened.HasKey("maxSize"));
+  ASSERT_EQ(reopened.diary().size(), 1u) << "the diary's row came with the totals";
+  EXPECT_FLOAT_EQ(reopened.diary()[0].seconds, 12);
   std::filesystem::remove(db);
 }
 
@@ -453,6 +467,9 @@ TEST(TouchSessionDurability, AKillDuringTheCloseNeverTearsTheStatistics) {
       opt.settings = std::make_unique<SettingsStore>(db.string());
       if (!opt.settings->ok()) ::_exit(2);
       SensorRig rig(std::move(opt));
+      // A wall clock that runs on between the closes, as it does between real sessions.
+      double wall = 1.7e9 + 1000.0 * kill * 1e4;
+      rig.engine->time().SetUtcClock([&wall] { return wall += 1; });
       rig.Start();
       rig.emission->SetSize(kSize);
       rig.Stroke(1, 4, kStep);
@@ -488,6 +505,12 @@ TEST(TouchSessionDurability, AKillDuringTheCloseNeverTearsTheStatistics) {
     EXPECT_FLOAT_EQ(reopened.GetFloat("totalSize"), kSize * static_cast<float>(n));
     EXPECT_FLOAT_EQ(reopened.GetFloat("maxTime"), kLength);
     EXPECT_FLOAT_EQ(reopened.GetFloat("maxSize"), kSize);
+    // The diary went in the same transactions: one row per counted session, and (the store started
+    // empty) its seconds add up to the stored total, summed in the same order.
+    EXPECT_EQ(reopened.diary().size(), static_cast<size_t>(n));
+    float seconds = 0;
+    for (const DiaryEntry& d : reopened.diary()) seconds += d.seconds;
+    EXPECT_EQ(seconds, reopened.GetFloat("totalTime"));
   }
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
 }

@@ -313,13 +313,15 @@ TEST_P(LanguageFileTest, UnitsKeepTheirSpaceAfterTrimming) {
   }
 }
 
-TEST_P(LanguageFileTest, OnlyTheDurationHintHasThePlaceholder) {
-  // Every "#" of the hint template is replaced by the length ("10 minutes"); a template without
-  // one would never say the length, and a "#" anywhere else would show as a literal.
+TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
+  // Every "#" of a template is replaced: the hint's by the length ("10 minutes"), the diary's by the
+  // fortnight's minutes and by where the export went. A template without one would never say it,
+  // and a "#" anywhere else would show as a literal.
   const char* name = GetParam().name;
+  const std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryFortnight, ids::kDiaryExported};
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
-    EXPECT_EQ(hashes, e.id == ids::kDurationHint ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+    EXPECT_EQ(hashes, templates.count(e.id) ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
   }
 }
 

@@ -68,6 +68,12 @@ TEST(ScenarioPlayerTest, AHostileScenarioIsRefusedWithOneLineNamingThePlace) {
        "steps[0].motion.gravity: expects [x, y, z] within +-1000"},
       {"{\"sce\\nne\": 1}", "sce\\x0ane: unknown key"},
       {R"({"store": {"a\nb": ["int", "x"]}})", "store[\"a\\nb\"]: a value of type \"int\" cannot be \"x\""},
+      // The diary's additions: the wall-clock step, the user's zone and a seeded diary.
+      {R"({"steps": [{"utc": "tomorrow"}]})", "steps[0].utc: expects a UTC time such as \"2026-01-02T08:00:00Z\""},
+      {R"({"steps": [{"utc": "2026-01-02T08:00:00Z", "wait": 1}]})", "steps[0]: unexpected key 'utc'"},
+      {R"({"utc_offset_minutes": 1500})", "utc_offset_minutes: expects a whole number of minutes from -1080 to 1080"},
+      {R"({"diary": {}})", "diary: expects an array of sessions as a diary export holds them"},
+      {R"({"diary": [{"start": "2026-01-01T08:00:00Z"}]})", "diary: sessions[0]: lacks \"end\""},
   };
   for (const Case& c : cases) {
     ScenarioResult r = RunScenario(c.scenario, EmptyProgram());

@@ -1,5 +1,6 @@
 // The statistics page below the menu: the totals, the newsletter form and the links, in one
 // vertical layout group (each section a run of its children).
+#include "app/scenes/diary_panel.h"
 #include "app/scenes/exercise/exercise_parts.h"
 #include "app/string_ids.h"
 #include "effects/gradient_tint.h"
@@ -69,6 +70,7 @@ Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) 
 void BuildTotals(B& b, SceneObject& page, Refs& r) {
   StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
   BuildStatsTable(b, page, r);
+  BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
 }
 
@@ -121,7 +123,6 @@ void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
   col.childForceExpandHeight = false;
 
   BuildTotals(b, page, r);
-  // A panel that belongs to the totals (a diary of the sessions, ...) is a section here.
   BuildNewsletterForm(b, page, r);
   BuildLinks(b, page, r);
 }

@@ -1,0 +1,106 @@
+#include "app/diary_command.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/diary_merge.h"
+#include "platform/services/diary_file.h"
+#include "platform/services/settings_store.h"
+#include "platform/services/settings_store_lock.h"
+#include "platform/services/user_paths.h"
+
+namespace lull {
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  if (s.size() < t.size()) return false;
+  std::string end = s.substr(s.size() - t.size());
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == t;
+}
+
+const char* Sessions(size_t n) { return n == 1 ? "session" : "sessions"; }
+
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "lull: %s\n", line.c_str());
+  return 2;
+}
+
+int Export(SettingsStore& store, const std::string& file) {
+  const bool csv = EndsWith(file, ".csv");
+  if (!csv && !EndsWith(file, ".json")) return Refuse("--export: " + file + ": name a file ending in .csv or .json");
+  const std::string text = csv ? DiaryCsv(store.diary()) : DiaryJson(store.diary());
+  // Written beside its place and renamed over it: a reader never finds half a diary.
+  const std::string tmp = file + ".part";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size())) || !f.flush()) {
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return Refuse("--export: " + file + ": cannot be written");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return Refuse("--export: " + file + ": cannot be written (" + ec.message() + ")");
+  }
+  std::printf("lull: wrote %zu %s to %s\n", store.diary().size(), Sessions(store.diary().size()), file.c_str());
+  return 0;
+}
+
+int Import(SettingsStore& store, const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return Refuse("--import: " + file + ": not a file that can be read");
+  const auto size = fs::file_size(file, ec);
+  if (ec || size > kMaxDiaryFileBytes) return Refuse("--import: " + file + ": refused: the file is larger than 32 MiB");
+  std::ifstream f(file, std::ios::binary);
+  if (!f) return Refuse("--import: " + file + ": cannot be read");
+  std::string text(static_cast<size_t>(size), '\0');
+  f.read(text.data(), static_cast<std::streamsize>(size));
+  // A file that grew while it was read is read no further than its size said.
+  text.resize(static_cast<size_t>(f.gcount()));
+  std::string why;
+  auto sessions = ReadDiaryJson(text, why);
+  if (!sessions) return Refuse("--import: " + file + ": refused, nothing was changed: " + why);
+  if (store.readOnly() || !store.ok())
+    return Refuse("--import: the settings store cannot be written now (" +
+                  (store.ok() ? store.warning() : store.error()) + "); nothing was changed");
+  const DiaryMergeResult r = MergeDiary(store, std::move(*sessions));
+  if (!store.Flush() || !store.IsCommitted(store.lastWrite())) {
+    std::fprintf(stderr, "lull: --import: %s: the settings store did not take it, nothing was changed: %s\n",
+                 file.c_str(), store.writeError().c_str());
+    return 1;
+  }
+  std::printf("lull: imported %d %s from %s (%d already in the diary)\n", r.added,
+              Sessions(static_cast<size_t>(r.added)), file.c_str(), r.alreadyThere);
+  return 0;
+}
+
+}  // namespace
+
+int DiaryCommandMain(const CommandLine& cmd) {
+  if (!cmd.exportFile.empty() && !cmd.importFile.empty()) return Refuse("--export and --import cannot run together");
+  const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
+  EnsureDir(dataDir);
+  std::string lockError;
+  SettingsStoreLock lock = SettingsStoreLock::Acquire(dataDir, lockError);
+  if (!lock.held() && !cmd.importFile.empty())
+    return Refuse("--import: " + lockError + "; close lull and import again");
+  auto store = std::make_unique<SettingsStore>(
+      dataDir + "/settings.db", lock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
+  if (!store->warning().empty()) std::fprintf(stderr, "lull: %s\n", store->warning().c_str());
+  if (!store->ok()) return Refuse(store->error());
+  return cmd.exportFile.empty() ? Import(*store, cmd.importFile) : Export(*store, cmd.exportFile);
+}
+
+}  // namespace lull

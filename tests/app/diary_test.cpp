@@ -1,0 +1,191 @@
+// The practice diary end to end: sessions on several simulated days become rows whose bars and list
+// the statistics page shows as the report says; the real program's --export and --import carry a
+// diary into a fresh data folder with the same totals, add nothing the second time, and refuse a
+// damaged file without changing the store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/diary_file.h"
+#include "platform/services/settings_store.h"
+#include "tests/app/scenario_files.h"
+
+namespace lull {
+namespace {
+
+using nlohmann::json;
+using testing_app::Scenario;
+using testing_app::Simulate;
+
+constexpr const char* kDiaryView = "Canvas/Scroll View/Content/Stats Page/Diary";
+
+TEST(Diary, SessionsOnSeveralDaysMakeRowsBarsAndTheList) {
+  const json r = Simulate(Scenario("diary_several_days"));
+  const json& rows = r["diary"]["rows"];
+  // Five sessions, one too short to keep.
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(r["store"]["count"][1], 4);
+  double seconds = 0;
+  float total = 0;
+  std::map<std::string, double> perDay;
+  for (const json& row : rows) {
+    seconds += row["seconds"].get<double>();
+    total += row["seconds"].get<float>();
+    perDay[row["local_start"].get<std::string>().substr(0, 10)] += row["seconds"].get<double>();
+    EXPECT_EQ(row["guided"], false) << "the scenario switched the instructions off";
+    EXPECT_EQ(row["difficulty"], "id_difficulty_medium");
+  }
+  EXPECT_FLOAT_EQ(total, r["store"]["totalTime"][1].get<float>());
+  // At UTC+1 the session closed at 23:30 UTC belongs to the next day.
+  EXPECT_EQ(rows[3]["local_start"].get<std::string>().substr(0, 10), "2026-03-05");
+  EXPECT_EQ(perDay.size(), 3u);
+
+  const json& days = r["diary"]["days"];
+  ASSERT_EQ(days.size(), 14u);
+  EXPECT_EQ(days[13]["date"], "2026-03-05") << "today at the right";
+  const json& view = r["final"][kDiaryView]["DiaryView"];
+  ASSERT_EQ(view["barMinutes"].size(), 14u);
+  for (size_t i = 0; i < 14; ++i) {
+    const std::string date = days[i]["date"];
+    const double expected = perDay.count(date) ? perDay[date] / 60 : 0;
+    EXPECT_NEAR(days[i]["minutes"].get<double>(), expected, 1e-4) << date;
+    EXPECT_NEAR(view["barMinutes"][i].get<double>(), expected, 1e-4) << date << ": the bar the page draws";
+  }
+  EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Filled/Chart/Days/Day 14/Bar"]["SceneObject"]["active"], true);
+  EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Filled/Chart/Days/Day 13/Bar"]["SceneObject"]["active"], false)
+      << "an empty day shows its dot";
+
+  // The list: newest first, in the local zone, with the length as the page formats it.
+  const json& list = view["listTexts"];
+  ASSERT_EQ(list.size(), 4u);
+  auto date = [&](size_t i) { return list[i].get<std::string>().substr(0, list[i].get<std::string>().find(" |")); };
+  EXPECT_EQ(date(0), "Th 3/5 · 00:30");
+  EXPECT_EQ(date(3), "Su 3/1 · 08:30");
+  EXPECT_NE(list[0].get<std::string>().find("| 00:00:16"), std::string::npos) << list[0];
+  EXPECT_EQ(r["diary"]["recent"][0]["start"], rows[3]["start"]);
+  EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Empty"]["SceneObject"]["active"], false);
+}
+
+TEST(Diary, AnEmptyDiaryShowsTheKindLineAndClearingAllDataEmptiesIt) {
+  json sc = Scenario("diary_several_days");
+  sc["steps"] = json::array({{{"wait", 1}}, {{"snapshot", "empty"}}});
+  json r = Simulate(sc);
+  EXPECT_EQ(r["snapshots"]["empty"][std::string(kDiaryView) + "/Diary Empty"]["SceneObject"]["active"], true);
+  EXPECT_EQ(r["snapshots"]["empty"][std::string(kDiaryView) + "/Diary Filled"]["SceneObject"]["active"], false);
+
+  sc = Scenario("diary_several_days");
+  sc["steps"].push_back({{"call", "*:UIFlow.ClearStoredSettings"}});
+  sc["steps"].push_back({{"wait", 0.5}});
+  r = Simulate(sc);
+  EXPECT_TRUE(r["diary"]["rows"].empty());
+  EXPECT_FALSE(r["store"].contains("count"));
+  EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Empty"]["SceneObject"]["active"], true);
+}
+
+TEST(Diary, TheExportButtonHandsTheUserTheDiary) {
+  json sc = Scenario("diary_several_days");
+  sc["steps"].push_back({{"call", std::string(kDiaryView) + ":DiaryView.OnExportTapped"}});
+  const json r = Simulate(sc);
+  EXPECT_EQ(r["final"][kDiaryView]["DiaryView"]["exportStatus"], "Saved to lull-diary-2026-03-05.json");
+}
+
+#ifdef LULL_BINARY
+using testing_app::RunProgram;
+
+std::string Read(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+struct Stored {
+  int count;
+  float totalTime, totalSize, maxTime, maxSize;
+  std::vector<DiaryEntry> diary;
+  bool operator==(const Stored&) const = default;
+};
+
+Stored Open(const std::filesystem::path& dir) {
+  SettingsStore s((dir / "settings.db").string());
+  return {s.GetInt("count"),     s.GetFloat("totalTime"), s.GetFloat("totalSize"),
+          s.GetFloat("maxTime"), s.GetFloat("maxSize"),   s.diary()};
+}
+
+TEST(DiaryProgram, ExportThenImportIntoAFreshStoreGivesTheSameDiaryAndTotals) {
+  const auto dir = std::filesystem::temp_directory_path() / ("lull_diary_cli_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // The simulator's sessions, as an export holds them.
+  const json r = Simulate(Scenario("diary_several_days"));
+  json sessions = r["diary"]["rows"];
+  for (json& s : sessions) s.erase("local_start");
+  {
+    std::ofstream f(dir / "sim.json");
+    f << json{{"lull_diary", 1}, {"sessions", sessions}}.dump();
+  }
+  const std::string a = (dir / "a").string(), b = (dir / "b").string();
+  auto run = [&](const std::string& data, const std::string& what) {
+    return RunProgram("--data-dir '" + data + "' " + what);
+  };
+  auto [status, out] = run(a, "--import '" + (dir / "sim.json").string() + "'");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("imported 4 sessions"), std::string::npos) << out;
+  const Stored first = Open(a);
+  EXPECT_EQ(first.count, 4);
+  EXPECT_EQ(first.totalTime, r["store"]["totalTime"][1].get<float>()) << "summed as the closes summed it";
+
+  std::tie(status, out) = run(a, "--export '" + (dir / "a.json").string() + "'");
+  ASSERT_EQ(status, 0) << out;
+  std::tie(status, out) = run(a, "--export '" + (dir / "a.csv").string() + "'");
+  ASSERT_EQ(status, 0) << out;
+  const std::string csv = Read(dir / "a.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5) << "a header and four rows";
+  std::tie(status, out) = run(b, "--import '" + (dir / "a.json").string() + "'");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(Open(b), first);
+  std::tie(status, out) = run(b, "--export '" + (dir / "b.json").string() + "'");
+  EXPECT_EQ(Read(dir / "b.json"), Read(dir / "a.json"));
+
+  // Twice: nothing is added, nothing is recomputed.
+  std::tie(status, out) = run(b, "--import '" + (dir / "a.json").string() + "'");
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("imported 0 sessions"), std::string::npos) << out;
+  EXPECT_EQ(Open(b), first);
+
+  // A damaged file (the export cut short, or one row made absurd) is refused whole.
+  const std::string text = Read(dir / "a.json");
+  std::string absurd = text;
+  absurd.replace(absurd.rfind("\"seconds\": "), 11, "\"seconds\": -");
+  for (const std::string& bad : {text.substr(0, text.size() / 2), absurd}) {
+    {
+      std::ofstream f(dir / "bad.json", std::ios::trunc);
+      f << bad;
+    }
+    std::tie(status, out) = run(b, "--import '" + (dir / "bad.json").string() + "'");
+    EXPECT_EQ(status, 2) << out;
+    EXPECT_NE(out.find("refused, nothing was changed"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(Open(b), first);
+  }
+  for (const std::string& args :
+       {"--export '" + (dir / "a.txt").string() + "'", "--import '" + (dir / "missing.json").string() + "'",
+        "--import '" + (dir / "a.json").string() + "' --export '" + (dir / "c.json").string() + "'"}) {
+    std::tie(status, out) = run(b, args);
+    EXPECT_EQ(status, 2) << args << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+  EXPECT_EQ(Open(b), first);
+  std::filesystem::remove_all(dir);
+}
+#endif
+
+}  // namespace
+}  // namespace lull

@@ -1,0 +1,208 @@
+// The diary beside the store's keys: rows that survive a reopen and go with their batch, a start that
+// is already there, DeleteAll, a file of the earlier version (no diary) opened unchanged and a file of
+// this version still readable the way the earlier version reads it, rows it cannot read, a diary
+// table of another shape, and a held or read-only file.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/services/settings_store.h"
+
+namespace lull {
+namespace {
+
+std::string TempDb(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / ("lull_diary_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto p = dir / name;
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
+  for (auto& f : std::filesystem::directory_iterator(dir))
+    if (f.path().filename().string().starts_with(std::string(name) + ".damaged")) std::filesystem::remove(f.path());
+  return p.string();
+}
+
+DiaryEntry Entry(int64_t startMs, float seconds = 42.5f) {
+  DiaryEntry e;
+  e.startMs = startMs;
+  e.endMs = startMs + static_cast<int64_t>(seconds * 1000) + 1500;
+  e.seconds = seconds;
+  e.size = 3.25f;
+  e.difficulty = "id_difficulty_medium";
+  e.difficultyValue = 0.5f;
+  e.minSpeed = 0.8f;
+  e.maxSpeed = 6.5f;
+  e.lengthMinutes = 10;
+  e.guided = true;
+  return e;
+}
+
+constexpr int64_t kT = 1767254400000;  // 2026-01-01T08:00:00Z
+
+// A second connection, as another process (or the earlier version of the program) has it.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  std::string Text(const char* sql) {
+    sqlite3_stmt* q = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db_, sql, -1, &q, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(q) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(q); ++c) {
+          const unsigned char* t = sqlite3_column_text(q, c);
+          out += t ? reinterpret_cast<const char*>(t) : "NULL";
+          out += c + 1 < sqlite3_column_count(q) ? "|" : ";";
+        }
+      }
+    } else {
+      out = std::string("error: ") + sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(q);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST(SettingsStoreDiary, RowsSurviveAReopenAndAStartIsKeptOnce) {
+  const std::string path = TempDb("rows.db");
+  {
+    SettingsStore s(path);
+    ASSERT_TRUE(s.ok()) << s.error();
+    const uint64_t before = s.diaryVersion();
+    EXPECT_TRUE(s.AddDiaryEntry(Entry(kT + 60000)));
+    EXPECT_TRUE(s.AddDiaryEntry(Entry(kT)));
+    EXPECT_FALSE(s.AddDiaryEntry(Entry(kT, 99))) << "the start is the row's key";
+    DiaryEntry bad = Entry(kT + 120000);
+    bad.seconds = -1;
+    EXPECT_FALSE(s.AddDiaryEntry(bad));
+    EXPECT_EQ(s.diaryVersion(), before + 2);
+    ASSERT_EQ(s.diary().size(), 2u);
+    EXPECT_EQ(s.diary()[0].startMs, kT) << "oldest first";
+    EXPECT_TRUE(s.IsCommitted(s.lastWrite()));
+  }
+  SettingsStore reopened(path);
+  ASSERT_EQ(reopened.diary().size(), 2u);
+  EXPECT_EQ(reopened.diary()[0], Entry(kT));
+  EXPECT_EQ(reopened.diary()[1], Entry(kT + 60000));
+  EXPECT_EQ(reopened.diary()[0].seconds, 42.5f);
+  EXPECT_FLOAT_EQ(reopened.diary()[0].minSpeed, 0.8f);
+  EXPECT_TRUE(reopened.HasDiaryEntry(kT + 60000));
+  EXPECT_FALSE(reopened.HasDiaryEntry(kT + 1));
+
+  reopened.SetInt("count", 2);
+  reopened.DeleteAll();
+  EXPECT_TRUE(reopened.diary().empty());
+  SettingsStore cleared(path);
+  EXPECT_TRUE(cleared.diary().empty()) << "clearing all data clears the diary in the file";
+  EXPECT_FALSE(cleared.HasKey("count"));
+}
+
+TEST(SettingsStoreDiary, AFileOfTheEarlierVersionOpensUnchangedAndThisVersionsFileStillReadsThere) {
+  const std::string path = TempDb("versions.db");
+  const char* kPrefsSchema = "SELECT sql FROM sqlite_master WHERE name = 'prefs';";
+  std::string schema;
+  {
+    // The earlier version's file: the prefs table alone, its totals in it.
+    RawDb old(path);
+    ASSERT_TRUE(old.Exec("PRAGMA journal_mode=WAL;"));
+    ASSERT_TRUE(old.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"));
+    ASSERT_TRUE(old.Exec("INSERT INTO prefs VALUES ('count', 0, 3), ('totalTime', 1, 95.5);"));
+    schema = old.Text(kPrefsSchema);
+  }
+  {
+    SettingsStore s(path);
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_TRUE(s.warning().empty()) << s.warning();
+    EXPECT_EQ(s.GetInt("count"), 3);
+    EXPECT_FLOAT_EQ(s.GetFloat("totalTime"), 95.5f);
+    EXPECT_TRUE(s.diary().empty());
+    SettingsStore::Batch batch(s);
+    s.SetInt("count", 4);
+    s.AddDiaryEntry(Entry(kT));
+  }
+  // The earlier version reads and writes the prefs table by these statements; the diary beside it
+  // changes neither the table nor what they find.
+  RawDb old(path);
+  EXPECT_EQ(old.Text(kPrefsSchema), schema);
+  EXPECT_EQ(old.Text("PRAGMA quick_check;"), "ok;");
+  EXPECT_EQ(old.Text("SELECT key, type, value FROM prefs ORDER BY key;"), "count|0|4;totalTime|1|95.5;");
+  EXPECT_TRUE(
+      old.Exec("INSERT INTO prefs (key, type, value) VALUES ('count', 0, 5) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;"));
+  EXPECT_EQ(old.Text("SELECT count(*) FROM diary;"), "1;");
+}
+
+TEST(SettingsStoreDiary, RowsItCannotReadAreSkippedAndATableOfAnotherShapeIsMovedAside) {
+  const std::string path = TempDb("shape.db");
+  {
+    SettingsStore s(path);
+    s.AddDiaryEntry(Entry(kT));
+  }
+  {
+    RawDb other(path);
+    // A row whose seconds are text, one of an absurd length, one with a start in the year 1066.
+    ASSERT_TRUE(
+        other.Exec("INSERT INTO diary VALUES (1767254500000, 1767254600000, 'long', 1, 'x', 0.5, 1, 2, 10, 0, 1);"));
+    ASSERT_TRUE(
+        other.Exec("INSERT INTO diary VALUES (1767254700000, 1767254800000, 1e30, 1, 'x', 0.5, 1, 2, 10, 0, 1);"));
+    ASSERT_TRUE(
+        other.Exec("INSERT INTO diary VALUES (-28510000000000, -28509999990000, 5, 1, 'x', 0.5, 1, 2, 10, 0, 1);"));
+  }
+  {
+    SettingsStore s(path);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.diary().size(), 1u);
+    EXPECT_EQ(s.skippedRows(), 3);
+    EXPECT_NE(s.warning().find("skipped 3"), std::string::npos) << s.warning();
+  }
+  const std::string other = TempDb("othershape.db");
+  {
+    RawDb raw(other);
+    ASSERT_TRUE(raw.Exec("CREATE TABLE diary (start TEXT, note TEXT);"));
+  }
+  SettingsStore s(other);
+  ASSERT_TRUE(s.ok()) << s.error();
+  EXPECT_FALSE(s.movedAside().empty()) << "a diary it cannot add to is not one to write over";
+  EXPECT_NE(s.warning().find("diary"), std::string::npos) << s.warning();
+  EXPECT_TRUE(s.AddDiaryEntry(Entry(kT)));
+  EXPECT_TRUE(s.IsCommitted(s.lastWrite()));
+}
+
+TEST(SettingsStoreDiary, AHeldFileKeepsTheRowWithItsBatchAndAReadOnlyStoreKeepsItInMemory) {
+  const std::string path = TempDb("held.db");
+  auto s = std::make_unique<SettingsStore>(path);
+  RawDb other(path);
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE;"));
+  {
+    SettingsStore::Batch batch(*s);
+    s->SetInt("count", 1);
+    s->AddDiaryEntry(Entry(kT));
+  }
+  EXPECT_TRUE(s->writesFailing());
+  EXPECT_EQ(s->diary().size(), 1u) << "the mirror has it";
+  ASSERT_TRUE(other.Exec("ROLLBACK;"));
+  EXPECT_EQ(other.Text("SELECT count(*) FROM diary;"), "0;");
+  s->Poll(10);
+  EXPECT_FALSE(s->writesFailing()) << s->writeError();
+  EXPECT_EQ(other.Text("SELECT count(*) FROM diary;"), "1;");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'count';"), "1;");
+  s.reset();
+
+  SettingsStore reader(path, SettingsStore::Access::ReadOnly);
+  ASSERT_EQ(reader.diary().size(), 1u) << "read from the file";
+  EXPECT_TRUE(reader.AddDiaryEntry(Entry(kT + 60000)));
+  EXPECT_TRUE(reader.writesFailing());
+  EXPECT_EQ(other.Text("SELECT count(*) FROM diary;"), "1;");
+}
+
+}  // namespace
+}  // namespace lull

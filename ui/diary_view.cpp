@@ -1,0 +1,203 @@
+#include "ui/diary_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "core/touch_sensor.h"
+#include "localization/localization_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/inspector.h"
+#include "platform/scene/scene_object.h"
+#include "platform/services/diary_file.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace lull {
+
+namespace {
+
+constexpr const char* kWeekdayIds[7] = {"id_weekday_sun", "id_weekday_mon", "id_weekday_tue", "id_weekday_wed",
+                                        "id_weekday_thu", "id_weekday_fri", "id_weekday_sat"};
+
+std::string_view Localized(Engine& engine, std::string_view id) {
+  LocalizationManager* loc = LocalizationManager::Of(engine);
+  return loc ? std::string_view(loc->GetString(id)) : id;
+}
+
+void AppendInt(std::string& out, int v, int width) {
+  char buf[16];
+  const int n = std::snprintf(buf, sizeof buf, "%0*d", width, v);
+  if (n > 0) out.append(buf, static_cast<size_t>(n));
+}
+
+// `pattern` with every "#" replaced by `value`.
+void Fill(std::string_view pattern, std::string_view value, std::string& out) {
+  out.clear();
+  for (char c : pattern) {
+    if (c == '#') out += value;
+    else
+      out += c;
+  }
+}
+
+}  // namespace
+
+void DiaryView::FormatDate(const LocalDate& d, std::string& out) const {
+  // The language's own order: %a weekday, %d day, %m month (numbers), %H:%M the time on 24 hours.
+  const std::string_view pattern = Localized(engine(), "id_diary_date");
+  out.clear();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 == pattern.size()) {
+      out += pattern[i];
+      continue;
+    }
+    switch (pattern[++i]) {
+      case 'a':
+        out += Localized(engine(), kWeekdayIds[d.weekday]);
+        break;
+      case 'd':
+        AppendInt(out, d.day, 1);
+        break;
+      case 'm':
+        AppendInt(out, d.month, 1);
+        break;
+      case 'H':
+        AppendInt(out, d.hour, 2);
+        break;
+      case 'M':
+        AppendInt(out, d.minute, 2);
+        break;
+      default:
+        out += '%';
+        out += pattern[i];
+    }
+  }
+}
+
+DiaryView::DiaryView() : alive_(std::make_shared<DiaryView*>(this)) {}
+
+DiaryView::~DiaryView() { *alive_ = nullptr; }
+
+void DiaryView::OnActivate() {
+  dirty_ = true;
+  if (LocalizationManager* loc = LocalizationManager::Of(engine()); loc && loc != subscribedTo_) {
+    subscribedTo_ = loc;
+    std::weak_ptr<DiaryView*> alive = alive_;
+    loc->onLoadComplete.AddListener([alive] {
+      if (auto self = alive.lock(); self && *self) (*self)->dirty_ = true;
+    });
+  }
+}
+
+void DiaryView::OnLateFrame() {
+  Engine& e = engine();
+  const double now = e.time().utcNow();
+  const int64_t today = LocalDateOf(static_cast<int64_t>(std::floor(now * 1000)), e.time()).dayNumber;
+  if (!dirty_ && seenVersion_ == e.settings().diaryVersion() && seenDay_ == today) return;
+  seenVersion_ = e.settings().diaryVersion();
+  seenDay_ = today;
+  dirty_ = false;
+  Rebuild();
+}
+
+void DiaryView::Rebuild() {
+  Engine& e = engine();
+  const std::vector<DiaryEntry>& diary = e.settings().diary();
+  SummarizeDays(diary, e.time().utcNow(), e.time(), days_);
+  if (filled) filled->SetActive(!diary.empty());
+  if (emptyLine) emptyLine->SetActive(diary.empty());
+
+  float busiest = 0, fortnight = 0;
+  for (const DiaryDay& d : days_) {
+    busiest = std::max(busiest, d.seconds);
+    fortnight += d.seconds;
+  }
+  for (int i = 0; i < kDays; ++i) {
+    const DiaryDay& d = days_[static_cast<size_t>(i)];
+    const bool any = d.sessions > 0;
+    if (i < static_cast<int>(bars.size()) && bars[static_cast<size_t>(i)]) {
+      Image* bar = bars[static_cast<size_t>(i)];
+      bar->object().SetActive(any);
+      const float h = busiest > 0 ? barMinHeight + (barMaxHeight - barMinHeight) * (d.seconds / busiest) : 0;
+      if (RectTransform* rt = bar->object().GetComponent<RectTransform>()) rt->sizeDelta.y = h;
+    }
+    if (i < static_cast<int>(dots.size()) && dots[static_cast<size_t>(i)])
+      dots[static_cast<size_t>(i)]->object().SetActive(!any);
+    if (i < static_cast<int>(dayNames.size()) && dayNames[static_cast<size_t>(i)])
+      dayNames[static_cast<size_t>(i)]->SetText(Localized(engine(), kWeekdayIds[d.date.weekday]));
+  }
+  if (fortnightText) {
+    part_.clear();
+    AppendInt(part_, static_cast<int>(std::lround(fortnight / 60)), 1);
+    Fill(Localized(engine(), "id_diary_fortnight"), part_, scratch_);
+    fortnightText->SetText(scratch_);
+  }
+
+  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
+  for (int i = 0; i < kRows; ++i) {
+    const bool shown = i < static_cast<int>(diary.size());
+    if (i < static_cast<int>(rows.size()) && rows[static_cast<size_t>(i)])
+      rows[static_cast<size_t>(i)]->SetActive(shown);
+    if (!shown) continue;
+    const DiaryEntry& s = diary[diary.size() - 1 - static_cast<size_t>(i)];
+    if (i < static_cast<int>(rowDates.size()) && rowDates[static_cast<size_t>(i)]) {
+      FormatDate(LocalDateOf(s.startMs, e.time()), scratch_);
+      rowDates[static_cast<size_t>(i)]->SetText(scratch_);
+    }
+    if (i < static_cast<int>(rowValues.size()) && rowValues[static_cast<size_t>(i)]) {
+      TouchSensor::FloatToTime(s.seconds, scratch_);
+      if (sensor) {
+        sensor->FloatToSize(s.size, part_);
+        scratch_ += "   ";
+        scratch_ += part_;
+      }
+      rowValues[static_cast<size_t>(i)]->SetText(scratch_);
+    }
+  }
+}
+
+void DiaryView::OnExportTapped() {
+  Engine& e = engine();
+  const LocalDate d = LocalDateOf(static_cast<int64_t>(std::floor(e.time().utcNow() * 1000)), e.time());
+  char name[48];
+  std::snprintf(name, sizeof name, "lull-diary-%04d-%02d-%02d.json", d.year, d.month, d.day);
+  const DeviceServices::SavedFile saved = e.deviceServices().SaveFileForUser(name, DiaryJson(e.settings().diary()));
+  if (!exportStatus) return;
+  if (saved.ok) Fill(Localized(engine(), "id_diary_exported"), saved.where, scratch_);
+  else
+    scratch_.assign(Localized(engine(), "id_diary_export_failed"));
+  exportStatus->SetText(scratch_);
+}
+
+std::vector<float> DiaryView::barMinutes() const {
+  std::vector<float> out;
+  for (const DiaryDay& d : days_) out.push_back(d.seconds / 60);
+  return out;
+}
+
+std::vector<std::string> DiaryView::listTexts() const {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i] || !rows[i]->activeSelf()) continue;
+    std::string line = i < rowDates.size() && rowDates[i] ? rowDates[i]->text() : "";
+    line += " | ";
+    if (i < rowValues.size() && rowValues[i]) line += rowValues[i]->text();
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+void DiaryView::Inspect(Inspector& in) {
+  in.Field("barMaxHeight", barMaxHeight);
+  in.Field("barMinHeight", barMinHeight);
+  in.Property("barMinutes", barMinutes());
+  in.Property("listTexts", listTexts());
+  in.Property("exportStatus", exportStatus ? exportStatus->text() : std::string());
+  in.Handler("OnExportTapped", [this](const nlohmann::json&) { OnExportTapped(); });
+}
+
+}  // namespace lull
