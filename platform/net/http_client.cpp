@@ -7,6 +7,7 @@
 #include <list>
 #include <unordered_map>
 
+#include "platform/net/http_common.h"
 #include "platform/text/utf8_repair.h"
 
 namespace lull {
@@ -32,98 +33,15 @@ bool CurlReady() {
   return ready;
 }
 
-std::string_view ReasonPhrase(long status) {
-  switch (status) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 413: return "Content Too Large";
-    case 415: return "Unsupported Media Type";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return {};
-  }
-}
-
-std::string StatusText(long status) {
-  std::string text = std::to_string(status);
-  if (std::string_view reason = ReasonPhrase(status); !reason.empty()) {
-    text += ' ';
-    text += reason;
-  }
-  return text;
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
-// Why a URL is refused before any transfer starts, or empty when it may be requested.
-std::string RefusalOf(std::string_view url) {
-  if (url.empty()) return "empty URL";
-  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
-    return "unsupported URL (only http and https are allowed): " + std::string(url);
-  }
-  if (url.find('\0') != std::string_view::npos) return "malformed URL (contains a NUL byte)";
-  return {};
-}
-
 enum class RequestKind { Response, Picture };
 
-struct Canned {
-  long status = 0;
-  std::vector<uint8_t> body;
-  std::string error;  // non-empty: a transport failure
-};
-
 }  // namespace
-
-std::string EncodeForm(const std::vector<FormField>& fields) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  auto append = [&out](std::string_view text) {
-    for (char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (std::isalnum(c) != 0 && c < 0x80) {
-        out += ch;
-      } else if (c == '*' || c == '-' || c == '.' || c == '_') {
-        out += ch;
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0x0F];
-      }
-    }
-  };
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += '&';
-    append(fields[i].first);
-    out += '=';
-    append(fields[i].second);
-  }
-  return out;
-}
 
 struct HttpClient::Impl {
   struct Request {
@@ -187,7 +105,7 @@ struct HttpClient::Impl {
   // Settles the request without the network when it is canned or refused; true if it did.
   bool SettleWithoutNetwork(Request& request) {
     if (auto it = canned.find(request.url); it != canned.end()) {
-      const Canned& c = it->second;
+      const HttpCanned& c = it->second;
       request.finished = true;
       if (!c.error.empty()) {
         request.response.error = c.error;
@@ -196,7 +114,7 @@ struct HttpClient::Impl {
       request.response.status = c.status;
       if (!request.discardBody) request.response.body = c.body;
       request.response.ok = c.status < 400;
-      if (!request.response.ok) request.response.error = StatusText(c.status);
+      if (!request.response.ok) request.response.error = HttpStatusText(c.status);
       if (request.kind == RequestKind::Picture) DecodePicture(request);
       return true;
     }
@@ -204,7 +122,7 @@ struct HttpClient::Impl {
       Fail(request, "no canned response for " + request.url);
       return true;
     }
-    if (std::string refusal = RefusalOf(request.url); !refusal.empty()) {
+    if (std::string refusal = HttpRefusalOf(request.url); !refusal.empty()) {
       Fail(request, std::move(refusal));
       return true;
     }
@@ -316,10 +234,10 @@ struct HttpClient::Impl {
       // HTTP/2 and later carry no reason phrase; give the usual one so the text reads the same.
       std::string_view line = request.statusLine;
       if (line.empty()) {
-        r.error = StatusText(status);
+        r.error = HttpStatusText(status);
       } else if (line.ends_with(std::to_string(status))) {
         r.error = std::string(line);
-        if (std::string_view reason = ReasonPhrase(status); !reason.empty()) {
+        if (std::string_view reason = HttpReasonPhrase(status); !reason.empty()) {
           r.error += ' ';
           r.error += reason;
         }
@@ -409,7 +327,7 @@ struct HttpClient::Impl {
   // Stable addresses: libcurl holds a pointer to each request (CURLOPT_PRIVATE, callbacks).
   std::list<std::unique_ptr<Request>> requests;
   std::vector<std::unique_ptr<Request>> delivering;
-  std::unordered_map<std::string, Canned> canned;
+  std::unordered_map<std::string, HttpCanned> canned;
   bool cannedOnly = false;
   HttpRequestId lastId = 0;
   uint64_t pollsCompleted = 0;
@@ -466,12 +384,12 @@ void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {
 }
 
 void HttpClient::SetCanned(std::string url, long status, std::vector<uint8_t> body) {
-  if (impl_) impl_->canned[std::move(url)] = Canned{status, std::move(body), {}};
+  if (impl_) impl_->canned[std::move(url)] = HttpCanned{status, std::move(body), {}};
 }
 
 void HttpClient::SetCannedError(std::string url, std::string error) {
   if (error.empty()) error = "canned transport failure";
-  if (impl_) impl_->canned[std::move(url)] = Canned{0, {}, std::move(error)};
+  if (impl_) impl_->canned[std::move(url)] = HttpCanned{0, {}, std::move(error)};
 }
 
 void HttpClient::SetCannedOnly(bool cannedOnly) {

@@ -6,7 +6,7 @@ set -euo pipefail
 
 web="$(realpath -m "$1")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${LULL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Optimised links run emscripten's JavaScript minifier, which needs acorn from npm.
 node_dir="$web/node"

@@ -8,66 +8,19 @@
 
 #include <emscripten/fetch.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <list>
 #include <unordered_map>
+
+#include "platform/net/http_common.h"
+#include "platform/text/utf8_repair.h"
 
 namespace lull {
 namespace {
 
 enum class RequestKind { Response, Picture };
 
-struct Canned {
-  long status = 0;
-  std::vector<uint8_t> body;
-  std::string error;  // non-empty: a transport failure
-};
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
-// Why a URL is refused before any transfer starts, or empty when it may be requested.
-std::string RefusalOf(std::string_view url) {
-  if (url.empty()) return "empty URL";
-  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
-    return "unsupported URL (only http and https are allowed): " + std::string(url);
-  if (url.find('\0') != std::string_view::npos) return "malformed URL (contains a NUL byte)";
-  return {};
-}
-
 }  // namespace
-
-std::string EncodeForm(const std::vector<FormField>& fields) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  auto append = [&out](std::string_view text) {
-    for (char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      if ((std::isalnum(c) != 0 && c < 0x80) || c == '*' || c == '-' || c == '.' || c == '_') {
-        out += ch;
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0x0F];
-      }
-    }
-  };
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += '&';
-    append(fields[i].first);
-    out += '=';
-    append(fields[i].second);
-  }
-  return out;
-}
 
 struct HttpClient::Impl {
   struct Request {
@@ -79,6 +32,7 @@ struct HttpClient::Impl {
     std::string url;
     std::string postBody;
     size_t maxBodyBytes = 0;
+    bool discardBody = false;  // the caller needs only the outcome
     emscripten_fetch_t* fetch = nullptr;  // while the browser works on it
     bool finished = false;
     HttpResponse response;
@@ -116,16 +70,16 @@ struct HttpClient::Impl {
 
   bool SettleWithoutNetwork(Request& request) {
     if (auto it = canned.find(request.url); it != canned.end()) {
-      const Canned& c = it->second;
+      const HttpCanned& c = it->second;
       request.finished = true;
       if (!c.error.empty()) {
         request.response.error = c.error;
         return true;
       }
       request.response.status = c.status;
-      request.response.body = c.body;
+      if (!request.discardBody) request.response.body = c.body;
       request.response.ok = c.status < 400;
-      if (!request.response.ok) request.response.error = std::to_string(c.status);
+      if (!request.response.ok) request.response.error = HttpStatusText(c.status);
       if (request.kind == RequestKind::Picture) DecodePicture(request);
       return true;
     }
@@ -133,7 +87,7 @@ struct HttpClient::Impl {
       Fail(request, "no canned response for " + request.url);
       return true;
     }
-    if (std::string refusal = RefusalOf(request.url); !refusal.empty()) {
+    if (std::string refusal = HttpRefusalOf(request.url); !refusal.empty()) {
       Fail(request, std::move(refusal));
       return true;
     }
@@ -171,16 +125,17 @@ struct HttpClient::Impl {
     if (fetch->status == 0) {
       r.ok = false;
       r.error = "request failed (no reply from " + request->url + ")";
-    } else if (fetch->numBytes > request->maxBodyBytes) {
+    } else if (!request->discardBody && fetch->numBytes > request->maxBodyBytes) {
       r.ok = false;
       r.error = "response body larger than " + std::to_string(request->maxBodyBytes) + " bytes";
     } else if (fetch->status >= 400) {
       r.ok = false;
-      r.error = std::to_string(fetch->status);
-      if (fetch->statusText[0] != '\0') r.error += std::string(" ") + fetch->statusText;
+      // HTTP/2 and later carry no reason phrase; give the usual one so the text reads the same.
+      r.error = fetch->statusText[0] != '\0' ? std::to_string(fetch->status) + " " + fetch->statusText
+                                              : HttpStatusText(fetch->status);
     } else {
       r.ok = true;
-      r.body.assign(fetch->data, fetch->data + fetch->numBytes);
+      if (!request->discardBody) r.body.assign(fetch->data, fetch->data + fetch->numBytes);
     }
     request->fetch = nullptr;
     emscripten_fetch_close(fetch);
@@ -205,6 +160,8 @@ struct HttpClient::Impl {
     for (size_t i = 0; i < delivering.size(); ++i) {
       std::unique_ptr<Request> request = std::move(delivering[i]);
       if (!request) continue;  // cancelled by an earlier callback of this batch
+      // The status text is the server's own and the URL may come from outside too.
+      RepairUtf8(request->response.error);
       if (request->kind == RequestKind::Picture) {
         if (request->response.ok && !request->picture.hasImage && request->picture.decodeError.empty())
           DecodePicture(*request);
@@ -238,7 +195,7 @@ struct HttpClient::Impl {
   HttpClientSettings settings;
   std::list<std::unique_ptr<Request>> requests;
   std::vector<std::unique_ptr<Request>> delivering;
-  std::unordered_map<std::string, Canned> canned;
+  std::unordered_map<std::string, HttpCanned> canned;
   bool cannedOnly = false;
   HttpRequestId lastId = 0;
   uint64_t pollsCompleted = 0;
@@ -249,10 +206,12 @@ HttpClient::~HttpClient() = default;
 HttpClient::HttpClient(HttpClient&&) noexcept = default;
 HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 
-HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done) {
+HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done,
+                                   HttpBody body) {
   auto& request = impl_->NewRequest(url, RequestKind::Response);
   request.onResponse = std::move(done);
   request.postBody = EncodeForm(fields);
+  request.discardBody = body == HttpBody::Discard;
   impl_->Start(request, true);
   return request.id;
 }
@@ -285,10 +244,11 @@ size_t HttpClient::PendingCount() const {
 void HttpClient::WaitForActivity(std::chrono::milliseconds) {}
 
 void HttpClient::SetCanned(std::string url, long status, std::vector<uint8_t> body) {
-  impl_->canned[std::move(url)] = Canned{status, std::move(body), {}};
+  impl_->canned[std::move(url)] = HttpCanned{status, std::move(body), {}};
 }
 void HttpClient::SetCannedError(std::string url, std::string error) {
-  impl_->canned[std::move(url)] = Canned{0, {}, std::move(error)};
+  if (error.empty()) error = "canned transport failure";
+  impl_->canned[std::move(url)] = HttpCanned{0, {}, std::move(error)};
 }
 void HttpClient::SetCannedOnly(bool cannedOnly) { impl_->cannedOnly = cannedOnly; }
 void HttpClient::ClearCanned() { impl_->canned.clear(); }
