@@ -33,3 +33,10 @@ done
 # The offline copy is named after the build: a changed program, data or page is a new copy.
 build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html | sha256sum | cut -c1-16)"
 sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"
+
+# What a visitor downloads: every file of the site as a server sends it gzip-compressed.
+total=0
+for f in "$site"/*; do
+  total=$((total + $(gzip -9 -c "$f" | wc -c)))
+done
+awk -v b="$total" 'BEGIN { printf "lull web: the site is %.2f MB transferred (gzip)\n", b / 1e6 }' >&2
