@@ -8,6 +8,7 @@
 
 #include "app/analytics_uploader.h"
 #include "app/scenes/app_options.h"
+#include "app/scenes/app_sounds.h"
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
@@ -63,6 +64,8 @@ int main() {
   mixer.SetMode(AudioMixer::Mode::Device);
   mixer.Open();
 
+  // No thread to make the sounds on: one clip per frame end, after the first frame has shown.
+  engine.System<AppSounds>().PrepareAcrossFrames();
   engine.BuildScene(0);
   engine.ActivateScene();
   runner->Start();

@@ -40,6 +40,12 @@ std::string WebPage::Report() {
   return r.dump();
 }
 
+std::string WebPage::FrameTimes() {
+  if (!gRunner) return "null";
+  const WebFrameTimes& t = gRunner->times();
+  return nlohmann::json{{"first_frame_end_ms", t.firstFrameEndMs}, {"frames", t.frames}, {"work_ms", t.workMs}}.dump();
+}
+
 void WebPage::PressBack() {
   // Down now and up in a later frame, as a real key: the pump reads both.
   PushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
@@ -60,4 +66,9 @@ EMSCRIPTEN_KEEPALIVE const char* lull_report() {
   return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void lull_back() { lull::WebPage::PressBack(); }
+EMSCRIPTEN_KEEPALIVE const char* lull_frame_times() {
+  static std::string text;
+  text = lull::WebPage::FrameTimes();
+  return text.c_str();
+}
 }

@@ -4,7 +4,7 @@
 // The page has one program: WebPage::Attach names its engine and runner, which live for the
 // page's whole life.
 //
-// Public surface: WebPage (Attach, Report, PressBack, StorageRefused).
+// Public surface: WebPage (Attach, Report, FrameTimes, PressBack, StorageRefused).
 #pragma once
 
 #include <string>
@@ -20,6 +20,8 @@ class WebPage {
   // {"frames", "seconds", "analytics", "log", "crash_reports", "health_writes", "store", "final"}
   // as `lull sim` reports them, of the program as it is now.
   static std::string Report();
+  // {"first_frame_end_ms", "frames", "work_ms"}: the runner's WebFrameTimes, for measuring.
+  static std::string FrameTimes();
   // The back gesture (or the browser's back button): the back key, pressed and released.
   static void PressBack();
   // The browser keeps no files for this page (private mode, storage turned off): true once the

@@ -1,7 +1,8 @@
 // Linked ahead of the program (--pre-js): how the page and the program meet.
 //
-// - window.lull: report() (the simulator's report of the program as it is now, parsed), frames()
-//   and storage() (how the kept files stand), for the page's checks and a curious developer.
+// - window.lull: report() (the simulator's report of the program as it is now, parsed), frames(),
+//   frameTimes() (what the frames cost), storage() (how the kept files stand) and audio() (the
+//   state of the sound's audio contexts), for the page's checks and a curious developer.
 // - Sound: browsers keep a page silent until a gesture, and only a touch's end, a click or a key
 //   counts as one; the first of them resumes the program's audio contexts. A hidden page is
 //   silent (its frames stop too, so no time passes in it) and sounds again when shown.
@@ -77,7 +78,8 @@
 
   window.lull = {
     report: function () { return Module['_lull_report'] ? JSON.parse(UTF8ToString(Module['_lull_report']())) : null; },
-    frames: function () { var r = window.lull.report(); return r ? r.frames : 0; },
+    frames: function () { var t = window.lull.frameTimes(); return t ? t.frames : 0; },
+    frameTimes: function () { return Module['_lull_frame_times'] ? JSON.parse(UTF8ToString(Module['_lull_frame_times']())) : null; },
     storage: function () { return Module['lullStorage']; },
     audio: function () { return audioContexts().map(function (c) { return c.state; }); }
   };
