@@ -77,9 +77,9 @@
   });
 
   window.lull = {
-    report: function () { return Module['_lull_report'] ? JSON.parse(UTF8ToString(Module['_lull_report']())) : null; },
+    report: function () { return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_lull_report']())) : null; },
     frames: function () { var t = window.lull.frameTimes(); return t ? t.frames : 0; },
-    frameTimes: function () { return Module['_lull_frame_times'] ? JSON.parse(UTF8ToString(Module['_lull_frame_times']())) : null; },
+    frameTimes: function () { return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_lull_frame_times']())) : null; },
     storage: function () { return Module['lullStorage']; },
     audio: function () { return audioContexts().map(function (c) { return c.state; }); }
   };

@@ -62,7 +62,8 @@ class Page:
     def eval(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
         if "exceptionDetails" in result:
-            raise Failure(f"{expression}: {result['exceptionDetails'].get('text')}")
+            details = result["exceptionDetails"]
+            raise Failure(f"{expression}: {details.get('text')} {details.get('exception', {}).get('description', '')}")
         return result["result"].get("value")
 
     def wait(self, expression, seconds, what):
@@ -89,6 +90,12 @@ class Page:
         # Points in CSS pixels, each (x, y, id).
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for x, y, i in points])
+
+    def reload(self, **params):
+        """Reloads and waits until the new document has replaced the old one."""
+        before = self.eval("performance.timeOrigin")
+        self.call("Page.reload", **params)
+        self.wait(f"performance.timeOrigin !== {before!r}", 60, "the reloaded page")
 
     def started(self, seconds=120):
         self.wait("window.lull && window.lull.frames() > 30", seconds, "the program's first frames")
@@ -211,7 +218,7 @@ def run(site, out):
                   "the kept files to be saved")
 
         # Reload: the statistics survived.
-        page.call("Page.reload")
+        page.reload()
         page.started()
         again = page.report()
         check(again["store"] == stored, "the store after a reload is the one before it")
@@ -221,11 +228,16 @@ def run(site, out):
         page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.905, 0)])
         time.sleep(0.1)
         page.touch("touchEnd", [])
-        # The page scrolls and its figures fade in; a software-rendered frame may be slow.
-        time.sleep(5)
-        page.screenshot(os.path.join(out, "statistics.png"))
-        count = [c for p, c in page.report()["final"].items() if p.endswith("Stats Page/Table/Values/Count")]
-        check(count and count[0]["Text"]["text"] == "1", "the statistics page counts the one session")
+        # The page scrolls and its figures are filled in as it shows; a loaded machine's software
+        # rendering makes frames slow, so the figures are waited for.
+        count_js = ("(function (f) { for (var p in f) if (/Stats Page\\/Table\\/Values\\/Count$/.test(p))"
+                    " return f[p].Text.text; })(window.lull.report().final)")
+        try:
+            page.wait(f"{count_js} === '1'", 20, "the statistics page's count")
+        finally:
+            time.sleep(1)
+            page.screenshot(os.path.join(out, "statistics.png"))
+        check(page.eval(count_js) == "1", "the statistics page counts the one session")
         # The back gesture is the back key: from the statistics page to the menu.
         page.eval("history.back()")
         time.sleep(2.5)
@@ -262,14 +274,14 @@ def run(site, out):
         server.terminate()
         server.wait()
         server = None
-        page.call("Page.reload")
+        page.reload()
         page.started()
         check(page.eval("navigator.serviceWorker.controller !== null"), "with the server stopped the page starts from the service worker")
 
         # A browser that keeps nothing: the program runs, and says so once.
         page.call("Page.addScriptToEvaluateOnNewDocument",
                   source="Object.defineProperty(window, 'indexedDB', { get: function () { return undefined; } });")
-        page.call("Page.reload")
+        page.reload()
         page.started()
         refused = page.report()
         notes = [l for l in log_lines(refused) if "keeps nothing" in l]
