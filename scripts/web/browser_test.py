@@ -150,7 +150,7 @@ def open_browser(profile):
         raise Failure("Debian's chromium is needed (apt-get install chromium)")
     flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--autoplay-policy=no-user-gesture-required", f"--user-data-dir={profile}",
+             f"--user-data-dir={profile}",
              f"--window-size={WIDTH},{HEIGHT}", "--remote-debugging-port=0", "about:blank"]
     if os.getuid() == 0:
         flags.append("--no-sandbox")
@@ -202,6 +202,9 @@ def run(site, out):
         lines = log_lines(first)
         check(any(l.startswith("Web canvas:") and "OpenGL ES 3.0" in l for l in lines), "the renderer runs on WebGL2")
         check(not first["crash_reports"], "no crash report at start")
+
+        check(page.eval("window.lull.audio().length > 0 && window.lull.audio().every(function (s) { return s !== 'running'; })"),
+              "the page is silent before the first touch")
 
         # One relaxed slow stroke of 15 s, then lift.
         x, y = stroke(page, 15, os.path.join(out, "session.png"), at=9)
@@ -290,6 +293,15 @@ def run(site, out):
         page.wait("document.getElementById('status').textContent.indexOf('keeps nothing') >= 0", 5,
                   "the page to say that nothing will be kept")
         print("  ok: the page says that nothing will be kept", flush=True)
+        # The language is the browser's: a Japanese browser shows the Japanese texts.
+        page.call("Page.addScriptToEvaluateOnNewDocument",
+                  source="Object.defineProperty(navigator, 'languages', { get: function () { return ['ja-JP', 'en']; } });")
+        page.reload()
+        page.started()
+        titles = [c["Text"]["text"] for p, c in page.report()["final"].items() if "Menu Page" in p and "Text" in c]
+        check("ひと休みしましょう" in titles, f"the browser's language chooses the texts ({titles})")
+        time.sleep(1.5)
+        page.screenshot(os.path.join(out, "menu_japanese.png"))
         print("lull web: the browser test passed", flush=True)
         return 0
     except Failure as e:
