@@ -10,6 +10,7 @@ took.
 
 usage: bench_page.py LULL_SITE BARE_SITE [RUNS]
 """
+import math
 import os
 import shutil
 import statistics
@@ -55,18 +56,15 @@ def steady_frame(site, seconds=12, measured=5):
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         page.call("Page.navigate", url=url)
         page.started()
-        saved = (bt.WIDTH, bt.HEIGHT)
-        bt.WIDTH, bt.HEIGHT = 540, 960
         marks = []
 
         def mark():
             marks.append((time.time(), page.eval(TIMES)))
-        # The stroke, with the figures read when the measured part begins and when it ends.
-        import threading  # noqa: F401  (the stroke and the reads share the one socket: read inline)
+        # The browser test's stroke at 540 x 960, with the figures read when the measured part
+        # begins and when it ends.
         start = time.time()
         cx, cy, r = 270, 960 * 0.3, 540 * 0.3
         page.touch("touchStart", [(cx, cy, 0)])
-        import math
         while time.time() - start < seconds:
             t = time.time() - start
             a = t * 0.8
@@ -76,7 +74,6 @@ def steady_frame(site, seconds=12, measured=5):
             time.sleep(1 / 30)
         mark()
         page.touch("touchEnd", [])
-        bt.WIDTH, bt.HEIGHT = saved
         (t0, a), (t1, b) = marks
         frames = b["frames"] - a["frames"]
         return (t1 - t0) * 1000 / frames, (b["work_ms"] - a["work_ms"]) / frames
