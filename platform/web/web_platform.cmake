@@ -1,10 +1,11 @@
 # The engine for the browser build (included by platform/CMakeLists.txt when EMSCRIPTEN is set).
-# lull_platform is the desktop's, except three files whose desktop versions need what a page does
-# not have; platform/web/engine/ holds their browser versions, behind the same headers:
-#   services/asset_files.cpp  reads on a worker thread      -> read at once, delivered at step 4
-#   ui/font_library.cpp       fonts through fontconfig      -> the site's own font files
+# lull_platform is the desktop's, except four files whose desktop versions need what a page does
+# not have; platform/web/engine/ holds their browser versions, behind the same headers (what the
+# two share lives in the desktop's folders: asset_read, http_common, http_request_book):
+#   services/asset_files.cpp  reads on a worker thread        -> read at once, delivered at step 4
+#   ui/font_library.cpp       fonts through fontconfig        -> the site's own font files
 #   ui/font_fallback.cpp      the system's fonts (fontconfig) -> none: the site's fonts have it all
-#   net/http_client.cpp       libcurl                       -> the Fetch API
+#   net/http_client.cpp       libcurl transfers               -> the Fetch API
 set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 file(GLOB_RECURSE platform_srcs CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
 list(FILTER platform_srcs EXCLUDE REGEX "/platform/(sdl|web)/")
