@@ -30,8 +30,9 @@ cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg 
 for px in 192 512; do
   [ "$site/icon-$px.png" -nt "$root/web/icon.svg" ] || rsvg-convert -w "$px" -h "$px" -o "$site/icon-$px.png" "$root/web/icon.svg"
 done
-# The offline copy is named after the build: a changed program, data or page is a new copy.
-build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html | sha256sum | cut -c1-16)"
+# The offline copy is named after the build: any changed file of the site is a new copy.
+build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html "$site"/manifest.webmanifest \
+  "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$root/web/sw.js" | sha256sum | cut -c1-16)"
 sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"
 
 # What a visitor downloads: every file of the site as a server sends it gzip-compressed.
