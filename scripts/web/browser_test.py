@@ -150,6 +150,9 @@ def open_browser(profile):
         raise Failure("Debian's chromium is needed (apt-get install chromium)")
     flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             # A loaded machine must not make the browser treat the page as in the background.
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             "--disable-backgrounding-occluded-windows",
              f"--user-data-dir={profile}",
              f"--window-size={WIDTH},{HEIGHT}", "--remote-debugging-port=0", "about:blank"]
     if os.getuid() == 0:
@@ -227,7 +230,8 @@ def run(site, out):
         check(again["store"] == stored, "the store after a reload is the one before it")
         check("Session Saved!" not in log_lines(again), "a reload neither loses nor repeats a session")
 
-        # The statistics page: the arrow under the menu.
+        # The statistics page: the arrow under the menu, once the menu has settled.
+        time.sleep(3)
         page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.905, 0)])
         time.sleep(0.1)
         page.touch("touchEnd", [])
@@ -237,6 +241,12 @@ def run(site, out):
                     " return f[p].Text.text; })(window.lull.report().final)")
         try:
             page.wait(f"{count_js} === '1'", 20, "the statistics page's count")
+        except Failure:
+            before = page.eval("window.lull.frames()")
+            time.sleep(1)
+            print(f"  frames in a second: {page.eval('window.lull.frames()') - before}; count: {page.eval(count_js)!r};"
+                  f" console: {page.console[-5:]}", file=sys.stderr)
+            raise
         finally:
             time.sleep(1)
             page.screenshot(os.path.join(out, "statistics.png"))
