@@ -1,18 +1,21 @@
 // lull in a web page: the exercise's first scene on the page's canvas. The site preloads the
 // shipped folder at /assets and the fonts at /fonts into the program's file system; settings,
-// analytics and crash reports live under /lull-data.
+// analytics and crash reports live under /lull-data (the page's IndexedDB, or memory only when the
+// browser keeps nothing).
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "app/analytics_uploader.h"
 #include "app/scenes/app_options.h"
+#include "app/scenes/app_sounds.h"
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
-#include "platform/sdl/desktop_device_services.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/services/user_paths.h"
+#include "platform/web/web_device_services.h"
+#include "platform/web/web_page.h"
 #include "platform/web/web_runner.h"
 
 int main() {
@@ -24,8 +27,8 @@ int main() {
   services.settings = std::make_unique<SettingsStore>(dataDir + "/settings.db");
   if (!services.settings->ok())
     std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
-  auto deviceServices = std::make_unique<DesktopDeviceServices>();
-  DesktopDeviceServices* desktopServices = deviceServices.get();
+  auto deviceServices = std::make_unique<WebDeviceServices>();
+  WebDeviceServices* webServices = deviceServices.get();
   services.deviceServices = std::move(deviceServices);
   services.assetsRoot = "/assets";
   const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
@@ -33,7 +36,9 @@ int main() {
 
   // Lives for the page's whole life: the runner's loop never returns here.
   static Engine engine(std::move(services));
-  desktopServices->SetLog(&engine.log());
+  webServices->SetLog(&engine.log());
+  if (WebPage::StorageRefused())
+    engine.log().Write("Settings: this browser keeps nothing for the page; statistics and settings last until it closes");
   engine.analytics().SetFile(dataDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(dataDir + "/crashes.jsonl");
   engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());
@@ -51,6 +56,7 @@ int main() {
     std::fprintf(stderr, "lull: %s\n", error.c_str());
     return 1;
   }
+  WebPage::Attach(engine, *runner);
   engine.log().Write("Web canvas: " + std::to_string(engine.device().screenWidth) + "x" +
                      std::to_string(engine.device().screenHeight) + " pixels, " +
                      runner->desktop().window().glVersion());
@@ -58,6 +64,8 @@ int main() {
   mixer.SetMode(AudioMixer::Mode::Device);
   mixer.Open();
 
+  // No thread to make the sounds on: one clip per frame end, after the first frame has shown.
+  engine.System<AppSounds>().PrepareAcrossFrames();
   engine.BuildScene(0);
   engine.ActivateScene();
   runner->Start();

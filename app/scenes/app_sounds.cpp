@@ -51,6 +51,11 @@ void AppSounds::PrepareInBackground(std::filesystem::path folder) {
   });
 }
 
+void AppSounds::PrepareAcrossFrames() {
+  if (worker_.joinable() || taken_ > 0) return;
+  acrossFrames_ = true;
+}
+
 void AppSounds::Take(int index, Pcm pcm) {
   const auto i = static_cast<size_t>(index);
   clips_[i] = AudioClip(pcm.sampleRate, pcm.channels, std::move(pcm.samples), SoundRecipes()[i].name);
@@ -60,7 +65,7 @@ void AppSounds::Take(int index, Pcm pcm) {
 
 const AudioClip& AppSounds::Clip(int index) {
   const auto i = static_cast<size_t>(index);
-  if (!made_[i] && !worker_.joinable()) {
+  if (!made_[i] && !worker_.joinable() && !acrossFrames_) {
     std::string error;
     Take(index, MakeRecipePcm(SoundRecipes()[i], rate_, cache_ ? &*cache_ : nullptr, &error));
     if (!error.empty()) engine_.log().Write("Sound cache: " + error);
@@ -69,6 +74,15 @@ const AudioClip& AppSounds::Clip(int index) {
 }
 
 void AppSounds::OnFrameEnd() {
+  if (acrossFrames_) {
+    if (taken_ == kCount) return;
+    const int i = taken_;
+    std::string error;
+    Take(i, MakeRecipePcm(SoundRecipes()[static_cast<size_t>(i)], rate_, nullptr, &error));
+    if (!error.empty()) engine_.log().Write("Sound cache: " + error);
+    PlayArrived(i, i + 1);
+    return;
+  }
   if (!worker_.joinable()) return;
   const int first = taken_, finished = handover_->finished.load(std::memory_order_acquire);
   if (finished == first) return;
@@ -77,18 +91,22 @@ void AppSounds::OnFrameEnd() {
     if (!handover_->errors[k].empty()) engine_.log().Write("Sound cache: " + handover_->errors[k]);
     Take(i, std::move(handover_->pending[k]));
   }
-  // A source that was to play on awake asked while its clip was still empty, which plays nothing:
-  // it starts now that the samples are there. Once per arrival, never in a steady frame.
+  PlayArrived(first, finished);
+  if (taken_ == kCount) worker_.join();
+}
+
+// A source that was to play on awake asked while its clip was still empty, which plays nothing:
+// it starts now that the samples are there. Once per arrival, never in a steady frame.
+void AppSounds::PlayArrived(int first, int end) {
   if (Scene* scene = engine_.scene()) {
     std::vector<AudioSource*> sources;
     scene->FindComponents<AudioSource>(sources);
     for (AudioSource* s : sources) {
       if (!s->playOnAwake || !s->isActiveAndEnabled() || s->isPlaying()) continue;
-      for (int i = first; i < finished; ++i)
+      for (int i = first; i < end; ++i)
         if (s->clip == &clips_[static_cast<size_t>(i)]) s->Play();
     }
   }
-  if (taken_ == kCount) worker_.join();
 }
 
 }  // namespace lull

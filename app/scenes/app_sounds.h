@@ -5,9 +5,11 @@
 // cache (or synthesizes and stores it there), and each clip object, handed out empty at once, takes
 // its samples at the first frame end after they are ready. Nothing is heard before that, and the
 // ambient bed, prepared first, is ready long before a session can fade it in (a cache read takes
-// milliseconds; a source asked to play an empty clip simply tries again next frame).
-// Surface: AppSounds (ambient(), bell(), ropeStress(), ropeSnap(), body(), cueFast(), cueSlow(), UseCache,
-// PrepareInBackground, isReady); reach it with engine.System<AppSounds>().
+// milliseconds; a source asked to play an empty clip simply tries again next frame). A program
+// without threads (the browser's) calls PrepareAcrossFrames: the clips are handed out empty the
+// same way and one is synthesized at each frame end after the first frame has shown.
+// Surface: AppSounds (ambient(), bell(), ropeStress(), ropeSnap(), body(), cueFast(), cueSlow(),
+// UseCache, PrepareInBackground, PrepareAcrossFrames, isReady); reach it with engine.System<AppSounds>().
 #pragma once
 
 #include <array>
@@ -39,6 +41,9 @@ class AppSounds : public EngineSystem {
   // Starts the worker that prepares all the clips through the cache in `folder` (empty: synthesized
   // only). Once only, before any clip is asked for; later calls are ignored.
   void PrepareInBackground(std::filesystem::path folder);
+  // Makes the clips (synthesized only) one per frame end, in order, from the first frame end on.
+  // Once only, before any clip is asked for; ignored after PrepareInBackground.
+  void PrepareAcrossFrames();
   // Every clip has its samples.
   bool isReady() const { return taken_ == kCount; }
 
@@ -59,13 +64,15 @@ class AppSounds : public EngineSystem {
   // The rate the clips are made at: the mixer's, held to what the synthesizer accepts.
   int sampleRate() const { return rate_; }
 
-  // Hands the clips the worker has finished to their objects (main thread).
+  // Hands the clips the worker has finished (or makes the next one) to their objects (main thread).
   void OnFrameEnd() override;
 
  private:
   static constexpr int kCount = 7;  // the recipes of SoundRecipes(), in its order
   const AudioClip& Clip(int index);
   void Take(int index, Pcm pcm);
+  // Starts the play-on-awake sources of clips [first, end) that asked while those were empty.
+  void PlayArrived(int first, int end);
 
   Engine& engine_;
   int rate_;
@@ -74,6 +81,7 @@ class AppSounds : public EngineSystem {
   std::array<AudioClip, kCount> clips_;
   std::array<bool, kCount> made_{};
   int taken_ = 0;  // clips made, in order while the worker runs
+  bool acrossFrames_ = false;
 
   // What the worker hands over. Written by the worker, then published through `finished`
   // (release); read by the main thread only below that count (acquire). Shared, so a program that

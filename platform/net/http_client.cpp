@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <list>
-#include <unordered_map>
 
-#include "platform/text/utf8_repair.h"
+#include "platform/net/http_common.h"
+#include "platform/net/http_request_book.h"
 
 namespace lull {
 namespace {
@@ -32,151 +31,32 @@ bool CurlReady() {
   return ready;
 }
 
-std::string_view ReasonPhrase(long status) {
-  switch (status) {
-    case 400:
-      return "Bad Request";
-    case 401:
-      return "Unauthorized";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "Not Found";
-    case 405:
-      return "Method Not Allowed";
-    case 408:
-      return "Request Timeout";
-    case 409:
-      return "Conflict";
-    case 410:
-      return "Gone";
-    case 413:
-      return "Content Too Large";
-    case 415:
-      return "Unsupported Media Type";
-    case 429:
-      return "Too Many Requests";
-    case 500:
-      return "Internal Server Error";
-    case 501:
-      return "Not Implemented";
-    case 502:
-      return "Bad Gateway";
-    case 503:
-      return "Service Unavailable";
-    case 504:
-      return "Gateway Timeout";
-    default:
-      return {};
-  }
-}
-
-std::string StatusText(long status) {
-  std::string text = std::to_string(status);
-  if (std::string_view reason = ReasonPhrase(status); !reason.empty()) {
-    text += ' ';
-    text += reason;
-  }
-  return text;
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
-// Why a URL is refused before any transfer starts, or empty when it may be requested.
-std::string RefusalOf(std::string_view url) {
-  if (url.empty()) return "empty URL";
-  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
-    return "unsupported URL (only http and https are allowed): " + std::string(url);
-  }
-  if (url.find('\0') != std::string_view::npos) return "malformed URL (contains a NUL byte)";
-  return {};
-}
-
-enum class RequestKind { Response, Picture };
-
-struct Canned {
-  long status = 0;
-  std::vector<uint8_t> body;
-  std::string error;  // non-empty: a transport failure
-};
-
 }  // namespace
 
-std::string EncodeForm(const std::vector<FormField>& fields) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  auto append = [&out](std::string_view text) {
-    for (char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (std::isalnum(c) != 0 && c < 0x80) {
-        out += ch;
-      } else if (c == '*' || c == '-' || c == '.' || c == '_') {
-        out += ch;
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0x0F];
-      }
-    }
-  };
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += '&';
-    append(fields[i].first);
-    out += '=';
-    append(fields[i].second);
-  }
-  return out;
-}
-
 struct HttpClient::Impl {
-  struct Request {
-    HttpRequestId id = 0;
-    // Polls completed when the request started; it may complete only in a Poll that begins
-    // after more Polls than that have completed, i.e. in a later frame.
-    uint64_t startedAfterPoll = 0;
-    RequestKind kind = RequestKind::Response;
-    ResponseCallback onResponse;
-    PictureCallback onPicture;
-
+  struct Request : HttpRequestBase {
     EasyHandle easy;  // null for canned and refused requests, and once the transfer is over
     HeaderList headers;
-    std::string url;
-    std::string postBody;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;
     bool bodyTooLarge = false;
-    size_t maxBodyBytes = 0;
-    bool discardBody = false;
     // The transfer was ended at the first byte of a body nobody reads; not a failure.
     bool stoppedAtBody = false;
-
-    bool finished = false;
-    HttpResponse response;
-    PictureResponse picture;  // filled from response for picture requests when finished
   };
 
   explicit Impl(HttpClientSettings s) : settings(std::move(s)) {
     if (CurlReady()) multi.reset(curl_multi_init());
-    delivering.reserve(16);
   }
 
   ~Impl() {
     // Handles must leave the multi handle before either is cleaned up.
-    for (auto& request : requests) DetachTransfer(*request);
+    for (auto& request : book.requests) DetachTransfer(*request);
   }
 
   void DetachTransfer(Request& request) {
@@ -185,48 +65,11 @@ struct HttpClient::Impl {
     request.headers.reset();
   }
 
-  Request& NewRequest(std::string_view url, RequestKind kind) {
-    auto request = std::make_unique<Request>();
-    request->id = ++lastId;
-    request->startedAfterPoll = pollsCompleted;
-    request->kind = kind;
-    request->url = std::string(url);
-    requests.push_back(std::move(request));
-    return *requests.back();
-  }
-
-  static void Fail(Request& request, std::string error) {
-    request.finished = true;
-    request.response.ok = false;
-    request.response.error = std::move(error);
-  }
-
   // Settles the request without the network when it is canned or refused; true if it did.
   bool SettleWithoutNetwork(Request& request) {
-    if (auto it = canned.find(request.url); it != canned.end()) {
-      const Canned& c = it->second;
-      request.finished = true;
-      if (!c.error.empty()) {
-        request.response.error = c.error;
-        return true;
-      }
-      request.response.status = c.status;
-      if (!request.discardBody) request.response.body = c.body;
-      request.response.ok = c.status < 400;
-      if (!request.response.ok) request.response.error = StatusText(c.status);
-      if (request.kind == RequestKind::Picture) DecodePicture(request);
-      return true;
-    }
-    if (cannedOnly) {
-      Fail(request, "no canned response for " + request.url);
-      return true;
-    }
-    if (std::string refusal = RefusalOf(request.url); !refusal.empty()) {
-      Fail(request, std::move(refusal));
-      return true;
-    }
+    if (book.SettleWithoutNetwork(request, settings.pictureLimits)) return true;
     if (!multi) {
-      Fail(request, "HTTP client unavailable (libcurl could not be initialised)");
+      request.Fail("HTTP client unavailable (libcurl could not be initialised)");
       return true;
     }
     return false;
@@ -264,7 +107,7 @@ struct HttpClient::Impl {
   void StartTransfer(Request& request, bool post) {
     EasyHandle easy(curl_easy_init());
     if (!easy) {
-      Fail(request, "could not create a transfer handle");
+      request.Fail("could not create a transfer handle");
       return;
     }
     CURL* e = easy.get();
@@ -304,7 +147,7 @@ struct HttpClient::Impl {
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()));
     }
     if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) {
-      Fail(request, "could not start the transfer");
+      request.Fail("could not start the transfer");
       return;
     }
     request.easy = std::move(easy);
@@ -333,10 +176,10 @@ struct HttpClient::Impl {
       // HTTP/2 and later carry no reason phrase; give the usual one so the text reads the same.
       std::string_view line = request.statusLine;
       if (line.empty()) {
-        r.error = StatusText(status);
+        r.error = HttpStatusText(status);
       } else if (line.ends_with(std::to_string(status))) {
         r.error = std::string(line);
-        if (std::string_view reason = ReasonPhrase(status); !reason.empty()) {
+        if (std::string_view reason = HttpReasonPhrase(status); !reason.empty()) {
           r.error += ' ';
           r.error += reason;
         }
@@ -345,14 +188,6 @@ struct HttpClient::Impl {
       }
     } else {
       r.ok = true;
-    }
-    if (request.kind == RequestKind::Picture) DecodePicture(request);
-  }
-
-  void DecodePicture(Request& request) {
-    PictureResponse& p = request.picture;
-    if (request.response.ok) {
-      p.hasImage = DecodeImage(request.response.body, p.image, &p.decodeError, settings.pictureLimits);
     }
   }
 
@@ -372,64 +207,18 @@ struct HttpClient::Impl {
   }
 
   size_t activeTransfers() const {
-    return static_cast<size_t>(
-        std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r->easy != nullptr; }));
+    return static_cast<size_t>(std::count_if(book.requests.begin(), book.requests.end(),
+                                             [](const auto& r) { return r->easy != nullptr; }));
   }
 
   void Poll() {
     DriveTransfers();
-    // Collect first, then call: callbacks may start or cancel requests.
-    const uint64_t deliverable = pollsCompleted;
-    for (auto it = requests.begin(); it != requests.end();) {
-      if ((*it)->finished && (*it)->startedAfterPoll < deliverable) {
-        delivering.push_back(std::move(*it));
-        it = requests.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (size_t i = 0; i < delivering.size(); ++i) {
-      std::unique_ptr<Request> request = std::move(delivering[i]);
-      if (!request) continue;  // cancelled by an earlier callback of this batch
-      // The status line is the server's own text and the URL may come from outside too.
-      RepairUtf8(request->response.error);
-      if (request->kind == RequestKind::Picture) {
-        request->picture.http = std::move(request->response);
-        if (request->onPicture) request->onPicture(std::move(request->picture));
-      } else if (request->onResponse) {
-        request->onResponse(std::move(request->response));
-      }
-    }
-    delivering.clear();
-    ++pollsCompleted;
-  }
-
-  bool Cancel(HttpRequestId id) {
-    for (auto it = requests.begin(); it != requests.end(); ++it) {
-      if ((*it)->id == id) {
-        DetachTransfer(**it);
-        requests.erase(it);
-        return true;
-      }
-    }
-    for (auto& request : delivering) {
-      if (request && request->id == id) {
-        request.reset();
-        return true;
-      }
-    }
-    return false;
+    book.Deliver(settings.pictureLimits);
   }
 
   HttpClientSettings settings;
   MultiHandle multi;
-  // Stable addresses: libcurl holds a pointer to each request (CURLOPT_PRIVATE, callbacks).
-  std::list<std::unique_ptr<Request>> requests;
-  std::vector<std::unique_ptr<Request>> delivering;
-  std::unordered_map<std::string, Canned> canned;
-  bool cannedOnly = false;
-  HttpRequestId lastId = 0;
-  uint64_t pollsCompleted = 0;
+  HttpRequestBook<Request> book;
 };
 
 HttpClient::HttpClient(HttpClientSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
@@ -440,7 +229,7 @@ HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done,
                                    HttpBody body) {
   if (!impl_) return 0;
-  Impl::Request& request = impl_->NewRequest(url, RequestKind::Response);
+  Impl::Request& request = impl_->book.Add(url, HttpRequestKind::Response);
   request.onResponse = std::move(done);
   request.postBody = EncodeForm(fields);
   request.discardBody = body == HttpBody::Discard;
@@ -450,7 +239,7 @@ HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormF
 
 HttpRequestId HttpClient::Get(std::string_view url, ResponseCallback done) {
   if (!impl_) return 0;
-  Impl::Request& request = impl_->NewRequest(url, RequestKind::Response);
+  Impl::Request& request = impl_->book.Add(url, HttpRequestKind::Response);
   request.onResponse = std::move(done);
   if (!impl_->SettleWithoutNetwork(request)) impl_->StartTransfer(request, /*post=*/false);
   return request.id;
@@ -458,24 +247,21 @@ HttpRequestId HttpClient::Get(std::string_view url, ResponseCallback done) {
 
 HttpRequestId HttpClient::GetPicture(std::string_view url, PictureCallback done) {
   if (!impl_) return 0;
-  Impl::Request& request = impl_->NewRequest(url, RequestKind::Picture);
+  Impl::Request& request = impl_->book.Add(url, HttpRequestKind::Picture);
   request.onPicture = std::move(done);
   if (!impl_->SettleWithoutNetwork(request)) impl_->StartTransfer(request, /*post=*/false);
   return request.id;
 }
 
-bool HttpClient::Cancel(HttpRequestId id) { return impl_ && impl_->Cancel(id); }
+bool HttpClient::Cancel(HttpRequestId id) {
+  return impl_ && impl_->book.Cancel(id, [this](Impl::Request& r) { impl_->DetachTransfer(r); });
+}
 
 void HttpClient::Poll() {
   if (impl_) impl_->Poll();
 }
 
-size_t HttpClient::PendingCount() const {
-  if (!impl_) return 0;
-  size_t live = 0;
-  for (const auto& r : impl_->delivering) live += r ? 1 : 0;
-  return impl_->requests.size() + live;
-}
+size_t HttpClient::PendingCount() const { return impl_ ? impl_->book.Pending() : 0; }
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {
   if (!impl_ || !impl_->multi || impl_->activeTransfers() == 0) return;
@@ -483,20 +269,20 @@ void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {
 }
 
 void HttpClient::SetCanned(std::string url, long status, std::vector<uint8_t> body) {
-  if (impl_) impl_->canned[std::move(url)] = Canned{status, std::move(body), {}};
+  if (impl_) impl_->book.canned[std::move(url)] = HttpCanned{status, std::move(body), {}};
 }
 
 void HttpClient::SetCannedError(std::string url, std::string error) {
   if (error.empty()) error = "canned transport failure";
-  if (impl_) impl_->canned[std::move(url)] = Canned{0, {}, std::move(error)};
+  if (impl_) impl_->book.canned[std::move(url)] = HttpCanned{0, {}, std::move(error)};
 }
 
 void HttpClient::SetCannedOnly(bool cannedOnly) {
-  if (impl_) impl_->cannedOnly = cannedOnly;
+  if (impl_) impl_->book.cannedOnly = cannedOnly;
 }
 
 void HttpClient::ClearCanned() {
-  if (impl_) impl_->canned.clear();
+  if (impl_) impl_->book.canned.clear();
 }
 
 const HttpClientSettings& HttpClient::Settings() const {

@@ -3,8 +3,7 @@
 namespace lull {
 
 const char* BuiltinShaders::UiVertex() {
-  return R"(#version 330 core
-layout(location = 0) in vec2 a_position;
+  return R"(layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 4) in vec2 a_local;
@@ -30,8 +29,7 @@ void main() {
 // Distances are canvas units, negative inside. Coverage comes from the distance over the size of a
 // screen pixel in canvas units, so edges stay one pixel soft whatever the element's scale.
 const char* BuiltinShaders::UiFragment() {
-  return R"(#version 330 core
-in vec2 v_uv;
+  return R"(in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
 flat in vec4 v_shape;
@@ -96,8 +94,7 @@ void main() {
 }
 
 const char* BuiltinShaders::ParticleVertex() {
-  return R"(#version 330 core
-in vec3 a_position;
+  return R"(in vec3 a_position;
 in vec2 a_uv;
 in vec4 a_color;
 uniform mat4 u_mvp;
@@ -113,8 +110,7 @@ void main() {
 
 // The soft round splat: alpha (1 - r^2)^2 with r the distance from the centre in radii.
 const char* BuiltinShaders::ParticleFragment() {
-  return R"(#version 330 core
-in vec2 v_uv;
+  return R"(in vec2 v_uv;
 in vec4 v_color;
 out vec4 fragColor;
 void main() {
@@ -127,8 +123,7 @@ void main() {
 }
 
 const char* BuiltinShaders::MeshVertex() {
-  return R"(#version 330 core
-in vec3 a_position;
+  return R"(in vec3 a_position;
 in vec3 a_normal;
 uniform mat4 u_mvp;
 uniform mat4 u_model;
@@ -142,8 +137,7 @@ void main() {
 
 // One light from the upper left, in front of a camera on the -z side, plus a floor of ambient.
 const char* BuiltinShaders::MeshFragment() {
-  return R"(#version 330 core
-in vec3 v_normal;
+  return R"(in vec3 v_normal;
 uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
@@ -155,8 +149,7 @@ void main() {
 }
 
 const char* BuiltinShaders::LineVertex() {
-  return R"(#version 330 core
-in vec3 a_position;
+  return R"(in vec3 a_position;
 in vec2 a_uv;
 in vec4 a_color;
 uniform mat4 u_mvp;
@@ -172,8 +165,7 @@ void main() {
 
 // u runs 0..1 across the ribbon: its long edges fade over one pixel.
 const char* BuiltinShaders::LineFragment() {
-  return R"(#version 330 core
-in vec2 v_uv;
+  return R"(in vec2 v_uv;
 in vec4 v_color;
 out vec4 fragColor;
 void main() {

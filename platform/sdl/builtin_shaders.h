@@ -1,6 +1,7 @@
-// GLSL 3.30 sources of the backend's own programs: the UI (every procedural shape as a signed
-// distance, text from the glyph atlas, textured quads), the default particle splat, the default
-// lit mesh and the default unlit line. Materials bring their own shaders; these draw what has none.
+// GLSL sources of the backend's own programs, without a version line (GlslSource puts the
+// backend's first): the UI (every procedural shape as a signed distance, text from the glyph
+// atlas, textured quads), the default particle splat, the default lit mesh and the default unlit
+// line. Materials bring their own shaders; these draw what has none.
 //
 // Vertex inputs of the UI program (its own vertex buffer, see UiVertex in quad_batcher.h):
 // 0 position (screen pixels), 1 uv, 2 colour, 4 local (canvas units from the rect centre),

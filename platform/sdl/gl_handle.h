@@ -6,7 +6,7 @@
 // GlVertexArray, GlTexture, GlFramebuffer, GlRenderbuffer, GlProgram, GlShader with their Make*.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <utility>
 

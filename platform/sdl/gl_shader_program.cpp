@@ -1,5 +1,7 @@
 #include "platform/sdl/gl_shader_program.h"
 
+#include "platform/sdl/glsl_dialect.h"
+
 namespace lull {
 
 namespace {
@@ -24,8 +26,10 @@ std::string ProgramLog(GLuint program) {
 
 GlShader Compile(GLenum stage, std::string_view source, std::string& error) {
   GlShader s(glCreateShader(stage));
-  const char* text = source.data();
-  GLint len = static_cast<GLint>(source.size());
+  // Built once per program, at load time: the backend's version and precision lines go first.
+  const std::string full = GlslSource(source, kGlApi);
+  const char* text = full.data();
+  GLint len = static_cast<GLint>(full.size());
   glShaderSource(s.get(), 1, &text, &len);
   glCompileShader(s.get());
   GLint ok = 0;
@@ -62,7 +66,9 @@ std::optional<GlShaderProgram> GlShaderProgram::Build(std::string_view label, st
   glBindAttribLocation(id, kAttribUv, "a_uv");
   glBindAttribLocation(id, kAttribColor, "a_color");
   glBindAttribLocation(id, kAttribNormal, "a_normal");
-  glBindFragDataLocation(id, 0, "fragColor");
+#if !defined(LULL_GL_ES)
+  glBindFragDataLocation(id, 0, "fragColor");  // ES binds a single output to 0 by itself
+#endif
   glLinkProgram(id);
   glDetachShader(id, vs.get());
   glDetachShader(id, fs.get());

@@ -2,7 +2,7 @@
 // and, while its left button is held, also a touch with finger id 0; fingers of a touch screen
 // become touches with stable ids from 1 upward (the lowest free id, reused after a lift). Touch
 // phases follow a finger over frames: Began, then Moved or Stationary, then Ended (or Canceled
-// when the window loses focus). A finger that goes down and up within one frame reports Began in
+// when the window loses focus or is hidden). A finger that goes down and up within one frame reports Began in
 // that frame and Ended in the next, so no reader misses either. Positions are drawable pixels with
 // the origin at the bottom-left, y up; deltas are the movement since the previous frame.
 //

@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/sdl/gl_api.h"
 
 #include <algorithm>
 
@@ -27,15 +27,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   }
   std::unique_ptr<SdlWindow> win(new SdlWindow());
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  constexpr bool es = kGlApi == GlApi::Es30;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlNeeded / 10);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlNeeded % 10);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  // The multisampled scene target (RGBA8) is resolved into the window's framebuffer, which ES
+  // allows only between equal formats: there the window has an alpha channel too (the renderer
+  // writes opaque pixels, so nothing behind the canvas shows through).
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, es ? 8 : 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
@@ -60,13 +64,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   }
   win->context_ = SDL_GL_CreateContext(win->window_);
   if (!win->context_) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string(es ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") +
+            SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(win->window_, win->context_);
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10);
+  if (const int version = GlContextVersion(); version < kGlNeeded) {
+    error = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed; the driver offers " +
+            std::to_string(version / 10) + "." + std::to_string(version % 10);
     return nullptr;
   }
   win->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;

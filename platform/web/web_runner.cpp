@@ -47,6 +47,9 @@ void WebRunner::Frame() {
     return;
   }
   runner_->Swap();
+  const double end = emscripten_get_now();
+  if (times_.frames++ == 0) times_.firstFrameEndMs = end;
+  times_.workMs += end - now;
 }
 
 void WebRunner::Start() {

@@ -4,7 +4,7 @@
 // pump and GL renderer as the desktop (DesktopRunner). Nothing blocks: Start returns to the page
 // and the program lives on in its callbacks.
 //
-// Public surface: WebRunner (Open, Start, frames).
+// Public surface: WebRunner (Open, Start, frames, times), WebFrameTimes.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,15 @@
 namespace lull {
 
 class Engine;
+
+// What the page's frames cost, for measuring: the time of the first frame's end (ms since the
+// page's navigation began, as performance.now()) and the time the program's part of every frame
+// took (events, engine frame, rendering and the swap's hand-over to the browser).
+struct WebFrameTimes {
+  double firstFrameEndMs = 0;
+  long long frames = 0;
+  double workMs = 0;  // summed over `frames`
+};
 
 class WebRunner {
  public:
@@ -28,6 +37,7 @@ class WebRunner {
 
   DesktopRunner& desktop() { return *runner_; }
   int frames() const { return runner_->frames(); }
+  const WebFrameTimes& times() const { return times_; }
 
  private:
   WebRunner(Engine& engine, std::unique_ptr<DesktopRunner> runner) : engine_(engine), runner_(std::move(runner)) {}
@@ -37,6 +47,7 @@ class WebRunner {
   Engine& engine_;
   std::unique_ptr<DesktopRunner> runner_;
   double last_ = 0;  // ms, emscripten_get_now() of the previous frame
+  WebFrameTimes times_;
 };
 
 }  // namespace lull

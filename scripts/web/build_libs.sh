@@ -10,12 +10,12 @@ src="$web/src"
 prefix="$web/prefix"
 work="$web/libs"
 stamps="$prefix/stamps"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${LULL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mkdir -p "$prefix" "$work" "$stamps"
 
 # Debian source package for each library, in link order of dependence.
-libs=(sqlite3 pugixml pcre2 utf8proc bullet freetype libsdl2 libsdl2-ttf)
+libs=(sqlite3 pugixml libxml2 pcre2 utf8proc bullet freetype libsdl2 libsdl2-ttf)
 "$here/fetch_sources.sh" "$src" "${libs[@]}"
 
 # The one unpacked source tree of a package (the folder holding debian/).
@@ -52,6 +52,15 @@ build_sqlite3() {
 
 build_pugixml() {
   emcmake_build pugixml "$(tree pugixml)" -DPUGIXML_BUILD_TESTS=OFF
+}
+
+build_libxml2() {
+  # The parser alone: no threads, no compression, no character-set library beyond its own
+  # UTF-8 and Latin-1, no network. Without threads its thread file must not see pthread.h either.
+  emcmake_build libxml2 "$(tree libxml2)" -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_ICONV=OFF \
+    -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_THREADS=OFF \
+    -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
+    -DLIBXML2_WITH_MODULES=OFF -DHAVE_PTHREAD_H=OFF
 }
 
 build_pcre2() {

@@ -6,7 +6,7 @@ set -euo pipefail
 
 web="$(realpath -m "$1")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${LULL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Optimised links run emscripten's JavaScript minifier, which needs acorn from npm.
 node_dir="$web/node"
@@ -30,6 +30,14 @@ cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg 
 for px in 192 512; do
   [ "$site/icon-$px.png" -nt "$root/web/icon.svg" ] || rsvg-convert -w "$px" -h "$px" -o "$site/icon-$px.png" "$root/web/icon.svg"
 done
-# The offline copy is named after the build: a changed program, data or page is a new copy.
-build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html | sha256sum | cut -c1-16)"
+# The offline copy is named after the build: any changed file of the site is a new copy.
+build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html "$site"/manifest.webmanifest \
+  "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$root/web/sw.js" | sha256sum | cut -c1-16)"
 sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"
+
+# What a visitor downloads: every file of the site as a server sends it gzip-compressed.
+total=0
+for f in "$site"/*; do
+  total=$((total + $(gzip -9 -c "$f" | wc -c)))
+done
+awk -v b="$total" 'BEGIN { printf "lull web: the site is %.2f MB transferred (gzip)\n", b / 1e6 }' >&2

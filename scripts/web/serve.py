@@ -2,7 +2,8 @@
 """Serves the browser site on the loopback address, with the types the page needs
 (application/wasm for the program, so browsers compile it while it downloads).
 
-usage: serve.py SITE_DIR [PORT]   (PORT 0: any free port; the address is printed)
+usage: serve.py SITE_DIR [PORT] [HOST]   (PORT 0: any free port; HOST 0.0.0.0: every network
+       of the machine, for a phone on the same network; the address is printed)
 """
 import functools
 import http.server
@@ -34,8 +35,9 @@ def main(argv):
         return 2
     site = argv[1]
     port = int(argv[2]) if len(argv) > 2 else 8080
+    host = argv[3] if len(argv) > 3 else "127.0.0.1"
     handler = functools.partial(SiteHandler, directory=site)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+    with http.server.ThreadingHTTPServer((host, port), handler) as server:
         host, bound = server.server_address[:2]
         print(f"lull: serving {site} at http://{host}:{bound}/", flush=True)
         try:

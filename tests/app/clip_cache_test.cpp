@@ -242,25 +242,49 @@ TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
   EXPECT_EQ(files, static_cast<int>(SoundRecipes().size()));
 }
 
+// Without threads (the browser): handed out empty, then one clip per frame end in recipe order,
+// each the same samples as made in place.
+TEST(AppSoundsTest, ClipsMadeAcrossFramesArriveOnePerFrameEnd) {
+  QuietEngine inPlace, stepped([](Engine& e) { e.System<AppSounds>().PrepareAcrossFrames(); });
+  AppSounds& reference = inPlace.engine.System<AppSounds>();
+  AppSounds& sounds = stepped.engine.System<AppSounds>();
+  const AudioClip* clips[] = {&sounds.ambient(), &sounds.bell(), &sounds.ropeStress(), &sounds.ropeSnap(),
+                              &sounds.body()};
+  for (const AudioClip* c : clips) EXPECT_FALSE(c->isValid()) << "nothing is made before a frame has ended";
+  for (int frame = 0; frame < 5; ++frame) {
+    stepped.engine.Frame(1.f / 60);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(clips[k]->isValid(), k <= frame) << "clip " << k << " after frame " << frame;
+  }
+  EXPECT_TRUE(sounds.isReady());
+  EXPECT_TRUE(std::equal(clips[0]->pcm().begin(), clips[0]->pcm().end(), reference.ambient().pcm().begin(),
+                         reference.ambient().pcm().end()));
+  EXPECT_TRUE(std::equal(clips[4]->pcm().begin(), clips[4]->pcm().end(), reference.body().pcm().begin(),
+                         reference.body().pcm().end()));
+}
+
 // The float scene's hum and rope creaks play on awake: asked before their clips arrive, they must
-// still start once the samples are there.
+// still start once the samples are there, whichever way the clips are made.
 TEST(AppSoundsTest, SourcesThatPlayOnAwakeStartWhenTheirClipArrives) {
   TempFolder dir;
-  AudioSource* hum = nullptr;
-  AudioSource* quiet = nullptr;
-  QuietEngine e([&](Engine& engine) { engine.System<AppSounds>().PrepareInBackground(dir.path()); },
-                [&](Scene& scene) {
-                  hum = &scene.CreateObject("Hum").AddComponent<AudioSource>();
-                  hum->clip = &scene.engine().System<AppSounds>().body();
-                  hum->loop = true;
-                  hum->playOnAwake = true;
-                  quiet = &scene.CreateObject("Bell").AddComponent<AudioSource>();
-                  quiet->clip = &scene.engine().System<AppSounds>().bell();
-                });
-  ASSERT_TRUE(e.RunUntilReady());
-  e.engine.Frame(1.f / 60);
-  EXPECT_TRUE(hum->isPlaying());
-  EXPECT_FALSE(quiet->isPlaying()) << "a source that does not play on awake waits to be played";
+  const std::function<void(Engine&)> modes[] = {
+      [&](Engine& engine) { engine.System<AppSounds>().PrepareInBackground(dir.path()); },
+      [](Engine& engine) { engine.System<AppSounds>().PrepareAcrossFrames(); }};
+  for (const auto& mode : modes) {
+    AudioSource* hum = nullptr;
+    AudioSource* quiet = nullptr;
+    QuietEngine e(mode, [&](Scene& scene) {
+      hum = &scene.CreateObject("Hum").AddComponent<AudioSource>();
+      hum->clip = &scene.engine().System<AppSounds>().body();
+      hum->loop = true;
+      hum->playOnAwake = true;
+      quiet = &scene.CreateObject("Bell").AddComponent<AudioSource>();
+      quiet->clip = &scene.engine().System<AppSounds>().bell();
+    });
+    ASSERT_TRUE(e.RunUntilReady());
+    e.engine.Frame(1.f / 60);
+    EXPECT_TRUE(hum->isPlaying());
+    EXPECT_FALSE(quiet->isPlaying()) << "a source that does not play on awake waits to be played";
+  }
 }
 
 TEST(AppSoundsTest, InPlaceSynthesisWritesNoFile) {

@@ -186,18 +186,23 @@ TEST_F(InputPumpTest, SyntheticEventsAreNotCountedTwice) {
   EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Ended);
 }
 
-TEST_F(InputPumpTest, LosingFocusCancelsEveryTouchAndReleasesTheMouse) {
-  Frame({MouseButton(true, 10, 10), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)});
-  ASSERT_EQ(in.touchCount(), 2);
-  Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
-  ASSERT_EQ(in.touchCount(), 2);
-  for (const Touch& t : in.touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled) << "finger " << t.fingerId;
-  EXPECT_FALSE(in.GetMouseButton(0));
-  EXPECT_TRUE(in.GetMouseButtonUp(0));
-  EXPECT_FALSE(in.pointerHeld());
-  Frame();
-  EXPECT_EQ(in.touchCount(), 0);
-  EXPECT_EQ(pump.activeTouchCount(), 0);
+// Losing focus and being hidden (a minimised window, a browser tab in the background) both end
+// every touch: the fingers lifted meanwhile are never reported.
+TEST_F(InputPumpTest, LosingFocusOrBeingHiddenCancelsEveryTouchAndReleasesTheMouse) {
+  for (SDL_WindowEventID event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN}) {
+    SCOPED_TRACE(event == SDL_WINDOWEVENT_HIDDEN ? "hidden" : "focus lost");
+    Frame({MouseButton(true, 10, 10), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)});
+    ASSERT_EQ(in.touchCount(), 2);
+    Frame({WindowEvent(event)});
+    ASSERT_EQ(in.touchCount(), 2);
+    for (const Touch& t : in.touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled) << "finger " << t.fingerId;
+    EXPECT_FALSE(in.GetMouseButton(0));
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.pointerHeld());
+    Frame();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_EQ(pump.activeTouchCount(), 0);
+  }
 }
 
 TEST_F(InputPumpTest, MoreFingersThanTheEngineReportsAreIgnored) {

@@ -8,86 +8,21 @@
 
 #include <emscripten/fetch.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <list>
-#include <unordered_map>
+
+#include "platform/net/http_common.h"
+#include "platform/net/http_request_book.h"
 
 namespace lull {
-namespace {
-
-enum class RequestKind { Response, Picture };
-
-struct Canned {
-  long status = 0;
-  std::vector<uint8_t> body;
-  std::string error;  // non-empty: a transport failure
-};
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
-// Why a URL is refused before any transfer starts, or empty when it may be requested.
-std::string RefusalOf(std::string_view url) {
-  if (url.empty()) return "empty URL";
-  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
-    return "unsupported URL (only http and https are allowed): " + std::string(url);
-  if (url.find('\0') != std::string_view::npos) return "malformed URL (contains a NUL byte)";
-  return {};
-}
-
-}  // namespace
-
-std::string EncodeForm(const std::vector<FormField>& fields) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  auto append = [&out](std::string_view text) {
-    for (char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      if ((std::isalnum(c) != 0 && c < 0x80) || c == '*' || c == '-' || c == '.' || c == '_') {
-        out += ch;
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0x0F];
-      }
-    }
-  };
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += '&';
-    append(fields[i].first);
-    out += '=';
-    append(fields[i].second);
-  }
-  return out;
-}
 
 struct HttpClient::Impl {
-  struct Request {
-    HttpRequestId id = 0;
-    uint64_t startedAfterPoll = 0;  // Polls completed when it started
-    RequestKind kind = RequestKind::Response;
-    ResponseCallback onResponse;
-    PictureCallback onPicture;
-    std::string url;
-    std::string postBody;
-    size_t maxBodyBytes = 0;
+  struct Request : HttpRequestBase {
     emscripten_fetch_t* fetch = nullptr;  // while the browser works on it
-    bool finished = false;
-    HttpResponse response;
-    PictureResponse picture;
   };
 
   explicit Impl(HttpClientSettings s) : settings(std::move(s)) {}
   ~Impl() {
-    for (auto& request : requests) Abort(*request);
+    for (auto& request : book.requests) Abort(*request);
   }
 
   static void Abort(Request& request) {
@@ -98,50 +33,8 @@ struct HttpClient::Impl {
     }
   }
 
-  Request& NewRequest(std::string_view url, RequestKind kind) {
-    auto request = std::make_unique<Request>();
-    request->id = ++lastId;
-    request->startedAfterPoll = pollsCompleted;
-    request->kind = kind;
-    request->url = std::string(url);
-    requests.push_back(std::move(request));
-    return *requests.back();
-  }
-
-  static void Fail(Request& request, std::string error) {
-    request.finished = true;
-    request.response.ok = false;
-    request.response.error = std::move(error);
-  }
-
-  bool SettleWithoutNetwork(Request& request) {
-    if (auto it = canned.find(request.url); it != canned.end()) {
-      const Canned& c = it->second;
-      request.finished = true;
-      if (!c.error.empty()) {
-        request.response.error = c.error;
-        return true;
-      }
-      request.response.status = c.status;
-      request.response.body = c.body;
-      request.response.ok = c.status < 400;
-      if (!request.response.ok) request.response.error = std::to_string(c.status);
-      if (request.kind == RequestKind::Picture) DecodePicture(request);
-      return true;
-    }
-    if (cannedOnly) {
-      Fail(request, "no canned response for " + request.url);
-      return true;
-    }
-    if (std::string refusal = RefusalOf(request.url); !refusal.empty()) {
-      Fail(request, std::move(refusal));
-      return true;
-    }
-    return false;
-  }
-
   void Start(Request& request, bool post) {
-    if (SettleWithoutNetwork(request)) return;
+    if (book.SettleWithoutNetwork(request, settings.pictureLimits)) return;
     request.maxBodyBytes = settings.maxBodyBytes;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
@@ -158,7 +51,7 @@ struct HttpClient::Impl {
       attr.requestDataSize = request.postBody.size();
     }
     request.fetch = emscripten_fetch(&attr, request.url.c_str());
-    if (!request.fetch) Fail(request, "could not start the transfer");
+    if (!request.fetch) request.Fail("could not start the transfer");
   }
 
   // Success and failure alike: the status tells them apart (0: no reply at all).
@@ -171,77 +64,24 @@ struct HttpClient::Impl {
     if (fetch->status == 0) {
       r.ok = false;
       r.error = "request failed (no reply from " + request->url + ")";
-    } else if (fetch->numBytes > request->maxBodyBytes) {
+    } else if (!request->discardBody && fetch->numBytes > request->maxBodyBytes) {
       r.ok = false;
       r.error = "response body larger than " + std::to_string(request->maxBodyBytes) + " bytes";
     } else if (fetch->status >= 400) {
       r.ok = false;
-      r.error = std::to_string(fetch->status);
-      if (fetch->statusText[0] != '\0') r.error += std::string(" ") + fetch->statusText;
+      // HTTP/2 and later carry no reason phrase; give the usual one so the text reads the same.
+      r.error = fetch->statusText[0] != '\0' ? std::to_string(fetch->status) + " " + fetch->statusText
+                                              : HttpStatusText(fetch->status);
     } else {
       r.ok = true;
-      r.body.assign(fetch->data, fetch->data + fetch->numBytes);
+      if (!request->discardBody) r.body.assign(fetch->data, fetch->data + fetch->numBytes);
     }
     request->fetch = nullptr;
     emscripten_fetch_close(fetch);
   }
 
-  void DecodePicture(Request& request) {
-    PictureResponse& p = request.picture;
-    if (request.response.ok)
-      p.hasImage = DecodeImage(request.response.body, p.image, &p.decodeError, settings.pictureLimits);
-  }
-
-  void Poll() {
-    const uint64_t deliverable = pollsCompleted;
-    for (auto it = requests.begin(); it != requests.end();) {
-      if ((*it)->finished && (*it)->startedAfterPoll < deliverable) {
-        delivering.push_back(std::move(*it));
-        it = requests.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (size_t i = 0; i < delivering.size(); ++i) {
-      std::unique_ptr<Request> request = std::move(delivering[i]);
-      if (!request) continue;  // cancelled by an earlier callback of this batch
-      if (request->kind == RequestKind::Picture) {
-        if (request->response.ok && !request->picture.hasImage && request->picture.decodeError.empty())
-          DecodePicture(*request);
-        request->picture.http = std::move(request->response);
-        if (request->onPicture) request->onPicture(std::move(request->picture));
-      } else if (request->onResponse) {
-        request->onResponse(std::move(request->response));
-      }
-    }
-    delivering.clear();
-    ++pollsCompleted;
-  }
-
-  bool Cancel(HttpRequestId id) {
-    for (auto it = requests.begin(); it != requests.end(); ++it) {
-      if ((*it)->id == id) {
-        Abort(**it);
-        requests.erase(it);
-        return true;
-      }
-    }
-    for (auto& request : delivering) {
-      if (request && request->id == id) {
-        request.reset();
-        return true;
-      }
-    }
-    return false;
-  }
-
   HttpClientSettings settings;
-  std::list<std::unique_ptr<Request>> requests;
-  std::vector<std::unique_ptr<Request>> delivering;
-  std::unordered_map<std::string, Canned> canned;
-  bool cannedOnly = false;
-  HttpRequestId lastId = 0;
-  uint64_t pollsCompleted = 0;
+  HttpRequestBook<Request> book;
 };
 
 HttpClient::HttpClient(HttpClientSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
@@ -249,49 +89,47 @@ HttpClient::~HttpClient() = default;
 HttpClient::HttpClient(HttpClient&&) noexcept = default;
 HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 
-HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done) {
-  auto& request = impl_->NewRequest(url, RequestKind::Response);
+HttpRequestId HttpClient::PostForm(std::string_view url, const std::vector<FormField>& fields, ResponseCallback done,
+                                   HttpBody body) {
+  auto& request = impl_->book.Add(url, HttpRequestKind::Response);
   request.onResponse = std::move(done);
   request.postBody = EncodeForm(fields);
+  request.discardBody = body == HttpBody::Discard;
   impl_->Start(request, true);
   return request.id;
 }
 
 HttpRequestId HttpClient::Get(std::string_view url, ResponseCallback done) {
-  auto& request = impl_->NewRequest(url, RequestKind::Response);
+  auto& request = impl_->book.Add(url, HttpRequestKind::Response);
   request.onResponse = std::move(done);
   impl_->Start(request, false);
   return request.id;
 }
 
 HttpRequestId HttpClient::GetPicture(std::string_view url, PictureCallback done) {
-  auto& request = impl_->NewRequest(url, RequestKind::Picture);
+  auto& request = impl_->book.Add(url, HttpRequestKind::Picture);
   request.onPicture = std::move(done);
   impl_->Start(request, false);
   return request.id;
 }
 
-bool HttpClient::Cancel(HttpRequestId id) { return impl_ && impl_->Cancel(id); }
+bool HttpClient::Cancel(HttpRequestId id) { return impl_ && impl_->book.Cancel(id, &Impl::Abort); }
 void HttpClient::Poll() {
-  if (impl_) impl_->Poll();
+  if (impl_) impl_->book.Deliver(impl_->settings.pictureLimits);
 }
-size_t HttpClient::PendingCount() const {
-  if (!impl_) return 0;
-  size_t live = 0;
-  for (const auto& r : impl_->delivering) live += r ? 1 : 0;
-  return impl_->requests.size() + live;
-}
+size_t HttpClient::PendingCount() const { return impl_ ? impl_->book.Pending() : 0; }
 // The page cannot block; transfers advance between frames on their own.
 void HttpClient::WaitForActivity(std::chrono::milliseconds) {}
 
 void HttpClient::SetCanned(std::string url, long status, std::vector<uint8_t> body) {
-  impl_->canned[std::move(url)] = Canned{status, std::move(body), {}};
+  impl_->book.canned[std::move(url)] = HttpCanned{status, std::move(body), {}};
 }
 void HttpClient::SetCannedError(std::string url, std::string error) {
-  impl_->canned[std::move(url)] = Canned{0, {}, std::move(error)};
+  if (error.empty()) error = "canned transport failure";
+  impl_->book.canned[std::move(url)] = HttpCanned{0, {}, std::move(error)};
 }
-void HttpClient::SetCannedOnly(bool cannedOnly) { impl_->cannedOnly = cannedOnly; }
-void HttpClient::ClearCanned() { impl_->canned.clear(); }
+void HttpClient::SetCannedOnly(bool cannedOnly) { impl_->book.cannedOnly = cannedOnly; }
+void HttpClient::ClearCanned() { impl_->book.canned.clear(); }
 const HttpClientSettings& HttpClient::Settings() const { return impl_->settings; }
 void HttpClient::SetSettings(const HttpClientSettings& settings) { impl_->settings = settings; }
 

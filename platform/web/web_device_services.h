@@ -1,0 +1,22 @@
+// The device services in the browser: the desktop's OpenURL (http and https addresses only, in a
+// new tab through SDL), the device's vibration through navigator.vibrate where the browser has it,
+// and Quit as leaving the page: a tab cannot be closed by its page, so quitting (the back key on
+// the menu) goes back to the page before this one and the program runs on until the browser
+// leaves (a page opened on its own stays).
+//
+// Public surface: WebDeviceServices (Vibrate, Quit).
+#pragma once
+
+#include "platform/sdl/desktop_device_services.h"
+
+namespace lull {
+
+class WebDeviceServices : public DesktopDeviceServices {
+ public:
+  // One short buzz, as a phone's own vibration; a browser without vibration does nothing.
+  static constexpr int kVibrationMs = 400;
+  void Vibrate() override;
+  void Quit() override;
+};
+
+}  // namespace lull

@@ -1,0 +1,74 @@
+#include "platform/web/web_page.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/headless/engine_report.h"
+#include "platform/scene/engine.h"
+#include "platform/web/web_runner.h"
+
+namespace lull {
+
+namespace {
+// The page's one program, named by Attach; the exported functions below reach it through these.
+Engine* gEngine = nullptr;
+WebRunner* gRunner = nullptr;
+
+void PushKey(SDL_EventType type, SDL_Keycode key, SDL_Scancode scancode) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = scancode;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+void WebPage::Attach(Engine& engine, WebRunner& runner) {
+  gEngine = &engine;
+  gRunner = &runner;
+}
+
+std::string WebPage::Report() {
+  if (!gEngine) return "null";
+  nlohmann::json r;
+  r["frames"] = gRunner ? gRunner->frames() : 0;
+  FillEngineReport(*gEngine, r);
+  RepairReportText(r);
+  return r.dump();
+}
+
+std::string WebPage::FrameTimes() {
+  if (!gRunner) return "null";
+  const WebFrameTimes& t = gRunner->times();
+  return nlohmann::json{{"first_frame_end_ms", t.firstFrameEndMs}, {"frames", t.frames}, {"work_ms", t.workMs}}.dump();
+}
+
+void WebPage::PressBack() {
+  // Down now and up in a later frame, as a real key: the pump reads both.
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  emscripten_async_call([](void*) { PushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }, nullptr, 50);
+}
+
+bool WebPage::StorageRefused() {
+  return EM_ASM_INT({ return Module['lullStorage'] && Module['lullStorage'].refused ? 1 : 0; }) != 0;
+}
+
+}  // namespace lull
+
+// The page's script calls these by name (Module._lull_report and friends).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* lull_report() {
+  static std::string text;  // stays valid until the next call; the script copies it at once
+  text = lull::WebPage::Report();
+  return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void lull_back() { lull::WebPage::PressBack(); }
+EMSCRIPTEN_KEEPALIVE const char* lull_frame_times() {
+  static std::string text;
+  text = lull::WebPage::FrameTimes();
+  return text.c_str();
+}
+}

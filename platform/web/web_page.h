@@ -1,0 +1,32 @@
+// What the page's script may ask of the running program (platform/web/web_page.js calls these
+// exported functions): the report of the simulator's format for the page's checks
+// (window.lull.report()), the back gesture as the back key, and the storage the browser refused.
+// The page has one program: WebPage::Attach names its engine and runner, which live for the
+// page's whole life.
+//
+// Public surface: WebPage (Attach, Report, FrameTimes, PressBack, StorageRefused).
+#pragma once
+
+#include <string>
+
+namespace lull {
+
+class Engine;
+class WebRunner;
+
+class WebPage {
+ public:
+  static void Attach(Engine& engine, WebRunner& runner);
+  // {"frames", "seconds", "analytics", "log", "crash_reports", "health_writes", "store", "final"}
+  // as `lull sim` reports them, of the program as it is now.
+  static std::string Report();
+  // {"first_frame_end_ms", "frames", "work_ms"}: the runner's WebFrameTimes, for measuring.
+  static std::string FrameTimes();
+  // The back gesture (or the browser's back button): the back key, pressed and released.
+  static void PressBack();
+  // The browser keeps no files for this page (private mode, storage turned off): true once the
+  // page's script found out before the program started.
+  static bool StorageRefused();
+};
+
+}  // namespace lull
