@@ -38,7 +38,8 @@ int main() {
   static Engine engine(std::move(services));
   webServices->SetLog(&engine.log());
   if (WebPage::StorageRefused())
-    engine.log().Write("Settings: this browser keeps nothing for the page; statistics and settings last until it closes");
+    engine.log().Write(
+        "Settings: this browser keeps nothing for the page; statistics and settings last until it closes");
   engine.analytics().SetFile(dataDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(dataDir + "/crashes.jsonl");
   engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());

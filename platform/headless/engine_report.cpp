@@ -18,8 +18,10 @@ json StoreToJson(const SettingsStore& s) {
   json out = json::object();
   for (auto& [k, v] : s.values()) {
     if (auto* i = std::get_if<int>(&v)) out[k] = json::array({"int", *i});
-    else if (auto* f = std::get_if<float>(&v)) out[k] = json::array({"float", ReportFloat(*f)});
-    else out[k] = json::array({"string", std::get<std::string>(v)});
+    else if (auto* f = std::get_if<float>(&v))
+      out[k] = json::array({"float", ReportFloat(*f)});
+    else
+      out[k] = json::array({"string", std::get<std::string>(v)});
   }
   return out;
 }
@@ -73,13 +75,16 @@ void FillEngineReport(Engine& e, json& r) {
   for (auto& ev : e.analytics().events()) {
     json props = json::object();
     for (auto& [k, v] : ev.props) props[k] = v;
-    r["analytics"].push_back({{"time", ReportFloat(ev.time)}, {"event", ev.event}, {"props", props},
+    r["analytics"].push_back({{"time", ReportFloat(ev.time)},
+                              {"event", ev.event},
+                              {"props", props},
                               {"elapsed", ev.elapsed ? json(ReportFloat(*ev.elapsed)) : json(nullptr)}});
   }
   r["log"] = json::array();
   for (auto& l : e.log().lines()) r["log"].push_back({{"time", ReportFloat(l.time)}, {"line", l.line}});
   r["crash_reports"] = json::array();
-  for (auto& c : e.crashReporter().reports()) r["crash_reports"].push_back({{"time", ReportFloat(c.time)}, {"message", c.message}});
+  for (auto& c : e.crashReporter().reports())
+    r["crash_reports"].push_back({{"time", ReportFloat(c.time)}, {"message", c.message}});
   r["health_writes"] = json::array();
   for (auto& w : e.healthStore().writes())
     r["health_writes"].push_back({{"start", FormatUtc(w.startUtc)}, {"end", FormatUtc(w.endUtc)}});

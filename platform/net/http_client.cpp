@@ -207,8 +207,8 @@ struct HttpClient::Impl {
   }
 
   size_t activeTransfers() const {
-    return static_cast<size_t>(std::count_if(book.requests.begin(), book.requests.end(),
-                                             [](const auto& r) { return r->easy != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(book.requests.begin(), book.requests.end(), [](const auto& r) { return r->easy != nullptr; }));
   }
 
   void Poll() {

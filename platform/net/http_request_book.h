@@ -52,8 +52,7 @@ struct HttpRequestBase {
   }
 };
 
-template <class Request>
-class HttpRequestBook {
+template <class Request> class HttpRequestBook {
  public:
   HttpRequestBook() { delivering_.reserve(16); }
 
@@ -96,8 +95,7 @@ class HttpRequestBook {
   }
 
   // Drops a request whose callback has not run; `detach(request)` ends a transfer still running.
-  template <class Detach>
-  bool Cancel(HttpRequestId id, Detach detach) {
+  template <class Detach> bool Cancel(HttpRequestId id, Detach detach) {
     for (auto it = requests.begin(); it != requests.end(); ++it) {
       if ((*it)->id == id) {
         detach(**it);

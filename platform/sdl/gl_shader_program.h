@@ -1,7 +1,7 @@
-// A compiled and linked GLSL program (3.30, or ES 3.00 in the browser: see glsl_dialect.h) with its active uniforms listed once at link time, so
-// looking a uniform up by name during a frame allocates nothing. Vertex inputs named a_position,
-// a_uv, a_color and a_normal are bound to the fixed attribute slots of kAttrib* before linking:
-// shaders written for materials need no layout qualifiers to meet the backend's vertex buffers.
+// A compiled and linked GLSL program (3.30, or ES 3.00 in the browser: see glsl_dialect.h) with its active uniforms
+// listed once at link time, so looking a uniform up by name during a frame allocates nothing. Vertex inputs named
+// a_position, a_uv, a_color and a_normal are bound to the fixed attribute slots of kAttrib* before linking: shaders
+// written for materials need no layout qualifiers to meet the backend's vertex buffers.
 //
 // Public surface: kAttribPosition/Uv/Color/Normal, GlShaderProgram (Build, id, Uniform, uniforms,
 // Use, Abandon), GlUniformInfo.

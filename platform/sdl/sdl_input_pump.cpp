@@ -110,7 +110,8 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& in) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       // A window that loses focus or is hidden (minimised, a browser tab in the background) never
       // hears of the fingers lifted meanwhile.
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) CancelAll(in);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        CancelAll(in);
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, already seen as a finger event

@@ -64,8 +64,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   }
   win->context_ = SDL_GL_CreateContext(win->window_);
   if (!win->context_) {
-    error = std::string(es ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") +
-            SDL_GetError();
+    error =
+        std::string(es ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") +
+        SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(win->window_, win->context_);

@@ -1,7 +1,7 @@
 // The desktop window: SDL2 video, one resizable high-DPI window and its OpenGL 3.3 core context
-// (entry points through libepoxy; OpenGL ES 3.0 in the browser, see gl_api.h), vsync when the driver offers it, F11-style fullscreen toggling.
-// Window sizes are in the desktop's points; drawable sizes are pixels (they differ on high-DPI
-// screens). Only one window exists at a time: it owns SDL's video subsystem.
+// (entry points through libepoxy; OpenGL ES 3.0 in the browser, see gl_api.h), vsync when the driver offers it,
+// F11-style fullscreen toggling. Window sizes are in the desktop's points; drawable sizes are pixels (they differ on
+// high-DPI screens). Only one window exists at a time: it owns SDL's video subsystem.
 //
 // Public surface: WindowOptions, SdlWindow (Open, handle, Swap, ToggleFullscreen, fullscreen,
 // DrawableSize, WindowSize, dpi, refreshRate, vsync, glVersion).

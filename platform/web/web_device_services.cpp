@@ -6,9 +6,42 @@ namespace lull {
 
 void WebDeviceServices::Vibrate() {
   DeviceServices::Vibrate();
-  EM_ASM({
-    if (navigator.vibrate) navigator.vibrate($0);
-  }, kVibrationMs);
+  EM_ASM(
+      {
+        if (navigator.vibrate) navigator.vibrate($0);
+      },
+      kVibrationMs);
+}
+
+// The browser saves it where the user keeps downloads: a link to the bytes, clicked once.
+DeviceServices::SavedFile WebDeviceServices::SaveFileForUser(std::string_view name, std::string_view bytes) {
+  const std::string fileName(name);
+  const int ok = EM_ASM_INT(
+      {
+        try {
+          const data = HEAPU8.slice($1, $1 + $2);
+          const type = UTF8ToString($0).endsWith('.json') ? 'application/json' : 'text/csv';
+          const url = URL.createObjectURL(new Blob([data], {
+            type:
+              type
+          }));
+          const a = document.createElement('a');
+          a.href = url;
+          a.download = UTF8ToString($0);
+          a.style.display = 'none';
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+          setTimeout(
+              function() { URL.revokeObjectURL(url); }, 60000);
+          return 1;
+        } catch (e) {
+          return 0;
+        }
+      },
+      fileName.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  if (!ok) return {false, {}, "the browser refused the download"};
+  return {true, fileName, {}};
 }
 
 void WebDeviceServices::Quit() {

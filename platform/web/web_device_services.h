@@ -2,10 +2,12 @@
 // new tab through SDL), the device's vibration through navigator.vibrate where the browser has it,
 // and Quit as leaving the page: a tab cannot be closed by its page, so quitting (the back key on
 // the menu) goes back to the page before this one and the program runs on until the browser
-// leaves (a page opened on its own stays).
+// leaves (a page opened on its own stays); an export is handed to the user as a download.
 //
-// Public surface: WebDeviceServices (Vibrate, Quit).
+// Public surface: WebDeviceServices (Vibrate, Quit, SaveFileForUser).
 #pragma once
+
+#include <string_view>
 
 #include "platform/sdl/desktop_device_services.h"
 
@@ -17,6 +19,8 @@ class WebDeviceServices : public DesktopDeviceServices {
   static constexpr int kVibrationMs = 400;
   void Vibrate() override;
   void Quit() override;
+  // Offers the bytes as a download named `name`; `where` is that name.
+  SavedFile SaveFileForUser(std::string_view name, std::string_view bytes) override;
 };
 
 }  // namespace lull

@@ -20,7 +20,8 @@ TEST(GlslDialect, FirstLinesPerBackend) {
     std::string in, esOut, coreOut;
   } cases[] = {
       {"no version line", "void main() {}\n", es + "void main() {}\n", core + "void main() {}\n"},
-      {"desktop version line", "#version 330 core\nvoid main() {}\n", es + "void main() {}\n", core + "void main() {}\n"},
+      {"desktop version line", "#version 330 core\nvoid main() {}\n", es + "void main() {}\n",
+       core + "void main() {}\n"},
       {"blank space first", "\n  \t#version 330\nout vec4 c;\n", es + "out vec4 c;\n", core + "out vec4 c;\n"},
       {"windows line ends", "#version 330 core\r\nin vec2 p;\r\n", es + "in vec2 p;\r\n", core + "in vec2 p;\r\n"},
       {"version line alone", "#version 330 core", es, core},

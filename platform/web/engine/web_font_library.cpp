@@ -46,11 +46,15 @@ FontLibrary::~FontLibrary() {
 
 const Font& FontLibrary::ForLanguage(SystemLanguage language) const {
   switch (language) {
-    case SystemLanguage::ChineseSimplified: return *fonts_[1];
-    case SystemLanguage::Japanese: return *fonts_[2];
+    case SystemLanguage::ChineseSimplified:
+      return *fonts_[1];
+    case SystemLanguage::Japanese:
+      return *fonts_[2];
     case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseTraditional: return *fonts_[3];
-    default: return main();
+    case SystemLanguage::ChineseTraditional:
+      return *fonts_[3];
+    default:
+      return main();
   }
 }
 

@@ -71,7 +71,7 @@ struct HttpClient::Impl {
       r.ok = false;
       // HTTP/2 and later carry no reason phrase; give the usual one so the text reads the same.
       r.error = fetch->statusText[0] != '\0' ? std::to_string(fetch->status) + " " + fetch->statusText
-                                              : HttpStatusText(fetch->status);
+                                             : HttpStatusText(fetch->status);
     } else {
       r.ok = true;
       if (!request->discardBody) r.body.assign(fetch->data, fetch->data + fetch->numBytes);
