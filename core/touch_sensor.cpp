@@ -141,7 +141,13 @@ void TouchSensor::OnFrame() {
   //    per second), and closing there would end the session the touch has just opened.
   const bool menuUp = showingMenu && menuAlpha > 0.99f;
   if (!menuUp) menuLeftSession_ = true;
-  if (menuUp && (menuLeftSession_ || !(sessionTime > 0))) ResetSession();
+  if (menuUp && (menuLeftSession_ || !(sessionTime > 0))) {
+    ResetSession();
+  } else if (updateInfo && !(sessionTime > 0)) {
+    // No session to close, but the stored figures changed or a new string table arrived: the
+    // statistics page may already be up (reached before the menu had ever fully shown).
+    RefreshStoredStatistics();
+  }
 
   // 5. Pointer input, unless a control holds the pointer or the statistics page is up.
   bool sampled = false;

@@ -358,6 +358,27 @@ TEST(ExerciseScene, TheArrowButtonSwitchesToTheStatisticsPageAndBack) {
   EXPECT_NEAR(ex.page(), 1, 1e-3);
 }
 
+// The statistics page reached at once, before the menu has ever fully shown, still shows what is
+// stored (the figures were built only where a session closes, on the returned menu).
+TEST(ExerciseScene, TheStatisticsPageReachedInTheFirstFramesShowsTheStoredFigures) {
+  Exercise ex(kScreens[0], SystemLanguage::English, [](Engine& e) {
+    e.settings().SetInt("count", 3);
+    e.settings().SetFloat("totalTime", 400);
+    e.settings().SetFloat("maxTime", 200);
+  });
+  ex.Run(0.1);
+  const Vec2 arrow = UiSystem::ScreenCenterOf(ex.Object(P::kArrow));
+  ex.finger.Press(arrow);
+  ex.Run(0.1);
+  ex.finger.Release();
+  ex.Run(3);
+  ASSERT_TRUE(ex.flow().showingStats());
+  const std::string values = std::string(P::kStatsPage) + "/Table/Values/";
+  EXPECT_EQ(ex.Get<Text>((values + "Count").c_str()).text(), "3");
+  EXPECT_EQ(ex.Get<Text>((values + "Total").c_str()).text(), "00:06:40");
+  EXPECT_EQ(ex.Get<Text>((values + "Longest").c_str()).text(), "00:03:20");
+}
+
 // ---- the tuning: human paces against the three difficulties ------------------------------------
 
 TEST(ExerciseScene, EveryDifficultyTakesARelaxedStrokeAndRefusesARushOrAStop) {
