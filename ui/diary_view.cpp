@@ -132,7 +132,9 @@ void DiaryView::Rebuild() {
   }
   if (fortnightText) {
     part_.clear();
-    AppendInt(part_, static_cast<int>(std::lround(fortnight / 60)), 1);
+    // Whole minutes, but never "0" beside a bar: a fortnight with practice in it shows at least 1.
+    const long minutes = std::lround(fortnight / 60);
+    AppendInt(part_, static_cast<int>(fortnight > 0 ? std::max(1L, minutes) : 0L), 1);
     Fill(Localized(engine(), "id_diary_fortnight"), part_, scratch_);
     fortnightText->SetText(scratch_);
   }

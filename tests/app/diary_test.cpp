@@ -4,6 +4,7 @@
 // damaged file without changing the store.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -71,6 +72,18 @@ TEST(Diary, SessionsOnSeveralDaysMakeRowsBarsAndTheList) {
   EXPECT_NE(list[0].get<std::string>().find("| 00:00:16"), std::string::npos) << list[0];
   EXPECT_EQ(r["diary"]["recent"][0]["start"], rows[3]["start"]);
   EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Empty"]["SceneObject"]["active"], false);
+
+  // The fortnight's whole minutes; never "0" beside a bar (a diary of one short session).
+  const std::string fortnight = r["final"][std::string(kDiaryView) + "/Diary Filled/Fortnight"]["Text"]["text"];
+  EXPECT_EQ(fortnight.rfind(std::to_string(std::lround(seconds / 60)) + " ", 0), 0u) << fortnight;
+  json one = Scenario("diary_several_days");
+  json seed = rows[0];
+  seed.erase("local_start");  // the report's own; an export holds the rest
+  one["diary"] = json::array({seed});
+  one["steps"] = json::array({{{"wait", 1}}});
+  const json r1 = Simulate(one);
+  const std::string short1 = r1["final"][std::string(kDiaryView) + "/Diary Filled/Fortnight"]["Text"]["text"];
+  EXPECT_EQ(short1.rfind("1 ", 0), 0u) << short1 << " for a session of " << rows[0]["seconds"];
 }
 
 TEST(Diary, AnEmptyDiaryShowsTheKindLineAndClearingAllDataEmptiesIt) {
