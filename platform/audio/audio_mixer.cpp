@@ -357,23 +357,35 @@ ALuint AudioMixer::BufferFor(const AudioClip& clip) {
   // sound should, instead of through the library's panning law.
   const AudioClip::Data& d = *clip.data_;
   const size_t frames = static_cast<size_t>(d.frames);
-  std::vector<float> stereo;
-  const float* src = d.pcm.data();
-  if (d.channels == 1) {
-    stereo.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm[i];
-    src = stereo.data();
-  }
   alGetError();
-  if (output_->hasFloatBuffers()) {
-    alBufferData(b.buffer.get(), AL_FORMAT_STEREO_FLOAT32, src, static_cast<ALsizei>(frames * 2 * sizeof(float)),
+  if (!d.pcm16.empty()) {
+    // A compact clip goes to the device as it is held: 16-bit, the mono one doubled.
+    std::vector<int16_t> stereo;
+    const int16_t* src = d.pcm16.data();
+    if (d.channels == 1) {
+      stereo.resize(frames * 2);
+      for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm16[i];
+      src = stereo.data();
+    }
+    alBufferData(b.buffer.get(), AL_FORMAT_STEREO16, src, static_cast<ALsizei>(frames * 2 * sizeof(int16_t)),
                  d.frequency);
   } else {
-    std::vector<int16_t> pcm16(frames * 2);
-    for (size_t i = 0; i < pcm16.size(); ++i)
-      pcm16[i] = static_cast<int16_t>(std::lround(std::clamp(src[i], -1.f, 1.f) * 32767.f));
-    alBufferData(b.buffer.get(), AL_FORMAT_STEREO16, pcm16.data(), static_cast<ALsizei>(pcm16.size() * sizeof(int16_t)),
-                 d.frequency);
+    std::vector<float> stereo;
+    const float* src = d.pcm.data();
+    if (d.channels == 1) {
+      stereo.resize(frames * 2);
+      for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm[i];
+      src = stereo.data();
+    }
+    if (output_->hasFloatBuffers()) {
+      alBufferData(b.buffer.get(), AL_FORMAT_STEREO_FLOAT32, src, static_cast<ALsizei>(frames * 2 * sizeof(float)),
+                   d.frequency);
+    } else {
+      std::vector<int16_t> pcm16(frames * 2);
+      for (size_t i = 0; i < pcm16.size(); ++i) pcm16[i] = AudioClip::ToSample16(src[i]);
+      alBufferData(b.buffer.get(), AL_FORMAT_STEREO16, pcm16.data(),
+                   static_cast<ALsizei>(pcm16.size() * sizeof(int16_t)), d.frequency);
+    }
   }
   if (alGetError() != AL_NO_ERROR) {
     engine_.log().Write("Sound clip could not be loaded: " + d.name);
