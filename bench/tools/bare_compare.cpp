@@ -161,6 +161,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_compare: %s did not run\n", lull.c_str());
     return 1;
   }
+  // That launch quits before its worker has read or made every sound, so one run that lasts a few
+  // seconds fills the cache; without it every measured start would synthesize in the background.
+  const RunResult fill =
+      Run({lull, "--window", "540x960", "--screenshot", (work / "fill.png").string(), "--after", "3"}, out);
+  int clips = 0;
+  std::error_code dirError;
+  for (const auto& e : fs::directory_iterator(work / "cache" / "lull", dirError))
+    clips += e.path().extension() == ".clip";
+  if (!fill.ok || clips == 0) {
+    std::fprintf(stderr, "bare_compare: the sound cache was not filled\n");
+    return 1;
+  }
   std::vector<double> lt, bt, lm, bm;
   for (int i = 0; i < runs; ++i) {
     const RunResult l = Run(lullStart, out), b = Run(bareStart, out);
