@@ -38,6 +38,8 @@ ALint SampleOffset(float seconds, const AudioClip& clip) {
 AudioMixer::AudioMixer(Engine& engine) : engine_(engine) {}
 
 AudioMixer::~AudioMixer() {
+  // An output still being opened is waited for and closed with the rest.
+  if (opening_.valid()) opening_.get();
   for (Slot& s : slots_)
     if (s.source) {
       s.source->mixer_ = nullptr;
@@ -49,7 +51,7 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::SetMode(Mode m) {
-  if (open_) return false;
+  if (open_ || opening_.valid()) return false;
   mode_ = m;
   return true;
 }
@@ -88,7 +90,13 @@ void AudioMixer::Open() {
         Fail("LULL_AUDIO=none");
         return;
       }
-      output_ = detail::AlOutput::OpenDefault(error);
+      if (opening_.valid()) {
+        Opening o = opening_.get();
+        output_ = std::move(o.output);
+        error = std::move(o.error);
+      } else {
+        output_ = detail::AlOutput::OpenDefault(error);
+      }
       break;
     }
     case Mode::Loopback:
@@ -115,6 +123,16 @@ void AudioMixer::Open() {
     auto frames = static_cast<size_t>(std::ceil(longest * static_cast<float>(loopbackRate_))) + 1;
     renderBuffer_.assign(frames * kOutputChannels, 0.f);
   }
+}
+
+void AudioMixer::OpenInBackground() {
+  if (open_ || mode_ != Mode::Device || opening_.valid()) return;
+  if (const char* env = std::getenv("LULL_AUDIO"); env && std::strcmp(env, "none") == 0) return;
+  opening_ = std::async(std::launch::async, [] {
+    Opening o;
+    o.output = detail::AlOutput::OpenDefault(o.error);
+    return o;
+  });
 }
 
 void AudioMixer::Fail(const std::string& reason) {

@@ -455,6 +455,60 @@ TEST(AudioMixerNoDevice, EnvironmentSwitchesTheDeviceOffWithOneLogLine) {
     unsetenv("LULL_AUDIO");
 }
 
+// Opened on a worker or on the spot, the device output ends the same: here (no sound card, or
+// none asked for) one line in the log, mode None, and the clock still running.
+TEST(AudioMixerDevice, OpeningInTheBackgroundEndsAsOpeningNow) {
+  const char* old = std::getenv("LULL_AUDIO");
+  const std::string saved = old ? old : "";
+  for (const char* env : {"none", ""}) {
+    for (bool background : {false, true}) {
+      SCOPED_TRACE(std::string(env) + (background ? " background" : " now"));
+      setenv("LULL_AUDIO", env, 1);
+      std::vector<std::string> lines;
+      AudioMixer::Mode mode{};
+      int rate = -1;
+      {
+        Rig rig(AudioMixer::Mode::Device);
+        if (background) {
+          rig.mixer.OpenInBackground();
+          // Asked for no device, nothing starts; otherwise the mode is fixed from here on.
+          if (*env == '\0') {
+            EXPECT_FALSE(rig.mixer.SetMode(AudioMixer::Mode::Loopback));
+          }
+          EXPECT_FALSE(rig.mixer.isOpen());
+        }
+        rig.mixer.Open();
+        rig.mixer.OpenInBackground();  // once open, nothing more
+        const AudioClip clip = Level(0.5f, 1);
+        AudioSource& s = rig.Add(&clip);
+        s.Play();
+        rig.Start();
+        rig.Run(0.25f);
+        EXPECT_NEAR(s.time(), 0.25f, 1e-4f);
+        mode = rig.mixer.mode();
+        rate = rig.mixer.sampleRate();
+        for (const auto& l : rig.engine.log().lines()) lines.push_back(l.line);
+      }
+      // The same whether opened now or in the background: compared with a fresh opening now.
+      Rig now(AudioMixer::Mode::Device);
+      now.mixer.Open();
+      EXPECT_EQ(mode, now.mixer.mode());
+      EXPECT_EQ(rate, now.mixer.sampleRate());
+      std::vector<std::string> nowLines;
+      for (const auto& l : now.engine.log().lines()) nowLines.push_back(l.line);
+      EXPECT_EQ(lines, nowLines);
+    }
+  }
+  // A mixer destroyed while its output is still being opened waits for it.
+  {
+    Rig rig(AudioMixer::Mode::Device);
+    rig.mixer.OpenInBackground();
+  }
+  if (old) setenv("LULL_AUDIO", saved.c_str(), 1);
+  else
+    unsetenv("LULL_AUDIO");
+}
+
 TEST(AudioClip, ShapesFromTheSynthesizer) {
   struct Case {
     int rate;
