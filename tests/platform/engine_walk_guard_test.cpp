@@ -69,7 +69,7 @@ TEST_F(WalkGuard, CallsThatReplaceTheSceneAreRefusedInsideAHook) {
   for (size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(names[i]);
     engine.LoadSceneNow(0);
-    Scene* before = engine.scene();
+    [[maybe_unused]] Scene* before = engine.scene();  // read where assertions are off
     hook().onFrame = [&] { calls[i](engine); };
 #ifdef LULL_ASSERTIONS
     EXPECT_DEATH(engine.Frame(1.f / 60), "call LoadScene\\(buildIndex\\) instead");
