@@ -39,7 +39,10 @@ AudioClip::AudioClip(int sampleRate, int channels, std::vector<int16_t> samples,
 
 int16_t AudioClip::ToSample16(float x) {
   if (std::isnan(x)) return 0;
-  return static_cast<int16_t>(std::lround(std::clamp(x, -1.f, 1.f) * 32767.f));
+  // Rounded half away from zero, as lround would, without its library call (millions of samples
+  // per launch): in double, adding the half is exact for these magnitudes and truncation does the rest.
+  const double y = static_cast<double>(std::clamp(x, -1.f, 1.f) * 32767.f);
+  return static_cast<int16_t>(y < 0 ? y - 0.5 : y + 0.5);
 }
 
 float AudioClip::length() const {
