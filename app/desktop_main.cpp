@@ -154,6 +154,10 @@ int DesktopMain(const CommandLine& cmd) {
   engine.device().systemLanguage = language ? *language : DesktopLocale::Detect();
   engine.SetSceneList(scenes);
 
+  // The sound device opens while the window and its GL context are made (mixer.Open() below takes it).
+  engine.System<AudioMixer>().SetMode(AudioMixer::Mode::Device);
+  engine.System<AudioMixer>().OpenInBackground();
+
   WindowOptions window;
   window.width = cmd.windowWidth;
   window.height = cmd.windowHeight;

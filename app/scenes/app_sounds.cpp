@@ -45,7 +45,7 @@ void AppSounds::PrepareInBackground(std::filesystem::path folder) {
     for (int i = 0; i < kCount; ++i) {
       if (handover->stop.load(std::memory_order_relaxed)) return;
       const auto k = static_cast<size_t>(i);
-      handover->pending[k] = MakeRecipePcm(recipes[k], rate, cache ? &*cache : nullptr, &handover->errors[k]);
+      handover->pending[k] = MakeRecipePcm16(recipes[k], rate, cache ? &*cache : nullptr, &handover->errors[k]);
       handover->finished.store(i + 1, std::memory_order_release);
     }
   });
@@ -57,6 +57,13 @@ void AppSounds::PrepareAcrossFrames() {
 }
 
 void AppSounds::Take(int index, Pcm pcm) {
+  const auto i = static_cast<size_t>(index);
+  clips_[i] = AudioClip(pcm.sampleRate, pcm.channels, std::move(pcm.samples), SoundRecipes()[i].name);
+  made_[i] = true;
+  ++taken_;
+}
+
+void AppSounds::Take(int index, Pcm16 pcm) {
   const auto i = static_cast<size_t>(index);
   clips_[i] = AudioClip(pcm.sampleRate, pcm.channels, std::move(pcm.samples), SoundRecipes()[i].name);
   made_[i] = true;

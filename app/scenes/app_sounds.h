@@ -2,8 +2,9 @@
 // sources that play them never outlive their clips. By default a clip is synthesized in place the
 // first time a scene asks for it (the simulator and tests: repeatable, nothing written). The desktop
 // program instead calls PrepareInBackground: one worker thread reads every clip from the user's
-// cache (or synthesizes and stores it there), and each clip object, handed out empty at once, takes
-// its samples at the first frame end after they are ready. Nothing is heard before that, and the
+// cache (or synthesizes and stores it there) as 16-bit samples, since the device is all that reads
+// them, and each clip object, handed out empty at once, takes its samples at the first frame end
+// after they are ready. Nothing is heard before that, and the
 // ambient bed, prepared first, is ready long before a session can fade it in (a cache read takes
 // milliseconds; a source asked to play an empty clip simply tries again next frame). A program
 // without threads (the browser's) calls PrepareAcrossFrames: the clips are handed out empty the
@@ -73,6 +74,7 @@ class AppSounds : public EngineSystem {
   void Take(int index, Pcm pcm);
   // Starts the play-on-awake sources of clips [first, end) that asked while those were empty.
   void PlayArrived(int first, int end);
+  void Take(int index, Pcm16 pcm);
 
   Engine& engine_;
   int rate_;
@@ -88,7 +90,7 @@ class AppSounds : public EngineSystem {
   // quits while a clip is still being synthesized (a first launch) leaves the worker behind instead
   // of waiting for it: `stop` tells it to make nothing more, and the process ends it.
   struct Handover {
-    std::array<Pcm, kCount> pending;
+    std::array<Pcm16, kCount> pending;
     std::array<std::string, kCount> errors;
     std::atomic<int> finished{0};
     std::atomic<bool> stop{false};

@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
 
 namespace lull {
 
@@ -32,34 +36,42 @@ struct Header {
 static_assert(sizeof(Header) == 32);
 
 // FNV-1a over 64-bit words (the tail zero-padded): fast enough for megabytes on every launch and
-// it catches flipped, shifted and zeroed stretches, which is all a cache has to fear.
-uint64_t Checksum(const float* data, size_t count) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-  const size_t n = count * sizeof(float);
-  uint64_t h = 14695981039346656037ull;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, bytes + i, 8);
-    h = (h ^ w) * 1099511628211ull;
+// it catches flipped, shifted and zeroed stretches, which is all a cache has to fear. Fed in pieces
+// whose sizes are multiples of 8 bytes (all but the last), it gives the checksum of the whole.
+class Checksum {
+ public:
+  void Add(const float* data, size_t count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const size_t n = count * sizeof(float);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, bytes + i, 8);
+      h_ = (h_ ^ w) * 1099511628211ull;
+    }
+    if (i < n) {
+      uint64_t w = 0;
+      std::memcpy(&w, bytes + i, n - i);
+      h_ = (h_ ^ w) * 1099511628211ull;
+    }
+    n_ += n;
   }
-  if (i < n) {
-    uint64_t w = 0;
-    std::memcpy(&w, bytes + i, n - i);
-    h = (h ^ w) * 1099511628211ull;
-  }
-  return h ^ n;
+  uint64_t value() const { return h_ ^ n_; }
+
+ private:
+  uint64_t h_ = 14695981039346656037ull;
+  uint64_t n_ = 0;
+};
+
+uint64_t ChecksumOf(const float* data, size_t count) {
+  Checksum c;
+  c.Add(data, count);
+  return c.value();
 }
 
-}  // namespace
-
-std::filesystem::path ClipCache::PathFor(const SoundRecipe& recipe, int sampleRate) const {
-  return folder_ /
-         (std::string(recipe.name) + "-" + std::to_string(sampleRate) + "-" + LULL_SYNTH_FINGERPRINT + ".clip");
-}
-
-std::optional<Pcm> ClipCache::Load(const SoundRecipe& recipe, int sampleRate) const {
-  std::ifstream f(PathFor(recipe, sampleRate), std::ios::binary);
+// The header of a stored clip of `sampleRate`, checked against the file's size, with `f` at the
+// first sample; nullopt when anything disagrees.
+std::optional<Header> OpenStored(std::ifstream& f, int sampleRate) {
   if (!f) return std::nullopt;
   Header h{};
   if (!f.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
@@ -71,13 +83,52 @@ std::optional<Pcm> ClipCache::Load(const SoundRecipe& recipe, int sampleRate) co
   f.seekg(0, std::ios::end);
   if (static_cast<uint64_t>(f.tellg()) != sizeof(Header) + count * sizeof(float)) return std::nullopt;
   f.seekg(sizeof(Header));
+  return h;
+}
+
+}  // namespace
+
+std::filesystem::path ClipCache::PathFor(const SoundRecipe& recipe, int sampleRate) const {
+  return folder_ /
+         (std::string(recipe.name) + "-" + std::to_string(sampleRate) + "-" + LULL_SYNTH_FINGERPRINT + ".clip");
+}
+
+std::optional<Pcm> ClipCache::Load(const SoundRecipe& recipe, int sampleRate) const {
+  std::ifstream f(PathFor(recipe, sampleRate), std::ios::binary);
+  const std::optional<Header> h = OpenStored(f, sampleRate);
+  if (!h) return std::nullopt;
+  const uint64_t count = static_cast<uint64_t>(h->frames) * h->channels;
   Pcm pcm;
   pcm.sampleRate = sampleRate;
-  pcm.channels = static_cast<int>(h.channels);
+  pcm.channels = static_cast<int>(h->channels);
   pcm.samples.resize(static_cast<size_t>(count));
   if (!f.read(reinterpret_cast<char*>(pcm.samples.data()), static_cast<std::streamsize>(count * sizeof(float))))
     return std::nullopt;
-  if (Checksum(pcm.samples.data(), pcm.samples.size()) != h.checksum) return std::nullopt;
+  if (ChecksumOf(pcm.samples.data(), pcm.samples.size()) != h->checksum) return std::nullopt;
+  return pcm;
+}
+
+std::optional<Pcm16> ClipCache::Load16(const SoundRecipe& recipe, int sampleRate) const {
+  std::ifstream f(PathFor(recipe, sampleRate), std::ios::binary);
+  const std::optional<Header> h = OpenStored(f, sampleRate);
+  if (!h) return std::nullopt;
+  const auto count = static_cast<size_t>(static_cast<uint64_t>(h->frames) * h->channels);
+  Pcm16 pcm;
+  pcm.sampleRate = sampleRate;
+  pcm.channels = static_cast<int>(h->channels);
+  pcm.samples.resize(count);
+  // Read through a small window, so the floats never sit in memory beside their 16-bit copy.
+  std::vector<float> window(std::min<size_t>(count, 16384));
+  Checksum sum;
+  for (size_t at = 0; at < count;) {
+    const size_t n = std::min(window.size(), count - at);
+    if (!f.read(reinterpret_cast<char*>(window.data()), static_cast<std::streamsize>(n * sizeof(float))))
+      return std::nullopt;
+    sum.Add(window.data(), n);
+    for (size_t i = 0; i < n; ++i) pcm.samples[at + i] = AudioClip::ToSample16(window[i]);
+    at += n;
+  }
+  if (sum.value() != h->checksum) return std::nullopt;
   return pcm;
 }
 
@@ -101,7 +152,7 @@ bool ClipCache::Store(const SoundRecipe& recipe, const Pcm& pcm, std::string* er
   h.channels = static_cast<uint32_t>(pcm.channels);
   h.frames = static_cast<uint32_t>(pcm.samples.size() / static_cast<size_t>(pcm.channels));
   const size_t count = static_cast<size_t>(h.frames) * h.channels;
-  h.checksum = Checksum(pcm.samples.data(), count);
+  h.checksum = ChecksumOf(pcm.samples.data(), count);
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     if (!f) return fail("Couldn't open " + tmp.string());
@@ -133,6 +184,23 @@ Pcm MakeRecipePcm(const SoundRecipe& recipe, int sampleRate, const ClipCache* ca
   Pcm pcm = recipe.synth(sampleRate);
   if (cache && !pcm.samples.empty()) cache->Store(recipe, pcm, error);
   return pcm;
+}
+
+Pcm16 MakeRecipePcm16(const SoundRecipe& recipe, int sampleRate, const ClipCache* cache, std::string* error) {
+  if (cache)
+    if (std::optional<Pcm16> stored = cache->Load16(recipe, sampleRate)) return std::move(*stored);
+  Pcm pcm = recipe.synth(sampleRate);
+  if (cache && !pcm.samples.empty()) cache->Store(recipe, pcm, error);
+  return ToPcm16(pcm);
+}
+
+Pcm16 ToPcm16(const Pcm& pcm) {
+  Pcm16 out;
+  out.sampleRate = pcm.sampleRate;
+  out.channels = pcm.channels;
+  out.samples.resize(pcm.samples.size());
+  for (size_t i = 0; i < pcm.samples.size(); ++i) out.samples[i] = AudioClip::ToSample16(pcm.samples[i]);
+  return out;
 }
 
 }  // namespace lull

@@ -23,7 +23,8 @@
 // where plain bilinear reads would show the texel grid as facets. A ramp steeper than a screen
 // pixel (s = 40 on the menu page) is widened to 1.5 pixels with fwidth, which anti-aliases the
 // edge without softening the wide ramps (s = 2 on the statistics page). A triangular dither of one
-// 8-bit step removes the bands the slow colour and alpha ramps would otherwise show.
+// 8-bit step removes the bands the slow colour and alpha ramps would otherwise show. The image is
+// drawn with alpha blending: pixels it leaves transparent are discarded rather than shaded.
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
@@ -92,6 +93,10 @@ void main() {
   float edgeDensity = -_Threshold.y / s, bodyDensity = -_Threshold.x / s;
   float across = clamp((b - edgeDensity) / max(bodyDensity - edgeDensity, 1e-4), 0.0, 1.0);
   float glow = kGlowAlpha * across * across;
+  // Neither body nor glow: the image is transparent here, so the pixel is left as it is (with alpha
+  // blending that is exactly what a transparent colour would give). The derivatives above were all
+  // taken before this branch; on a software rasterizer a block of such pixels skips the rest.
+  if (body <= 0.0 && glow <= 0.0) discard;
   // Depth inside the body: 0 at the body threshold, 1 a density of 10 deeper (many layers of
   // particles), so the light gathers toward the middle of a grown field.
   float core = smoothstep(bodyDensity, bodyDensity + 10.0, b);

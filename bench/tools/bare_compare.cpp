@@ -2,10 +2,11 @@
 //   start-up to the first presented frame (the program opens, draws one frame, presents it and
 //   exits; wall time from spawn to exit), peak memory (VmHWM, the resident high-water mark),
 //   the GPU frame mid-session at 540 × 960 and 1080 × 1920 against a frame that only clears,
-//   and, where valgrind is installed, the simulator's instructions per frame.
+//   where valgrind is installed, the simulator's instructions per frame, and one simulation step
+//   of 2,000 live particles as a share of a 120 Hz frame (bench_particle_step).
 // Start-up and memory are medians of alternated runs, so a busy machine slows both sides alike;
 // the ratio is the figure to read.
-//   bare_compare --lull PATH --bare PATH --probe PATH [--runs N] [--no-callgrind]
+//   bare_compare --lull PATH --bare PATH --probe PATH [--particles PATH] [--runs N] [--no-callgrind]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -113,7 +114,7 @@ std::string Which(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string lull, bare, probe;
+  std::string lull, bare, probe, particles;
   int runs = 7;
   bool callgrind = true;
   for (int i = 1; i < argc; ++i) {
@@ -123,12 +124,16 @@ int main(int argc, char** argv) {
       bare = argv[++i];
     else if (a == "--probe" && i + 1 < argc)
       probe = argv[++i];
+    else if (a == "--particles" && i + 1 < argc)
+      particles = argv[++i];
     else if (a == "--runs" && i + 1 < argc)
       runs = std::max(1, std::atoi(argv[++i]));
     else if (a == "--no-callgrind")
       callgrind = false;
     else {
-      std::fprintf(stderr, "usage: bare_compare --lull PATH --bare PATH --probe PATH [--runs N] [--no-callgrind]\n");
+      std::fprintf(
+          stderr,
+          "usage: bare_compare --lull PATH --bare PATH --probe PATH [--particles PATH] [--runs N] [--no-callgrind]\n");
       return 2;
     }
   }
@@ -154,6 +159,18 @@ int main(int argc, char** argv) {
   const RunResult cold = Run(lullStart, out);
   if (!cold.ok) {
     std::fprintf(stderr, "bare_compare: %s did not run\n", lull.c_str());
+    return 1;
+  }
+  // That launch quits before its worker has read or made every sound, so one run that lasts a few
+  // seconds fills the cache; without it every measured start would synthesize in the background.
+  const RunResult fill =
+      Run({lull, "--window", "540x960", "--screenshot", (work / "fill.png").string(), "--after", "3"}, out);
+  int clips = 0;
+  std::error_code dirError;
+  for (const auto& e : fs::directory_iterator(work / "cache" / "lull", dirError))
+    clips += e.path().extension() == ".clip";
+  if (!fill.ok || clips == 0) {
+    std::fprintf(stderr, "bare_compare: the sound cache was not filled\n");
     return 1;
   }
   std::vector<double> lt, bt, lm, bm;
@@ -222,6 +239,20 @@ int main(int argc, char** argv) {
                   Fmt("%.0f", static_cast<double>(total[1] - total[0]) / frames).c_str());
     } else {
       std::printf("%-36s %16s\n", "headless instructions per frame", "(callgrind run failed)");
+      status = 1;
+    }
+  }
+  if (!particles.empty()) {
+    // The benchmark's own counter: the step's time over 1/120 s.
+    const RunResult r = Run({particles, "--benchmark_filter=BM_SimulateStep2000Live", "--benchmark_format=json"}, out);
+    const size_t at = r.out.find("\"share_of_120hz_frame\":");
+    double share = 0;
+    if (r.ok && at != std::string::npos &&
+        std::sscanf(r.out.c_str() + at, "\"share_of_120hz_frame\": %lf", &share) == 1) {
+      std::printf("%-36s %16s %16s %9s   %s\n", "2,000 live particles, one step", Fmt("%.3f %%", share * 100).c_str(),
+                  "of a 120 Hz frame", "", "<= 2 %");
+    } else {
+      std::printf("%-36s %16s\n", "2,000 live particles, one step", "(benchmark failed)");
       status = 1;
     }
   }

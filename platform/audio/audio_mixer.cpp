@@ -38,6 +38,8 @@ ALint SampleOffset(float seconds, const AudioClip& clip) {
 AudioMixer::AudioMixer(Engine& engine) : engine_(engine) {}
 
 AudioMixer::~AudioMixer() {
+  // An output still being opened is waited for and closed with the rest.
+  if (opening_.valid()) opening_.get();
   for (Slot& s : slots_)
     if (s.source) {
       s.source->mixer_ = nullptr;
@@ -49,7 +51,7 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::SetMode(Mode m) {
-  if (open_) return false;
+  if (open_ || opening_.valid()) return false;
   mode_ = m;
   return true;
 }
@@ -88,7 +90,13 @@ void AudioMixer::Open() {
         Fail("LULL_AUDIO=none");
         return;
       }
-      output_ = detail::AlOutput::OpenDefault(error);
+      if (opening_.valid()) {
+        Opening o = opening_.get();
+        output_ = std::move(o.output);
+        error = std::move(o.error);
+      } else {
+        output_ = detail::AlOutput::OpenDefault(error);
+      }
       break;
     }
     case Mode::Loopback:
@@ -115,6 +123,16 @@ void AudioMixer::Open() {
     auto frames = static_cast<size_t>(std::ceil(longest * static_cast<float>(loopbackRate_))) + 1;
     renderBuffer_.assign(frames * kOutputChannels, 0.f);
   }
+}
+
+void AudioMixer::OpenInBackground() {
+  if (open_ || mode_ != Mode::Device || opening_.valid()) return;
+  if (const char* env = std::getenv("LULL_AUDIO"); env && std::strcmp(env, "none") == 0) return;
+  opening_ = std::async(std::launch::async, [] {
+    Opening o;
+    o.output = detail::AlOutput::OpenDefault(o.error);
+    return o;
+  });
 }
 
 void AudioMixer::Fail(const std::string& reason) {
@@ -357,23 +375,35 @@ ALuint AudioMixer::BufferFor(const AudioClip& clip) {
   // sound should, instead of through the library's panning law.
   const AudioClip::Data& d = *clip.data_;
   const size_t frames = static_cast<size_t>(d.frames);
-  std::vector<float> stereo;
-  const float* src = d.pcm.data();
-  if (d.channels == 1) {
-    stereo.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm[i];
-    src = stereo.data();
-  }
   alGetError();
-  if (output_->hasFloatBuffers()) {
-    alBufferData(b.buffer.get(), AL_FORMAT_STEREO_FLOAT32, src, static_cast<ALsizei>(frames * 2 * sizeof(float)),
+  if (!d.pcm16.empty()) {
+    // A compact clip goes to the device as it is held: 16-bit, the mono one doubled.
+    std::vector<int16_t> stereo;
+    const int16_t* src = d.pcm16.data();
+    if (d.channels == 1) {
+      stereo.resize(frames * 2);
+      for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm16[i];
+      src = stereo.data();
+    }
+    alBufferData(b.buffer.get(), AL_FORMAT_STEREO16, src, static_cast<ALsizei>(frames * 2 * sizeof(int16_t)),
                  d.frequency);
   } else {
-    std::vector<int16_t> pcm16(frames * 2);
-    for (size_t i = 0; i < pcm16.size(); ++i)
-      pcm16[i] = static_cast<int16_t>(std::lround(std::clamp(src[i], -1.f, 1.f) * 32767.f));
-    alBufferData(b.buffer.get(), AL_FORMAT_STEREO16, pcm16.data(), static_cast<ALsizei>(pcm16.size() * sizeof(int16_t)),
-                 d.frequency);
+    std::vector<float> stereo;
+    const float* src = d.pcm.data();
+    if (d.channels == 1) {
+      stereo.resize(frames * 2);
+      for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm[i];
+      src = stereo.data();
+    }
+    if (output_->hasFloatBuffers()) {
+      alBufferData(b.buffer.get(), AL_FORMAT_STEREO_FLOAT32, src, static_cast<ALsizei>(frames * 2 * sizeof(float)),
+                   d.frequency);
+    } else {
+      std::vector<int16_t> pcm16(frames * 2);
+      for (size_t i = 0; i < pcm16.size(); ++i) pcm16[i] = AudioClip::ToSample16(src[i]);
+      alBufferData(b.buffer.get(), AL_FORMAT_STEREO16, pcm16.data(),
+                   static_cast<ALsizei>(pcm16.size() * sizeof(int16_t)), d.frequency);
+    }
   }
   if (alGetError() != AL_NO_ERROR) {
     engine_.log().Write("Sound clip could not be loaded: " + d.name);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -60,6 +61,11 @@ class AudioMixer : public EngineSystem {
 
   // Opens the output now (otherwise done on first need). Failure leaves None and logs once.
   void Open();
+  // Device mode: starts opening the system's output on a worker thread, so that what the program
+  // does meanwhile (its window, the GL context) does not wait for the sound system; Open() then
+  // takes the result, waiting for it if need be. Nothing else changes: the same output, the same
+  // failure logged once, by Open().
+  void OpenInBackground();
   bool isOpen() const { return open_; }
   // The mode in effect: the requested one until the output opens, None once it failed.
   Mode mode() const { return mode_; }
@@ -125,6 +131,12 @@ class AudioMixer : public EngineSystem {
   int loopbackRate_ = 48000;
   bool open_ = false;
   std::unique_ptr<detail::AlOutput> output_;
+  // The output being opened by OpenInBackground, until Open() takes it.
+  struct Opening {
+    std::unique_ptr<detail::AlOutput> output;
+    std::string error;
+  };
+  std::future<Opening> opening_;
   std::vector<ClipBuffer> buffers_;
   std::vector<Slot> slots_;
   std::vector<Voice> voices_;

@@ -39,27 +39,29 @@ void Put(WorldVertex& v, Vec3 p, float u, float t, const Color& c) { v = {p.x, p
 
 }  // namespace
 
-bool ScenePass::Create(std::string& error) {
-  meshProgram_ =
-      GlShaderProgram::Build("default mesh", BuiltinShaders::MeshVertex(), BuiltinShaders::MeshFragment(), error);
-  if (!meshProgram_) return false;
-  lineProgram_ =
-      GlShaderProgram::Build("default line", BuiltinShaders::LineVertex(), BuiltinShaders::LineFragment(), error);
-  if (!lineProgram_) return false;
-  particleProgram_ = GlShaderProgram::Build("default particle", BuiltinShaders::ParticleVertex(),
-                                            BuiltinShaders::ParticleFragment(), error);
-  if (!particleProgram_) return false;
+bool ScenePass::Create(std::string&) {
   meshes_.Create();
   stream_.Create(4096);
   particles_.resize(4096);
   return true;
 }
 
-const GlShaderProgram* ScenePass::ProgramFor(const Material* material, const GlShaderProgram& fallback,
-                                             GpuCache& cache) {
+const GlShaderProgram* ScenePass::Get(BuiltinProgram& p, GpuCache& cache) {
+  if (p.program || p.failed) return p.program ? &*p.program : nullptr;
+  std::string error;
+  p.program = GlShaderProgram::Build(p.label, p.vertex(), p.fragment(), error);
+  if (!p.program) {
+    p.failed = true;
+    cache.log().Write("Shader does not build: " + error);
+    return nullptr;
+  }
+  return &*p.program;
+}
+
+const GlShaderProgram* ScenePass::ProgramFor(const Material* material, BuiltinProgram& fallback, GpuCache& cache) {
   if (material && material->shader())
     if (const GlShaderProgram* p = cache.Program(*material->shader())) return p;
-  return &fallback;
+  return Get(fallback, cache);
 }
 
 bool ScenePass::DrawsEdges(Engine& engine, const Camera& camera) {
@@ -106,7 +108,8 @@ void ScenePass::DrawMeshes(Engine& engine, Camera& camera, const View& v, GpuCac
       if (!m->isActiveAndEnabled() || !camera.Draws(m->object())) continue;
       BlendMode blend = m->material ? m->material->blendMode : (m->color.a < 1 ? BlendMode::Alpha : BlendMode::Opaque);
       if ((blend == BlendMode::Opaque) != (pass == 0)) continue;
-      const GlShaderProgram* prog = ProgramFor(m->material, *meshProgram_, cache);
+      const GlShaderProgram* prog = ProgramFor(m->material, meshProgram_, cache);
+      if (!prog) continue;
       prog->Use();
       Matrix4x4 model = m->transform().localToWorldMatrix();
       Matrix4x4 mvp = v.viewProj * model;
@@ -176,16 +179,17 @@ void ScenePass::DrawLines(Engine& engine, Camera& camera, const View& v, GpuCach
   if (stream_.quadCount() == first) return;
   stream_.Upload();
   GpuCache::BuiltinUniforms b{&v.viewProj, nullptr, engine.time().time()};
-  if (defaultCount > 0) {
-    lineProgram_->Use();
-    GpuCache::BindBuiltins(*lineProgram_, b);
+  if (const GlShaderProgram* plain = defaultCount > 0 ? Get(lineProgram_, cache) : nullptr) {
+    plain->Use();
+    GpuCache::BindBuiltins(*plain, b);
     SetBlend(BlendMode::Alpha);
     stream_.Draw(first, defaultCount);
     ++stats.drawCalls;
   }
   for (int i = 0; i < customCount; ++i) {
     const Material& m = *custom[i].line->material;
-    const GlShaderProgram* prog = ProgramFor(&m, *lineProgram_, cache);
+    const GlShaderProgram* prog = ProgramFor(&m, lineProgram_, cache);
+    if (!prog) continue;
     prog->Use();
     cache.BindMaterial(*prog, m, b);
     SetBlend(m.blendMode);
@@ -245,7 +249,8 @@ void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, boo
   GpuCache::BuiltinUniforms b{&v.viewProj, nullptr, engine.time().time()};
   for (int i = 0; i < runCount; ++i) {
     const Material* m = runs[i].material;
-    const GlShaderProgram* prog = ProgramFor(m, *particleProgram_, cache);
+    const GlShaderProgram* prog = ProgramFor(m, particleProgram_, cache);
+    if (!prog) continue;
     prog->Use();
     if (m) cache.BindMaterial(*prog, *m, b);
     else

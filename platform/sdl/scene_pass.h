@@ -14,6 +14,7 @@
 
 #include "platform/math/math_types.h"
 #include "platform/particles/particle.h"
+#include "platform/sdl/builtin_shaders.h"
 #include "platform/sdl/gl_shader_program.h"
 #include "platform/sdl/primitive_meshes.h"
 #include "platform/sdl/quad_stream.h"
@@ -40,7 +41,7 @@ struct DrawnArea {
 
 class ScenePass {
  public:
-  // Builds the default programs and buffers; false (error set) when a default program fails.
+  // Makes the buffers (the default programs are compiled on first use); true.
   bool Create(std::string& error);
   // The camera's view: meshes, lines, particles. Blending and depth state are left disabled.
   // With `drawn`, also records where it drew (a particle quad reaching behind the eye counts as
@@ -60,10 +61,23 @@ class ScenePass {
   void DrawLines(Engine& engine, Camera& camera, const View& v, GpuCache& cache);
   void DrawParticles(Engine& engine, Camera& camera, const View& v, bool intoTexture, GpuCache& cache,
                      DrawnArea* drawn);
-  // Program to draw `material` with (its own, else `fallback`) and whether it is the fallback.
-  const GlShaderProgram* ProgramFor(const Material* material, const GlShaderProgram& fallback, GpuCache& cache);
+  // A built-in program, compiled the first time something draws with it: a scene that never draws
+  // a mesh or a plain line never pays the driver's compiler (time and memory) for them.
+  struct BuiltinProgram {
+    const char* label;
+    const char* (*vertex)();
+    const char* (*fragment)();
+    std::optional<GlShaderProgram> program;
+    bool failed = false;  // reported once, then nothing is drawn with it
+  };
+  static const GlShaderProgram* Get(BuiltinProgram& p, GpuCache& cache);
+  // Program to draw `material` with: its own, else `fallback`; null when neither builds.
+  const GlShaderProgram* ProgramFor(const Material* material, BuiltinProgram& fallback, GpuCache& cache);
 
-  std::optional<GlShaderProgram> meshProgram_, lineProgram_, particleProgram_;
+  BuiltinProgram meshProgram_{"default mesh", &BuiltinShaders::MeshVertex, &BuiltinShaders::MeshFragment, {}};
+  BuiltinProgram lineProgram_{"default line", &BuiltinShaders::LineVertex, &BuiltinShaders::LineFragment, {}};
+  BuiltinProgram particleProgram_{
+      "default particle", &BuiltinShaders::ParticleVertex, &BuiltinShaders::ParticleFragment, {}};
   PrimitiveMeshes meshes_;
   QuadStream<WorldVertex> stream_;
   std::vector<ParticleDrawItem> particles_;

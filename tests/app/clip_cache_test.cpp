@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -81,9 +82,22 @@ TEST(ClipCacheTest, StoredClipReadsBackSampleForSample) {
   EXPECT_EQ(back->sampleRate, kRate);
   EXPECT_EQ(back->channels, made.channels);
   EXPECT_EQ(back->samples, made.samples);
+  // Read in 16 bits: the float samples, converted (the bell is longer than the reading window).
+  const SoundRecipe& bell = Recipe("bell");
+  const Pcm rung = bell.synth(kRate);
+  ASSERT_GT(rung.samples.size(), 16384u);
+  ASSERT_TRUE(cache.Store(bell, rung, &error)) << error;
+  for (const auto& [recipe, pcm] : {std::pair{&snap, &made}, std::pair{&bell, &rung}}) {
+    const std::optional<Pcm16> back16 = cache.Load16(*recipe, kRate);
+    ASSERT_TRUE(back16) << recipe->name;
+    EXPECT_EQ(back16->sampleRate, kRate);
+    EXPECT_EQ(back16->channels, pcm->channels);
+    EXPECT_EQ(back16->samples, ToPcm16(*pcm).samples);
+  }
+  EXPECT_FALSE(cache.Load16(snap, 44100));
   // Another rate or another recipe is another file.
   EXPECT_FALSE(cache.Load(snap, 44100));
-  EXPECT_FALSE(cache.Load(Recipe("bell"), kRate));
+  EXPECT_FALSE(cache.Load(Recipe("body"), kRate));
   EXPECT_NE(cache.PathFor(snap, kRate), cache.PathFor(snap, 44100));
 }
 
@@ -122,6 +136,7 @@ TEST(ClipCacheTest, DamagedFileIsNeverPlayedAndIsRebuilt) {
     WriteBytes(file, bytes);
 
     EXPECT_FALSE(cache.Load(snap, kRate));
+    EXPECT_FALSE(cache.Load16(snap, kRate));
     // Made through the cache: the synthesized clip, and the file is whole again.
     std::string error;
     const Pcm made = MakeRecipePcm(snap, kRate, &cache, &error);
@@ -142,6 +157,8 @@ TEST(ClipCacheTest, MakingThroughTheCacheReadsTheStoredFileWithoutSynthesizing) 
   marked.samples[0] = 0.123f;
   ASSERT_TRUE(cache.Store(snap, marked, nullptr));
   EXPECT_EQ(MakeRecipePcm(snap, kRate, &cache, nullptr).samples, marked.samples);
+  EXPECT_EQ(MakeRecipePcm16(snap, kRate, &cache, nullptr).samples, ToPcm16(marked).samples);
+  EXPECT_EQ(ToPcm16(marked).samples[0], 4030);  // 0.123 x 32767
 }
 
 TEST(ClipCacheTest, UnwritableFolderStillGivesTheClip) {
@@ -232,10 +249,15 @@ TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
   ASSERT_TRUE(ambient.isValid());
   EXPECT_EQ(ambient.channels(), 2);
   EXPECT_EQ(ambient.name(), "ambient");
-  EXPECT_TRUE(std::equal(ambient.pcm().begin(), ambient.pcm().end(), reference.ambient().pcm().begin(),
-                         reference.ambient().pcm().end()));
-  EXPECT_TRUE(
-      std::equal(body.pcm().begin(), body.pcm().end(), reference.body().pcm().begin(), reference.body().pcm().end()));
+  // Held in 16 bits: the in-place float clips, converted.
+  ASSERT_TRUE(ambient.isCompact());
+  ASSERT_TRUE(body.isCompact());
+  for (const auto& [clip, made] : {std::pair{&ambient, &reference.ambient()}, std::pair{&body, &reference.body()}}) {
+    SCOPED_TRACE(clip->name());
+    ASSERT_EQ(clip->pcm16().size(), made->pcm().size());
+    for (size_t i = 0; i < made->pcm().size(); ++i)
+      ASSERT_EQ(clip->pcm16()[i], AudioClip::ToSample16(made->pcm()[i])) << i;
+  }
   // And went into the cache folder given, one file per recipe.
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().extension() == ".clip";

@@ -155,6 +155,33 @@ TEST(AudioMixerLoopback, StereoClipKeepsItsChannelsAndMonoPlaysOnBoth) {
   EXPECT_NEAR(rig.At(0.2, 1), 0.2f, 1e-3f);
 }
 
+// A clip held in 16 bits sounds like its float original, mono on both channels, stereo on its own.
+TEST(AudioMixerLoopback, CompactClipPlaysLikeItsFloatOriginal) {
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    std::vector<float> f;
+    for (int i = 0; i < kRate / 2; ++i)
+      for (int c = 0; c < channels; ++c) f.push_back(c == 0 ? 0.4f * std::sin(0.05f * static_cast<float>(i)) : -0.25f);
+    std::vector<int16_t> q(f.size());
+    for (size_t i = 0; i < f.size(); ++i) q[i] = AudioClip::ToSample16(f[i]);
+    const AudioClip original(kRate, channels, f), compact(kRate, channels, std::move(q));
+    ASSERT_TRUE(compact.isCompact());
+    ASSERT_FALSE(original.isCompact());
+    Rig a(AudioMixer::Mode::Loopback), b(AudioMixer::Mode::Loopback);
+    a.Add(&original, true).Play();
+    b.Add(&compact, true).Play();
+    a.Start();
+    b.Start();
+    a.Run(0.3f);
+    b.Run(0.3f);
+    ASSERT_EQ(a.rendered.size(), b.rendered.size());
+    ASSERT_GT(a.Rms(0.05, 0.25), 0.1);
+    // One 16-bit step apart at most, through the same mixing.
+    for (size_t i = 0; i < a.rendered.size(); ++i) ASSERT_NEAR(a.rendered[i], b.rendered[i], 2.f / 32767) << i;
+    EXPECT_NEAR(b.At(0.2, 1), channels == 1 ? b.At(0.2, 0) : -0.25f, 1e-3f);
+  }
+}
+
 TEST(AudioMixerLoopback, PitchChangesHowLongAClipPlays) {
   const AudioClip clip = Level(0.5f, 0.51f);
   struct Case {
@@ -428,6 +455,60 @@ TEST(AudioMixerNoDevice, EnvironmentSwitchesTheDeviceOffWithOneLogLine) {
     unsetenv("LULL_AUDIO");
 }
 
+// Opened on a worker or on the spot, the device output ends the same: here (no sound card, or
+// none asked for) one line in the log, mode None, and the clock still running.
+TEST(AudioMixerDevice, OpeningInTheBackgroundEndsAsOpeningNow) {
+  const char* old = std::getenv("LULL_AUDIO");
+  const std::string saved = old ? old : "";
+  for (const char* env : {"none", ""}) {
+    for (bool background : {false, true}) {
+      SCOPED_TRACE(std::string(env) + (background ? " background" : " now"));
+      setenv("LULL_AUDIO", env, 1);
+      std::vector<std::string> lines;
+      AudioMixer::Mode mode{};
+      int rate = -1;
+      {
+        Rig rig(AudioMixer::Mode::Device);
+        if (background) {
+          rig.mixer.OpenInBackground();
+          // Asked for no device, nothing starts; otherwise the mode is fixed from here on.
+          if (*env == '\0') {
+            EXPECT_FALSE(rig.mixer.SetMode(AudioMixer::Mode::Loopback));
+          }
+          EXPECT_FALSE(rig.mixer.isOpen());
+        }
+        rig.mixer.Open();
+        rig.mixer.OpenInBackground();  // once open, nothing more
+        const AudioClip clip = Level(0.5f, 1);
+        AudioSource& s = rig.Add(&clip);
+        s.Play();
+        rig.Start();
+        rig.Run(0.25f);
+        EXPECT_NEAR(s.time(), 0.25f, 1e-4f);
+        mode = rig.mixer.mode();
+        rate = rig.mixer.sampleRate();
+        for (const auto& l : rig.engine.log().lines()) lines.push_back(l.line);
+      }
+      // The same whether opened now or in the background: compared with a fresh opening now.
+      Rig now(AudioMixer::Mode::Device);
+      now.mixer.Open();
+      EXPECT_EQ(mode, now.mixer.mode());
+      EXPECT_EQ(rate, now.mixer.sampleRate());
+      std::vector<std::string> nowLines;
+      for (const auto& l : now.engine.log().lines()) nowLines.push_back(l.line);
+      EXPECT_EQ(lines, nowLines);
+    }
+  }
+  // A mixer destroyed while its output is still being opened waits for it.
+  {
+    Rig rig(AudioMixer::Mode::Device);
+    rig.mixer.OpenInBackground();
+  }
+  if (old) setenv("LULL_AUDIO", saved.c_str(), 1);
+  else
+    unsetenv("LULL_AUDIO");
+}
+
 TEST(AudioClip, ShapesFromTheSynthesizer) {
   struct Case {
     int rate;
@@ -443,7 +524,23 @@ TEST(AudioClip, ShapesFromTheSynthesizer) {
     EXPECT_FLOAT_EQ(clip.length(), c.length);
     EXPECT_EQ(clip.pcm().size(), static_cast<size_t>(c.frames * (c.frames ? c.channels : 0)));
     EXPECT_EQ(clip.isValid(), c.frames > 0);
+    // The same shape from 16-bit samples, held only as such.
+    AudioClip compact(c.rate, c.channels, std::vector<int16_t>(c.values, 3277));
+    EXPECT_EQ(compact.samples(), c.frames);
+    EXPECT_FLOAT_EQ(compact.length(), c.length);
+    EXPECT_EQ(compact.pcm16().size(), clip.pcm().size());
+    EXPECT_TRUE(compact.pcm().empty());
+    EXPECT_EQ(compact.isCompact(), c.frames > 0);
   }
+}
+
+TEST(AudioClip, SixteenBitSamplesRoundAndHoldFullScale) {
+  const struct {
+    float in;
+    int16_t out;
+  } cases[] = {{0.f, 0},      {1.f, 32767},    {-1.f, -32767}, {2.5f, 32767}, {-7.f, -32767},
+               {0.5f, 16384}, {-0.5f, -16384}, {1e-5f, 0},     {2e-5f, 1},    {std::nanf(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(AudioClip::ToSample16(c.in), c.out) << c.in;
 }
 
 }  // namespace
