@@ -49,6 +49,7 @@
 #include "tests/testing/allocation_counter.h"
 #include "ui/pause_stats.h"
 #include "ui/ui_flow.h"
+#include "tests/testing/shipped_languages.h"
 
 namespace lull {
 namespace {
@@ -632,17 +633,7 @@ TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
 // rests, and, with the newsletter form offered (the longest page), once it has been dragged to its
 // end.
 TEST(ExerciseScene, TheLastControlOfEveryPageIsFullyOnScreen) {
-  const SystemLanguage languages[] = {SystemLanguage::English,
-                                      SystemLanguage::German,
-                                      SystemLanguage::French,
-                                      SystemLanguage::Spanish,
-                                      SystemLanguage::Italian,
-                                      SystemLanguage::Danish,
-                                      SystemLanguage::Swedish,
-                                      SystemLanguage::Russian,
-                                      SystemLanguage::Japanese,
-                                      SystemLanguage::ChineseSimplified,
-                                      SystemLanguage::ChineseTraditional};
+  const auto& languages = testing::kShippedLanguages;
   const Screen shapes[] = {{"4:3", 2048, 1536}, {"9:16", 1080, 1920}, {"9:21", 1080, 2520}, {"450x1050", 450, 1050}};
   auto inside = [](const Rect& r, const Screen& s) {
     return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.width + 0.5f && r.y + r.height <= s.height + 0.5f;
@@ -846,17 +837,7 @@ TEST(ExerciseScene, TextsTakeTheLanguagesFaceWhateverTheLoadsOutcome) {
 }
 
 TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
-  const SystemLanguage languages[] = {SystemLanguage::English,
-                                      SystemLanguage::German,
-                                      SystemLanguage::French,
-                                      SystemLanguage::Spanish,
-                                      SystemLanguage::Italian,
-                                      SystemLanguage::Danish,
-                                      SystemLanguage::Swedish,
-                                      SystemLanguage::Russian,
-                                      SystemLanguage::Japanese,
-                                      SystemLanguage::ChineseSimplified,
-                                      SystemLanguage::ChineseTraditional};
+  const auto& languages = testing::kShippedLanguages;
   struct Run {
     SystemLanguage language;
     Screen screen;

@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "tests/testing/shipped_languages.h"
 
 namespace lull {
 namespace {
@@ -411,19 +412,7 @@ TEST_P(SceneTextFitTest, EveryTextFitsItsBox) {
   }
 }
 
-constexpr SystemLanguage kLanguages[] = {
-    SystemLanguage::English,
-    SystemLanguage::German,
-    SystemLanguage::French,
-    SystemLanguage::Spanish,
-    SystemLanguage::Italian,
-    SystemLanguage::Danish,
-    SystemLanguage::Swedish,
-    SystemLanguage::Russian,
-    SystemLanguage::Japanese,
-    SystemLanguage::ChineseSimplified,
-    SystemLanguage::ChineseTraditional,
-};
+constexpr const auto& kLanguages = testing::kShippedLanguages;
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneTextFitTest,
                          ::testing::Combine(::testing::Values("float", "rhythm"), ::testing::ValuesIn(kLanguages),

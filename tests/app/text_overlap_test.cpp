@@ -22,6 +22,7 @@
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui_draw_item.h"
 #include "platform/ui/ui_system.h"
+#include "tests/testing/shipped_languages.h"
 
 namespace lull {
 namespace {
@@ -140,17 +141,7 @@ class Session {
 };
 
 TEST(TextOverlap, OneMessageAtATimeInTheFirstSecondsOfASessionAndOverThePause) {
-  const SystemLanguage languages[] = {SystemLanguage::English,
-                                      SystemLanguage::German,
-                                      SystemLanguage::French,
-                                      SystemLanguage::Spanish,
-                                      SystemLanguage::Italian,
-                                      SystemLanguage::Danish,
-                                      SystemLanguage::Swedish,
-                                      SystemLanguage::Russian,
-                                      SystemLanguage::Japanese,
-                                      SystemLanguage::ChineseSimplified,
-                                      SystemLanguage::ChineseTraditional};
+  const auto& languages = testing::kShippedLanguages;
   struct Shape {
     const char* name;
     int width, height;
