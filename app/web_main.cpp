@@ -65,8 +65,9 @@ int main() {
   mixer.SetMode(AudioMixer::Mode::Device);
   mixer.Open();
 
-  // No thread to make the sounds on: one clip per frame end, after the first frame has shown.
-  engine.System<AppSounds>().PrepareAcrossFrames();
+  // No thread to make the sounds on: one clip per frame end, from the second frame end on, so the
+  // first frame (the menu) shows without waiting for the ambient bed, the longest clip.
+  engine.System<AppSounds>().PrepareAcrossFrames(1);
   engine.BuildScene(0);
   engine.ActivateScene();
   runner->Start();

@@ -51,9 +51,10 @@ void AppSounds::PrepareInBackground(std::filesystem::path folder) {
   });
 }
 
-void AppSounds::PrepareAcrossFrames() {
+void AppSounds::PrepareAcrossFrames(int framesShownFirst) {
   if (worker_.joinable() || taken_ > 0) return;
   acrossFrames_ = true;
+  framesBeforeClips_ = std::max(0, framesShownFirst);
 }
 
 void AppSounds::Take(int index, Pcm pcm) {
@@ -83,6 +84,10 @@ const AudioClip& AppSounds::Clip(int index) {
 void AppSounds::OnFrameEnd() {
   if (acrossFrames_) {
     if (taken_ == kCount) return;
+    if (framesBeforeClips_ > 0) {
+      --framesBeforeClips_;
+      return;
+    }
     const int i = taken_;
     std::string error;
     Take(i, MakeRecipePcm(SoundRecipes()[static_cast<size_t>(i)], rate_, nullptr, &error));

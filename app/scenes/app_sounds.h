@@ -8,7 +8,7 @@
 // ambient bed, prepared first, is ready long before a session can fade it in (a cache read takes
 // milliseconds; a source asked to play an empty clip simply tries again next frame). A program
 // without threads (the browser's) calls PrepareAcrossFrames: the clips are handed out empty the
-// same way and one is synthesized at each frame end after the first frame has shown.
+// same way and one is synthesized at each frame end once the first frame has shown.
 // Surface: AppSounds (ambient(), bell(), ropeStress(), ropeSnap(), body(), cueFast(), cueSlow(),
 // UseCache, PrepareInBackground, PrepareAcrossFrames, isReady); reach it with engine.System<AppSounds>().
 #pragma once
@@ -42,9 +42,11 @@ class AppSounds : public EngineSystem {
   // Starts the worker that prepares all the clips through the cache in `folder` (empty: synthesized
   // only). Once only, before any clip is asked for; later calls are ignored.
   void PrepareInBackground(std::filesystem::path folder);
-  // Makes the clips (synthesized only) one per frame end, in order, from the first frame end on.
-  // Once only, before any clip is asked for; ignored after PrepareInBackground.
-  void PrepareAcrossFrames();
+  // Makes the clips (synthesized only) one per frame end, in order, from the first frame end on,
+  // or after `framesShownFirst` frame ends have passed (a page lets its first frame show before the
+  // longest clip takes a frame). Once only, before any clip is asked for; ignored after
+  // PrepareInBackground.
+  void PrepareAcrossFrames(int framesShownFirst = 0);
   // Every clip has its samples.
   bool isReady() const { return taken_ == kCount; }
 
@@ -84,6 +86,7 @@ class AppSounds : public EngineSystem {
   std::array<bool, kCount> made_{};
   int taken_ = 0;  // clips made, in order while the worker runs
   bool acrossFrames_ = false;
+  int framesBeforeClips_ = 0;  // frame ends still to pass before the first clip is made
 
   // What the worker hands over. Written by the worker, then published through `finished`
   // (release); read by the main thread only below that count (acquire). Shared, so a program that

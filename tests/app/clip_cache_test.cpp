@@ -265,26 +265,30 @@ TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
 }
 
 // Without threads (the browser): handed out empty, then one clip per frame end in recipe order,
-// each the same samples as made in place.
+// each the same samples as made in place; with frames to show first, none before those have passed.
 TEST(AppSoundsTest, ClipsMadeAcrossFramesArriveOnePerFrameEnd) {
-  QuietEngine inPlace, stepped([](Engine&e) { e.System<AppSounds>().PrepareAcrossFrames(); });
+  QuietEngine inPlace;
   AppSounds& reference = inPlace.engine.System<AppSounds>();
-  AppSounds& sounds = stepped.engine.System<AppSounds>();
-  const AudioClip* clips[] = {&sounds.ambient(), &sounds.bell(),    &sounds.ropeStress(), &sounds.ropeSnap(),
-                              &sounds.body(),    &sounds.cueFast(), &sounds.cueSlow()};
-  constexpr int kClips = static_cast<int>(std::size(clips));
-  ASSERT_EQ(static_cast<size_t>(kClips), SoundRecipes().size());
-  for (const AudioClip* c : clips) EXPECT_FALSE(c->isValid()) << "nothing is made before a frame has ended";
-  for (int frame = 0; frame < kClips; ++frame) {
-    stepped.engine.Frame(1.f / 60);
-    for (int k = 0; k < kClips; ++k)
-      EXPECT_EQ(clips[k]->isValid(), k <= frame) << "clip " << k << " after frame " << frame;
+  for (const int shownFirst : {0, 1, 3}) {
+    SCOPED_TRACE(shownFirst);
+    QuietEngine stepped([&](Engine& e) { e.System<AppSounds>().PrepareAcrossFrames(shownFirst); });
+    AppSounds& sounds = stepped.engine.System<AppSounds>();
+    const AudioClip* clips[] = {&sounds.ambient(), &sounds.bell(),    &sounds.ropeStress(), &sounds.ropeSnap(),
+                                &sounds.body(),    &sounds.cueFast(), &sounds.cueSlow()};
+    constexpr int kClips = static_cast<int>(std::size(clips));
+    ASSERT_EQ(static_cast<size_t>(kClips), SoundRecipes().size());
+    for (const AudioClip* c : clips) EXPECT_FALSE(c->isValid()) << "nothing is made before a frame has ended";
+    for (int frame = 0; frame < shownFirst + kClips; ++frame) {
+      stepped.engine.Frame(1.f / 60);
+      for (int k = 0; k < kClips; ++k)
+        EXPECT_EQ(clips[k]->isValid(), frame >= shownFirst + k) << "clip " << k << " after frame " << frame;
+    }
+    EXPECT_TRUE(sounds.isReady());
+    EXPECT_TRUE(std::equal(clips[0]->pcm().begin(), clips[0]->pcm().end(), reference.ambient().pcm().begin(),
+                           reference.ambient().pcm().end()));
+    EXPECT_TRUE(std::equal(clips[4]->pcm().begin(), clips[4]->pcm().end(), reference.body().pcm().begin(),
+                           reference.body().pcm().end()));
   }
-  EXPECT_TRUE(sounds.isReady());
-  EXPECT_TRUE(std::equal(clips[0]->pcm().begin(), clips[0]->pcm().end(), reference.ambient().pcm().begin(),
-                         reference.ambient().pcm().end()));
-  EXPECT_TRUE(std::equal(clips[4]->pcm().begin(), clips[4]->pcm().end(), reference.body().pcm().begin(),
-                         reference.body().pcm().end()));
 }
 
 // The float scene's hum and rope creaks play on awake: asked before their clips arrive, they must
