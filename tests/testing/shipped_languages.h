@@ -6,10 +6,17 @@
 namespace lull::testing {
 
 inline constexpr SystemLanguage kShippedLanguages[] = {
-    SystemLanguage::English, SystemLanguage::German,   SystemLanguage::French,
-    SystemLanguage::Spanish, SystemLanguage::Italian,  SystemLanguage::Danish,
-    SystemLanguage::Swedish, SystemLanguage::Russian,  SystemLanguage::Japanese,
-    SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional,
+    SystemLanguage::English,
+    SystemLanguage::German,
+    SystemLanguage::French,
+    SystemLanguage::Spanish,
+    SystemLanguage::Italian,
+    SystemLanguage::Danish,
+    SystemLanguage::Swedish,
+    SystemLanguage::Russian,
+    SystemLanguage::Japanese,
+    SystemLanguage::ChineseSimplified,
+    SystemLanguage::ChineseTraditional,
 };
 
 }  // namespace lull::testing
