@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,7 @@
 #include "platform/sdl/desktop_runner.h"
 #include "platform/services/settings_store_lock.h"
 #include "platform/services/user_paths.h"
+#include "platform/ui/font_library.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -163,7 +165,11 @@ int DesktopMain(const CommandLine& cmd) {
   window.height = cmd.windowHeight;
   window.fullscreen = cmd.fullscreen;
   std::string error;
+  // The fonts are found (fontconfig reads its configuration and cache) while the window is made;
+  // nothing else reaches the engine until the worker is done.
+  std::jthread fonts([&engine] { engine.System<FontLibrary>(); });
   auto runner = DesktopRunner::Open(window, error);
+  fonts.join();
   if (!runner) {
     std::fprintf(stderr, "lull: %s\n", error.c_str());
     return 1;

@@ -21,16 +21,19 @@ void SimSoundCapture::Attach(Engine& engine) {
 }
 
 void SimSoundCapture::AddToReport(Engine& engine, json& report) const {
-  double peak = 0, sum = 0;
+  // The peak kept as a float: widening is exact and keeps the order, so it is the same value.
+  float peak = 0;
+  double sum = 0;
   for (float v : samples_) {
-    peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    const float a = std::fabs(v);
+    peak = peak < a ? a : peak;
     sum += static_cast<double>(v) * v;
   }
   const size_t frames = samples_.size() / AudioMixer::kOutputChannels;
   report["audio"] = {
       {"sample_rate", rate_},
       {"seconds", ReportFloat(static_cast<float>(static_cast<double>(frames) / rate_))},
-      {"peak", ReportFloat(static_cast<float>(peak))},
+      {"peak", ReportFloat(peak)},
       {"rms", ReportFloat(static_cast<float>(samples_.empty() ? 0.0 : std::sqrt(sum / samples_.size())))}};
   json cues = json::array();
   if (Scene* scene = engine.scene()) {

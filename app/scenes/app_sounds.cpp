@@ -35,8 +35,19 @@ void AppSounds::UseCache(std::filesystem::path folder) {
 }
 
 void AppSounds::PrepareInBackground(std::filesystem::path folder) {
-  if (worker_.joinable() || taken_ > 0) return;
+  if (worker_.joinable() || taken_ > 0 || background_) return;
   UseCache(std::move(folder));
+  // The worker starts once the first frame has been drawn: its reads and the device's copies then
+  // do not pile onto the shader compiler's memory and time of that frame.
+  background_ = true;
+  startAtFrame_ = engine_.time().frameCount() + 2;
+}
+
+void AppSounds::OnFrameBegin() {
+  if (background_ && !worker_.joinable() && taken_ == 0 && engine_.time().frameCount() >= startAtFrame_) StartWorker();
+}
+
+void AppSounds::StartWorker() {
   // The worker owns copies of what it reads; it shares only the pending slots and the counter.
   const std::optional<ClipCache> cache = cache_;
   const int rate = rate_;
@@ -52,7 +63,7 @@ void AppSounds::PrepareInBackground(std::filesystem::path folder) {
 }
 
 void AppSounds::PrepareAcrossFrames(int framesShownFirst) {
-  if (worker_.joinable() || taken_ > 0) return;
+  if (worker_.joinable() || taken_ > 0 || background_) return;
   acrossFrames_ = true;
   framesBeforeClips_ = std::max(0, framesShownFirst);
 }
@@ -73,7 +84,7 @@ void AppSounds::Take(int index, Pcm16 pcm) {
 
 const AudioClip& AppSounds::Clip(int index) {
   const auto i = static_cast<size_t>(index);
-  if (!made_[i] && !worker_.joinable() && !acrossFrames_) {
+  if (!made_[i] && !background_ && !acrossFrames_) {
     std::string error;
     Take(index, MakeRecipePcm(SoundRecipes()[i], rate_, cache_ ? &*cache_ : nullptr, &error));
     if (!error.empty()) engine_.log().Write("Sound cache: " + error);

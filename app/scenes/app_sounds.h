@@ -1,10 +1,10 @@
 // The program's sounds as clips, made once per engine and kept for the engine's lifetime, so the
 // sources that play them never outlive their clips. By default a clip is synthesized in place the
 // first time a scene asks for it (the simulator and tests: repeatable, nothing written). The desktop
-// program instead calls PrepareInBackground: one worker thread reads every clip from the user's
-// cache (or synthesizes and stores it there) as 16-bit samples, since the device is all that reads
-// them, and each clip object, handed out empty at once, takes its samples at the first frame end
-// after they are ready. Nothing is heard before that, and the
+// program instead calls PrepareInBackground: once the first frame has been drawn, one worker thread
+// reads every clip from the user's cache (or synthesizes and stores it there) as 16-bit samples,
+// since the device is all that reads them, and each clip object, handed out empty at once, takes
+// its samples at the first frame end after they are ready. Nothing is heard before that, and the
 // ambient bed, prepared first, is ready long before a session can fade it in (a cache read takes
 // milliseconds; a source asked to play an empty clip simply tries again next frame). A program
 // without threads (the browser's) calls PrepareAcrossFrames: the clips are handed out empty the
@@ -39,8 +39,9 @@ class AppSounds : public EngineSystem {
 
   // Clips made in place from now on are read from and stored into `folder` (empty: none).
   void UseCache(std::filesystem::path folder);
-  // Starts the worker that prepares all the clips through the cache in `folder` (empty: synthesized
-  // only). Once only, before any clip is asked for; later calls are ignored.
+  // Has a worker prepare all the clips through the cache in `folder` (empty: synthesized only),
+  // started at the beginning of the second frame from now (the first one drawn before it reads).
+  // Once only, before any clip is asked for; later calls are ignored.
   void PrepareInBackground(std::filesystem::path folder);
   // Makes the clips (synthesized only) one per frame end, in order, from the first frame end on,
   // or after `framesShownFirst` frame ends have passed (a page lets its first frame show before the
@@ -67,12 +68,15 @@ class AppSounds : public EngineSystem {
   // The rate the clips are made at: the mixer's, held to what the synthesizer accepts.
   int sampleRate() const { return rate_; }
 
+  // Starts the worker when its frame has come.
+  void OnFrameBegin() override;
   // Hands the clips the worker has finished (or makes the next one) to their objects (main thread).
   void OnFrameEnd() override;
 
  private:
   static constexpr int kCount = 7;  // the recipes of SoundRecipes(), in its order
   const AudioClip& Clip(int index);
+  void StartWorker();
   void Take(int index, Pcm pcm);
   // Starts the play-on-awake sources of clips [first, end) that asked while those were empty.
   void PlayArrived(int first, int end);
@@ -87,6 +91,8 @@ class AppSounds : public EngineSystem {
   int taken_ = 0;  // clips made, in order while the worker runs
   bool acrossFrames_ = false;
   int framesBeforeClips_ = 0;  // frame ends still to pass before the first clip is made
+  bool background_ = false;    // PrepareInBackground was called: clips come from the worker
+  int startAtFrame_ = 0;       // the frame count at whose beginning the worker starts
 
   // What the worker hands over. Written by the worker, then published through `finished`
   // (release); read by the main thread only below that count (acquire). Shared, so a program that

@@ -26,10 +26,11 @@ class Component {
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnOverlay() {}
+  // The per-frame hooks' own versions say that the class has none: the engine then stops calling it.
+  virtual void OnFrame() { noHooks_ |= kNoFrame; }
+  virtual void OnLateFrame() { noHooks_ |= kNoLateFrame; }
+  virtual void OnPhysicsStep() { noHooks_ |= kNoPhysicsStep; }
+  virtual void OnOverlay() { noHooks_ |= kNoOverlay; }
   virtual void OnTeardown() {}
 
   SceneObject& object() const { return *object_; }
@@ -50,7 +51,10 @@ class Component {
   friend class Scene;
   friend class Engine;
 
+  enum : unsigned char { kNoFrame = 1, kNoLateFrame = 2, kNoPhysicsStep = 4, kNoOverlay = 8 };
+
   SceneObject* object_ = nullptr;
+  unsigned char noHooks_ = 0;  // the per-frame hooks found to be Component's own (empty) ones
   bool enabled_ = true;
   bool live_ = false;  // registered with the running scene (hooks may run)
   bool activated_ = false;

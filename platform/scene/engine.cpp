@@ -1,6 +1,7 @@
 #include "platform/scene/engine.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "platform/assert.h"
@@ -114,7 +115,7 @@ void Engine::ActivateScene() {
     for (auto& c : o->components_) all.push_back(c.get());
   for (Component* c : all) {
     c->live_ = true;
-    live_.push_back(c);
+    AddLive(c);
   }
   EnterBusy();
   for (Component* c : all)
@@ -165,6 +166,7 @@ void Engine::UnloadScene() {
   // Whatever else was registered (found by a search, or a test's plain value) goes with the scene.
   singletons_.Clear();
   live_.clear();
+  for (auto* list : {&unstarted_, &onFrame_, &onLateFrame_, &onPhysicsStep_, &onOverlay_}) list->clear();
   pending_.clear();
   cameras_.clear();
   scene_.reset();
@@ -212,20 +214,28 @@ void Engine::FlushPending() {
     for (Component* c : batch) {
       if (c->destroyed_) continue;
       c->live_ = true;
-      live_.push_back(c);
+      AddLive(c);
     }
     for (Component* c : batch) UpdateActivation(*c);
   }
 }
 
+void Engine::AddLive(Component* c) {
+  live_.push_back(c);
+  for (auto* list : {&unstarted_, &onFrame_, &onLateFrame_, &onPhysicsStep_, &onOverlay_}) list->push_back(c);
+}
+
 void Engine::StartComponents() {
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
+  bool started = false;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (!c->started_ && c->activated_) {
       c->started_ = true;
+      started = true;
       c->OnStart();
     }
   }
+  if (started) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 template <class F> void Engine::ForEachSystem(F&& f) {
@@ -233,12 +243,17 @@ template <class F> void Engine::ForEachSystem(F&& f) {
   for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
 }
 
-template <class F> void Engine::ForEachLive(F&& f) {
-  // Components attached during the walk wait in pending_, so live_ does not change under it.
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c->activated_ && c->started_) f(*c);
+template <class F> void Engine::ForEachLive(std::vector<Component*>& list, unsigned char noHook, F&& f) {
+  // Components attached during the walk wait in pending_, so the list does not change under it.
+  bool dropped = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->activated_ && c->started_) {
+      f(*c);
+      dropped = dropped || (c->noHooks_ & noHook) != 0;
+    }
   }
+  if (dropped) std::erase_if(list, [noHook](const Component* c) { return (c->noHooks_ & noHook) != 0; });
 }
 
 void Engine::Frame(float unscaledDelta) {
@@ -276,13 +291,13 @@ void Engine::Frame(float unscaledDelta) {
     time_.physicsAccumulator_ -= time_.fixedDeltaTime;
     ++steps;
     time_.inPhysicsStep_ = true;
-    ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+    ForEachLive(onPhysicsStep_, Component::kNoPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
     ForEachSystem([&](EngineSystem& sys) { sys.OnPhysicsWorldStep(time_.fixedDeltaTime); });
     time_.inPhysicsStep_ = false;
   }
 
   // 3. Frame hooks.
-  ForEachLive([](Component& c) { c.OnFrame(); });
+  ForEachLive(onFrame_, Component::kNoFrame, [](Component& c) { c.OnFrame(); });
 
   // 4. Waiting routines resume.
   files_.ResumeRoutines();
@@ -293,11 +308,11 @@ void Engine::Frame(float unscaledDelta) {
   ForEachSystem([&](EngineSystem& sys) { sys.OnSimulate(time_.deltaTime_); });
 
   // 6. Late-frame hooks.
-  ForEachLive([](Component& c) { c.OnLateFrame(); });
+  ForEachLive(onLateFrame_, Component::kNoLateFrame, [](Component& c) { c.OnLateFrame(); });
 
   // 7. Overlay pass.
   overlay_.Clear();
-  ForEachLive([](Component& c) { c.OnOverlay(); });
+  ForEachLive(onOverlay_, Component::kNoOverlay, [](Component& c) { c.OnOverlay(); });
 
   ForEachSystem([&](EngineSystem& sys) { sys.OnFrameEnd(); });
   inFrame_ = false;
@@ -338,6 +353,7 @@ void Engine::RemoveDoomedBatch() {
   }
   auto isGone = [&](Component* c) { return std::find(gone.begin(), gone.end(), c) != gone.end(); };
   live_.erase(std::remove_if(live_.begin(), live_.end(), isGone), live_.end());
+  for (auto* list : {&unstarted_, &onFrame_, &onLateFrame_, &onPhysicsStep_, &onOverlay_}) std::erase_if(*list, isGone);
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(), isGone), pending_.end());
   // Single components first (their objects may stay).
   for (Component* c : doomedC) {

@@ -161,7 +161,8 @@ class Engine {
   void StartComponents();
   void RemoveDoomed();
   void RemoveDoomedBatch();
-  template <class F> void ForEachLive(F&& f);
+  template <class F> void ForEachLive(std::vector<Component*>& list, unsigned char noHook, F&& f);
+  void AddLive(Component* c);
   template <class F> void ForEachSystem(F&& f);
 
   Time time_;
@@ -185,6 +186,9 @@ class Engine {
   int pendingSceneLoad_ = -1;
   std::vector<Component*> live_;     // hooks run on these, in registration order
   std::vector<Component*> pending_;  // attached during a frame; live from the next one
+  // Of live_, in its order: those not started yet, and those whose class may have each per-frame
+  // hook (one without it leaves the list after its first call), so a frame walks only these.
+  std::vector<Component*> unstarted_, onFrame_, onLateFrame_, onPhysicsStep_, onOverlay_;
   std::vector<Camera*> cameras_;
   bool inFrame_ = false;
   int busy_ = 0;             // inside a walk of the scene's lists (unload, destroy, removal): destruction waits

@@ -62,15 +62,13 @@ void TextAtlas::Create(Log& log, RenderStats& stats) {
   stats_ = &stats;
   texture_ = MakeGlTexture();
   glBindTexture(GL_TEXTURE_2D, texture_.get());
-  pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+  // No initial contents: every slot is written whole, its padding included, when it is handed out,
+  // and nothing outside a slot is ever sampled (so no zeroed copy of the atlas is made here).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  pixels_.clear();
-  pixels_.shrink_to_fit();
   Reset();
 }
 
@@ -156,15 +154,16 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
     out.height = h;
     out.begin = tl.begin;
     out.length = tl.length;
-    // Coverage is the alpha of the white picture; the slot's unused rest is cleared so a longer
-    // line drawn there before leaves nothing behind.
-    pixels_.assign(static_cast<size_t>(out.slotWidth) * static_cast<size_t>(out.slotHeight), 0);
+    // Coverage is the alpha of the white picture; the slot's unused rest and its padding are
+    // cleared so a longer line drawn there before, or the texture's undefined start, leaves nothing.
+    const int upW = out.slotWidth + 2 * kPad, upH = out.slotHeight + 2 * kPad;
+    pixels_.assign(static_cast<size_t>(upW) * static_cast<size_t>(upH), 0);
     SDL_LockSurface(argb);
     for (int y = 0; y < h; ++y) {
       const auto* row =
           static_cast<const uint32_t*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch / 4);
       // Surface rows run top-down; atlas rows bottom-up like every GL texture.
-      uint8_t* dst = &pixels_[static_cast<size_t>(out.slotHeight - 1 - y) * static_cast<size_t>(out.slotWidth)];
+      uint8_t* dst = &pixels_[static_cast<size_t>(kPad + out.slotHeight - 1 - y) * static_cast<size_t>(upW) + kPad];
       for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(argb);
@@ -174,7 +173,7 @@ bool TextAtlas::Rasterise(Entry& e, std::span<const TextLine> lines) {
     out.y = out.slotY + out.slotHeight - h;
     glBindTexture(GL_TEXTURE_2D, texture_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, out.x, out.slotY, out.slotWidth, out.slotHeight, GL_RED, GL_UNSIGNED_BYTE,
+    glTexSubImage2D(GL_TEXTURE_2D, 0, out.x - kPad, out.slotY - kPad, upW, upH, GL_RED, GL_UNSIGNED_BYTE,
                     pixels_.data());
     ++stats_->textureUploads;
   }

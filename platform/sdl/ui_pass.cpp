@@ -154,10 +154,27 @@ void UiPass::EmitImage(const UiDrawItem& it, GpuCache& cache) {
   AddQuad(tex, nullptr);
 }
 
+namespace {
+
+// The material's _MainTex is a created render texture in which nothing has been drawn.
+bool EmptyContent(const Material& m, GpuCache& cache) {
+  const TextureRef mainTex = m.GetTexture("_MainTex");
+  RenderTexture* const* rt = std::get_if<RenderTexture*>(&mainTex);
+  GlRenderTarget* target = rt && *rt && (*rt)->isCreated() ? cache.Target(**rt) : nullptr;
+  return target && target->width() > 0 && target->height() > 0 && target->content().empty();
+}
+
+}  // namespace
+
 void UiPass::EmitRawImage(const UiDrawItem& it, GpuCache& cache) {
   const Rect& uv = it.uvRect;
   float hx = it.rectSize.x * 0.5f, hy = it.rectSize.y * 0.5f;
   GLuint tex = it.texture ? cache.TextureName(*it.texture) : 0;
+  // Nothing drawn into the render texture such a shader reads: the image is transparent, and its
+  // program need not even be built yet (at start this keeps the compiler's work to what shows).
+  if (!tex && it.material && it.material->shader() && it.material->shader()->FindProperty(kContentUniform) &&
+      EmptyContent(*it.material, cache))
+    return;
   const Material* m =
       it.material && it.material->shader() && cache.Program(*it.material->shader()) ? it.material : nullptr;
   // A material whose shader is missing or broken still shows its picture, plainly.

@@ -61,12 +61,16 @@ LayoutSizes LayoutGroup::ChildSizes(const RectTransform& child, int axis) const 
   return s;
 }
 
-LayoutSizes LayoutGroup::Sizes(int axis) const {
+LayoutSizes LayoutGroup::Sizes(int axis) const { return Total(axis, nullptr); }
+
+LayoutSizes LayoutGroup::Total(int axis, std::vector<LayoutSizes>* each) const {
   const bool main = (axis == 1) == vertical_;
   LayoutSizes out;
   int n = 0;
+  if (each) each->clear();
   ForEachChild([&](const RectTransform& c) {
     LayoutSizes s = ChildSizes(c, axis);
+    if (each) each->push_back(s);
     if (main) {
       out.min += s.min;
       out.preferred += s.preferred;
@@ -115,7 +119,8 @@ void LayoutGroup::ArrangeAxis(const Rect& rect, int axis) {
   };
 
   if (main) {
-    LayoutSizes total = Sizes(axis);
+    // Placing a child changes only that child, so the sizes measured for the total still hold.
+    LayoutSizes total = Total(axis, &childSizes_);
     float totalMin = total.min - pad, totalPref = total.preferred - pad;
     float t = 1, extra = 0, surplus = 0;
     if (inner < totalPref) {
@@ -126,8 +131,9 @@ void LayoutGroup::ArrangeAxis(const Rect& rect, int axis) {
       surplus = inner - totalPref;
     }
     float pos = padStart + surplus * align;
+    size_t i = 0;
     ForEachChild([&](RectTransform& c) {
-      LayoutSizes s = ChildSizes(c, axis);
+      const LayoutSizes& s = childSizes_[i++];
       float size = mathf::LerpUnclamped(s.min, s.preferred, t) + extra * s.flexible;
       place(c, pos, size);
       pos += (control ? size : At(c.sizeDelta, axis)) + spacing;

@@ -6,6 +6,8 @@
 // childControlWidth/Height, childForceExpandWidth/Height, RebuildNow, Sizes, ElementSizes.
 #pragma once
 
+#include <vector>
+
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 #include "platform/ui/text_anchor.h"
@@ -58,9 +60,12 @@ class LayoutGroup : public Component {
   void ArrangeAxis(const Rect& rect, int axis);
   template <class F> void ForEachChild(F&& f) const;
   LayoutSizes ChildSizes(const RectTransform& child, int axis) const;
+  // Sizes, and each counted child's own sizes into `each` when given (in ForEachChild's order).
+  LayoutSizes Total(int axis, std::vector<LayoutSizes>* each) const;
   static void ArrangeBelow(SceneObject& o, const Rect& rect, int axis);
 
   bool vertical_;
+  std::vector<LayoutSizes> childSizes_;  // ArrangeAxis's scratch: reused, so a steady frame allocates nothing
 };
 
 }  // namespace lull

@@ -264,6 +264,25 @@ TEST(AppSoundsTest, BackgroundClipsArriveAtAFrameEndAndMatchInPlaceSynthesis) {
   EXPECT_EQ(files, static_cast<int>(SoundRecipes().size()));
 }
 
+// The worker starts only once the first frame is over: even with a filled cache and time to spare
+// before that frame, its clips are still empty after it, and arrive in the frames that follow.
+TEST(AppSoundsTest, BackgroundReadsBeginAfterTheFirstFrame) {
+  TempFolder dir;
+  {
+    QuietEngine fill([&](Engine& e) { e.System<AppSounds>().PrepareInBackground(dir.path()); });
+    ASSERT_TRUE(fill.RunUntilReady());
+  }
+  QuietEngine later([&](Engine& e) { e.System<AppSounds>().PrepareInBackground(dir.path()); });
+  AppSounds& sounds = later.engine.System<AppSounds>();
+  const AudioClip& ambient = sounds.ambient();
+  // Far longer than reading the cache takes: a worker started already would be done.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  later.engine.Frame(1.f / 60);
+  EXPECT_FALSE(ambient.isValid()) << "the clips were read during the first frame";
+  ASSERT_TRUE(later.RunUntilReady());
+  EXPECT_TRUE(ambient.isValid());
+}
+
 // Without threads (the browser): handed out empty, then one clip per frame end in recipe order,
 // each the same samples as made in place; with frames to show first, none before those have passed.
 TEST(AppSoundsTest, ClipsMadeAcrossFramesArriveOnePerFrameEnd) {

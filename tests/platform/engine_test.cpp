@@ -109,6 +109,45 @@ TEST_F(EngineTest, DestructionDuringAFrameTakesEffectAtItsEnd) {
   for (auto& t : trace) EXPECT_EQ(t.rfind("k:", 0), 0u) << t;
 }
 
+// Only late-frame work of its own: the engine stops offering it the hooks it lacks.
+class LateOnly : public Component {
+  LULL_COMPONENT(LateOnly)
+ public:
+  void OnLateFrame() override {
+    if (gTrace) gTrace->push_back("late-only:late");
+  }
+};
+
+// Components without a hook leave that hook's walk; the others keep their registration order, one
+// that starts late joins in its place, and one destroyed leaves every walk.
+TEST_F(EngineTest, HooksRunInRegistrationOrderWhileComponentsWithoutThemAreLeftOut) {
+  Scene& s = engine.CreateEmptyScene();
+  s.CreateObject("a").AddComponent<Recorder>("a");
+  auto& lateOnly = s.CreateObject("l");
+  lateOnly.AddComponent<LateOnly>();
+  auto& sleeper = s.CreateObject("c");
+  sleeper.AddComponent<Recorder>("c");
+  sleeper.SetActive(false);
+  s.CreateObject("d").AddComponent<Recorder>("d");
+  engine.time().fixedDeltaTime = 0.02f;
+  engine.ActivateScene();
+  engine.Frame(0.02f);
+  for (int frame = 0; frame < 2; ++frame) {
+    trace.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:physics", "d:physics", "a:frame", "d:frame", "a:late",
+                                               "late-only:late", "d:late", "a:overlay", "d:overlay"}))
+        << "frame " << frame;
+  }
+  sleeper.SetActive(true);
+  s.Destroy(lateOnly);
+  trace.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"c:start", "a:physics", "c:physics", "d:physics", "a:frame", "c:frame", "d:frame",
+                                      "a:late", "c:late", "d:late", "a:overlay", "c:overlay", "d:overlay"}));
+}
+
 // A component that owns another object and destroys it from its own deactivation and teardown, the way
 // a rope's owner does; outside a frame and during unload this must not touch freed memory.
 class Owner : public Component {
