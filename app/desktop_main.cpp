@@ -167,7 +167,7 @@ int DesktopMain(const CommandLine& cmd) {
   std::string error;
   // The fonts are found (fontconfig reads its configuration and cache) while the window is made;
   // nothing else reaches the engine until the worker is done.
-  std::jthread fonts([&engine] { engine.System<FontLibrary>(); });
+  std::thread fonts([&engine] { engine.System<FontLibrary>(); });
   auto runner = DesktopRunner::Open(window, error);
   fonts.join();
   if (!runner) {
