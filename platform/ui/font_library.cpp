@@ -83,20 +83,6 @@ FontLibrary::FontLibrary(Engine& engine) {
   fonts_.push_back(Locate(engine, "Noto Sans CJK", "zh-tw", "Noto Sans CJK TC", {tc[0], tc[1]}));
 }
 
-const Font& FontLibrary::ForLanguage(SystemLanguage language) const {
-  switch (language) {
-    case SystemLanguage::ChineseSimplified:
-      return *fonts_[1];
-    case SystemLanguage::Japanese:
-      return *fonts_[2];
-    case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseTraditional:
-      return *fonts_[3];
-    default:
-      return main();
-  }
-}
-
 FontLibrary::~FontLibrary() {
   fonts_.clear();  // faces close before the library they came from
   if (fontconfig_) FcConfigDestroy(static_cast<FcConfig*>(fontconfig_));

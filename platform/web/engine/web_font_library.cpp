@@ -44,20 +44,6 @@ FontLibrary::~FontLibrary() {
   if (ttfReady_) TTF_Quit();
 }
 
-const Font& FontLibrary::ForLanguage(SystemLanguage language) const {
-  switch (language) {
-    case SystemLanguage::ChineseSimplified:
-      return *fonts_[1];
-    case SystemLanguage::Japanese:
-      return *fonts_[2];
-    case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseTraditional:
-      return *fonts_[3];
-    default:
-      return main();
-  }
-}
-
 std::unique_ptr<Font> FontLibrary::Locate(Engine& engine, const char*, const char* language, const char* name,
                                           const FontFile (&files)[2]) {
   FontFile faces[2];
