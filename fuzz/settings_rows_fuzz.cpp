@@ -17,13 +17,16 @@
 
 namespace {
 
-std::string DbPath() {
+// Each process works in a folder of its own, emptied before every input and removed at exit: a file
+// the store cannot read is moved aside beside it, and those copies must not pile up.
+std::filesystem::path WorkDir() {
   std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  return (dir / ("lull-fuzz-settings-" + std::to_string(::getpid()) + ".db")).string();
+  return dir / ("lull-fuzz-settings-" + std::to_string(::getpid()));
 }
 
-void Remove(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix);
+void Empty(const std::filesystem::path& dir) {
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ignored)) std::filesystem::remove_all(e.path(), ignored);
 }
 
 void Bind(sqlite3_stmt* st, int col, FuzzedDataProvider& in) {
@@ -83,8 +86,17 @@ void WriteRows(const std::string& path, FuzzedDataProvider& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = DbPath();
-  Remove(path);
+  static const std::filesystem::path dir = [] {
+    std::filesystem::path d = WorkDir();
+    std::filesystem::create_directories(d);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(WorkDir(), ignored);
+    });
+    return d;
+  }();
+  static const std::string path = (dir / "settings.db").string();
+  Empty(dir);
   FuzzedDataProvider in(data, size);
   WriteRows(path, in);
   {
@@ -102,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  Remove(path);
+  Empty(dir);
   return 0;
 }
