@@ -13,6 +13,7 @@ struct RenderStats {
   int particles = 0;             // particle quads drawn, all cameras
   int lines = 0;
   int meshes = 0;
+  int textAtlasHeight = 0;    // rows of the text atlas texture (it grows as texts need room)
   bool multisampled = false;  // the screen's cameras drew into a multisampled target
   // Screen pixels covered by UI images drawn through a material (the costly full-screen kind).
   long long materialImagePixels = 0;

@@ -61,15 +61,19 @@ void TextAtlas::Create(Log& log, RenderStats& stats) {
   log_ = &log;
   stats_ = &stats;
   texture_ = MakeGlTexture();
-  glBindTexture(GL_TEXTURE_2D, texture_.get());
-  // No initial contents: every slot is written whole, its padding included, when it is handed out,
-  // and nothing outside a slot is ever sampled (so no zeroed copy of the atlas is made here).
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  AllocateTexture();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   Reset();
+}
+
+void TextAtlas::AllocateTexture() {
+  glBindTexture(GL_TEXTURE_2D, texture_.get());
+  // No initial contents: every slot is written whole, its padding included, when it is handed out,
+  // and nothing outside a slot is ever sampled (so no zeroed copy of the atlas is made here).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, height_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
 }
 
 void TextAtlas::BeginFrame(int frame) {
@@ -93,7 +97,7 @@ bool TextAtlas::Allocate(int w, int h, Line& out) {
   for (Shelf& s : shelves_)
     if (s.height >= h && s.height <= h + h / 3 + 2 && s.x + w <= kSize && (!best || s.height < best->height)) best = &s;
   if (!best) {
-    if (nextShelfY_ + h > kSize) return false;
+    if (nextShelfY_ + h > height_) return false;
     shelves_.push_back({nextShelfY_, h, 0});
     nextShelfY_ += h;
     best = &shelves_.back();
@@ -210,9 +214,15 @@ const TextAtlas::Entry* TextAtlas::Prepare(const void* owner, uint32_t shapeVers
     e->generation = -1;
     return nullptr;
   }
-  // Full: empty the atlas once per frame and try again; the caller prepares everything again.
-  if (!resetThisFrame_) {
-    resetThisFrame_ = true;
+  // Full: a taller atlas (new storage, so everything is drawn again), or at the full height the
+  // same atlas emptied, once per frame; the caller prepares everything again.
+  while (height_ < kSize || !resetThisFrame_) {
+    if (height_ < kSize) {
+      height_ = std::min(kSize, height_ * 2);
+      AllocateTexture();
+    } else {
+      resetThisFrame_ = true;
+    }
     reset_ = true;
     Reset();
     e->lines.clear();

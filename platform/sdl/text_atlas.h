@@ -5,13 +5,16 @@
 // size or style changes (the element's shapeVersion, checked against the text itself so a new
 // element at a recycled address never shows an old one's picture); colour is applied when drawn.
 // A changed text reuses its old place when the new lines fit there. When the atlas fills up it
-// is emptied and the texts in use are drawn again (a frame with uploads, then steady again).
+// grows (its height doubles, up to kSize) or, at its full size, is emptied, and the texts in use are
+// drawn again (a frame with uploads, then steady again). Starting small keeps the texture, which
+// the driver allocates and clears whole, at a quarter of its full size while few texts show.
 //
 // Per frame: BeginFrame, Prepare for every text to draw (it may empty the atlas and say so through
-// wasReset(): quads built before that are stale, so prepare everything first), then EndFrame.
+// wasReset(): quads built before that are stale, so prepare everything again after BeginAttempt,
+// until an attempt makes no reset), then EndFrame.
 //
-// Public surface: TextAtlas (kSize, Create, BeginFrame, Prepare, EndFrame, wasReset, texture,
-// entryCount), TextAtlas::Line, TextAtlas::Entry.
+// Public surface: TextAtlas (kSize, kStartHeight, kMaxAttempts, Create, BeginFrame, BeginAttempt,
+// Prepare, EndFrame, wasReset, texture, height, entryCount), TextAtlas::Line, TextAtlas::Entry.
 #pragma once
 
 #include <memory>
@@ -31,7 +34,8 @@ class Log;
 
 class TextAtlas {
  public:
-  static constexpr int kSize = 2048;             // pixels per side
+  static constexpr int kSize = 2048;             // pixels across, and the most it grows to in height
+  static constexpr int kStartHeight = 512;       // rows at the start: the first frames' texts fit
   static constexpr int kEvictAfterFrames = 600;  // an entry not drawn for this long is dropped
 
   struct Line {
@@ -55,6 +59,10 @@ class TextAtlas {
 
   void Create(Log& log, RenderStats& stats);
   void BeginFrame(int frame);
+  // A new pass over the frame's texts after wasReset(): the reset is forgotten, not the frame's.
+  void BeginAttempt() { reset_ = false; }
+  // Passes a frame needs at most: one per doubling of the height, one after the emptying, one more.
+  static constexpr int kMaxAttempts = 4;
   // The picture of `text` broken into `lines` (byte ranges of `text`), rasterised now when new or
   // changed. Null when the font cannot be opened or the lines do not fit even in an empty atlas.
   const Entry* Prepare(const void* owner, uint32_t shapeVersion, const Font& font, FontStyle style, int pixelSize,
@@ -65,6 +73,7 @@ class TextAtlas {
   bool wasReset() const { return reset_; }
 
   GLuint texture() const { return texture_.get(); }
+  int height() const { return height_; }
   int entryCount() const { return static_cast<int>(entries_.size()); }
 
  private:
@@ -74,6 +83,7 @@ class TextAtlas {
   bool Rasterise(Entry& e, std::span<const TextLine> lines);
   bool Allocate(int w, int h, Line& out);
   void Reset();
+  void AllocateTexture();
 
   Log* log_ = nullptr;
   RenderStats* stats_ = nullptr;
@@ -81,6 +91,7 @@ class TextAtlas {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;
+  int height_ = kStartHeight;
   int generation_ = 0;
   int frame_ = 0;
   bool reset_ = false;

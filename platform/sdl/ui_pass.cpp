@@ -96,7 +96,7 @@ bool UiPass::Create(std::string& error, GpuCache& cache) {
 void UiPass::PrepareTexts(Engine& engine, int /*screenH*/) {
   textEntries_.assign(items_.size(), nullptr);
   labelEntries_.assign(engine.overlay().count(), nullptr);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < TextAtlas::kMaxAttempts; ++attempt) {
     for (size_t i = 0; i < items_.size(); ++i) {
       const UiDrawItem& it = items_[i];
       if (it.kind != UiDrawKind::Text || !it.text || !it.font || it.string.empty()) continue;
@@ -117,8 +117,8 @@ void UiPass::PrepareTexts(Engine& engine, int /*screenH*/) {
       }
     }
     // Emptied half-way: what was prepared before the reset points at pictures that are gone.
-    if (!atlas_.wasReset() || attempt == 1) break;
-    atlas_.BeginFrame(engine.time().frameCount());
+    if (!atlas_.wasReset() || attempt + 1 == TextAtlas::kMaxAttempts) break;
+    atlas_.BeginAttempt();
   }
 }
 
@@ -246,7 +246,7 @@ void UiPass::EmitText(const UiDrawItem& it, const TextAtlas::Entry& e) {
   // Axis-aligned text at the raster's own scale lands on whole pixels, so glyphs stay crisp.
   bool snap = std::abs(f.ex.y) < 1e-4f && std::abs(f.ey.x) < 1e-4f && std::abs(f.ex.x * k - 1.f) < 0.02f &&
               std::abs(f.ey.y * k - 1.f) < 0.02f;
-  const float inv = 1.f / TextAtlas::kSize;
+  const float invU = 1.f / TextAtlas::kSize, invV = 1.f / static_cast<float>(atlas_.height());
   size_t n = std::min(e.lines.size(), layout.lines.size());
   for (size_t i = 0; i < n; ++i) {
     const TextAtlas::Line& l = e.lines[i];
@@ -259,8 +259,8 @@ void UiPass::EmitText(const UiDrawItem& it, const TextAtlas::Entry& e) {
       Vec2 p = f.At(left, top - lh);
       shift = Vec2{std::round(p.x), std::round(p.y)} - p;
     }
-    float u0 = static_cast<float>(l.x) * inv, u1 = static_cast<float>(l.x + l.width) * inv;
-    float v0 = static_cast<float>(l.y) * inv, v1 = static_cast<float>(l.y + l.height) * inv;
+    float u0 = static_cast<float>(l.x) * invU, u1 = static_cast<float>(l.x + l.width) * invU;
+    float v0 = static_cast<float>(l.y) * invV, v1 = static_cast<float>(l.y + l.height) * invV;
     UiVertex* q = stream_.Add();
     float kind = static_cast<float>(UiShapeKind::Text);
     Vertex(q[0], f.At(left, top - lh) + shift, u0, v0, it.color, 0, 0, 0, 0, 0, 0, kind);
@@ -273,7 +273,7 @@ void UiPass::EmitText(const UiDrawItem& it, const TextAtlas::Entry& e) {
 
 void UiPass::EmitLabels(Engine& engine, int screenH) {
   const Overlay& ov = engine.overlay();
-  const float inv = 1.f / TextAtlas::kSize;
+  const float invU = 1.f / TextAtlas::kSize, invV = 1.f / static_cast<float>(atlas_.height());
   for (size_t i = 0; i < ov.count() && i < labelEntries_.size(); ++i) {
     const TextAtlas::Entry* e = labelEntries_[i];
     if (!e || e->lines.empty() || e->lines[0].width <= 0) continue;
@@ -282,8 +282,8 @@ void UiPass::EmitLabels(Engine& engine, int screenH) {
     // Overlay rects are top-left based; the label's first line hangs from the rect's top edge.
     float x = std::round(lab.rect.x), top = std::round(static_cast<float>(screenH) - lab.rect.y);
     float w = static_cast<float>(l.width), h = static_cast<float>(l.height);
-    float u0 = static_cast<float>(l.x) * inv, u1 = static_cast<float>(l.x + l.width) * inv;
-    float v0 = static_cast<float>(l.y) * inv, v1 = static_cast<float>(l.y + l.height) * inv;
+    float u0 = static_cast<float>(l.x) * invU, u1 = static_cast<float>(l.x + l.width) * invU;
+    float v0 = static_cast<float>(l.y) * invV, v1 = static_cast<float>(l.y + l.height) * invV;
     float kind = static_cast<float>(UiShapeKind::Text);
     UiVertex* q = stream_.Add();
     Vertex(q[0], {x, top - h}, u0, v0, lab.color, 0, 0, 0, 0, 0, 0, kind);
@@ -321,6 +321,7 @@ void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache) {
   }
   EmitLabels(engine, screenH);
   atlas_.EndFrame();
+  cache.stats().textAtlasHeight = atlas_.height();
   if (stream_.quadCount() == 0) return;
   stream_.Upload();
 

@@ -72,7 +72,7 @@ TTF_Font* Font::FaceHandle(int face, FontStyle style, int pixelSize) const {
     // A fallback face has no bold of its own here: bold is synthesised, as for a missing bold face.
     const bool own = face == 0;
     const FontFile& file = own ? this->file(style) : fallbacks_[static_cast<size_t>(face - 1)];
-    f = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    f = OpenFace(file, pixelSize);
     if (f) {
       // Light hinting keeps advances close to the outline's, so widths scale evenly with size.
       TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -82,6 +82,25 @@ TTF_Font* Font::FaceHandle(int face, FontStyle style, int pixelSize) const {
   // A face that failed to open is remembered as missing, so it is not retried every call.
   open_.push_back({face, style, pixelSize, f});
   return f;
+}
+
+_TTF_Font* Font::OpenFace(const FontFile& file, int pixelSize) const {
+#ifdef __EMSCRIPTEN__
+  // The browser's files are in memory already; a mapping there would be a copy of the whole file.
+  return TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+#else
+  // Every size of a face reads the same file: it is mapped once, and the glyphs a frame lays out
+  // are read from memory instead of through a seek and a read each.
+  auto it = std::find_if(maps_.begin(), maps_.end(), [&](const Mapped& m) { return m.path == file.path; });
+  if (it == maps_.end()) {
+    maps_.push_back({file.path, MappedFile::Open(file.path)});
+    it = maps_.end() - 1;
+  }
+  if (!it->file.ok() || it->file.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    return TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+  SDL_RWops* rw = SDL_RWFromConstMem(it->file.data(), static_cast<int>(it->file.size()));
+  return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, file.index) : nullptr;
+#endif
 }
 
 bool Font::HasGlyph(char32_t cp) const {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/mapped_file.h"
 #include "platform/ui/text_layout.h"
 
 struct _TTF_Font;  // SDL2_ttf's font handle (TTF_Font)
@@ -85,6 +86,7 @@ class Font {
   int FaceIndex(char32_t codePoint) const;
   int FindFallback(char32_t codePoint) const;
   int PixelWidth(FontStyle style, int pixelSize, std::string_view utf8) const;
+  _TTF_Font* OpenFace(const FontFile& file, int pixelSize) const;
   // The advance of one character in pixels, with the kerning after `prev` when both share a face.
   int Advance(FontStyle style, int pixelSize, char32_t prev, int prevFace, char32_t c, int& face) const;
   void LayoutParagraph(FontStyle style, int pixelSize, std::string_view text, int begin, int end, float wrapPx,
@@ -101,6 +103,12 @@ class Font {
     _TTF_Font* font;
   };
   mutable std::vector<Sized> open_;
+  // The files the faces are opened from, mapped once each and shared by every size (desktop).
+  struct Mapped {
+    std::string path;
+    MappedFile file;
+  };
+  mutable std::vector<Mapped> maps_;
   mutable std::vector<FontFile> fallbacks_;
   // Which face draws a character, sorted by code point; filled as characters are first seen, so a
   // steady frame only reads it.

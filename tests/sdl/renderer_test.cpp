@@ -270,6 +270,48 @@ TEST_F(RendererTest, SteadyFramesUploadNothingAndDrawCallsStayBounded) {
   EXPECT_EQ(stats().textureUploads, 0);
 }
 
+// The text atlas starts small and grows when a frame's texts need more room: every text of that
+// frame is drawn, none is dropped as if the atlas were full.
+TEST_F(RendererTest, TextsThatOutgrowTheAtlasGrowItAndAllShow) {
+  Frames(2);
+  const int startRows = stats().textAtlasHeight;
+  ASSERT_GT(startRows, 0);
+  SceneObject* canvasObj = engine->scene()->Find("Canvas");
+  ASSERT_NE(canvasObj, nullptr);
+  // One row per text down the whole screen, each line wider than half the atlas (a shelf each).
+  constexpr int kRows = 24;
+  const float rowH = canvas()->size().y / kRows;
+  const Color magenta{1, 0, 1, 1};
+  for (int i = 0; i < kRows; ++i) {
+    SceneObject& o = engine->scene()->CreateObject("Wide", canvasObj);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+    rt.sizeDelta = {4000, rowH};
+    rt.SetAnchoredPosition({4, -rowH * static_cast<float>(i)});
+    auto& t = o.AddComponent<Text>();
+    t.SetText("Row " + std::to_string(i) + std::string(90, static_cast<char>('A' + i)));
+    t.SetFontSize(static_cast<int>(rowH * 0.8f));
+    t.SetColor(magenta);
+  }
+  Frames(1);
+  EXPECT_GT(stats().textAtlasHeight, startRows) << "the atlas grew";
+  Capture();
+  const Vec2 topLeft = Ui({-canvas()->size().x * 0.5f, canvas()->size().y * 0.5f});
+  const float rowPx = Ui({0, rowH}).y - Ui({0, 0}).y;
+  for (int i = 0; i < kRows; ++i) {
+    int ink = 0;
+    const int y0 = static_cast<int>(topLeft.y - rowPx * static_cast<float>(i + 1)) + 1;
+    for (int y = y0; y < static_cast<int>(topLeft.y - rowPx * static_cast<float>(i)); ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        Color c = At({static_cast<float>(x), static_cast<float>(y)});
+        ink += c.r > 0.8f && c.g < 0.2f && c.b > 0.8f ? 1 : 0;
+      }
+    EXPECT_GT(ink, 100) << "row " << i;
+  }
+  Frames(1);
+  EXPECT_EQ(stats().textureUploads, 0) << "steady again";
+}
+
 TEST_F(RendererTest, CamerasDrawOnlyTheLayersInTheirCullingMask) {
   // The particles move into the main camera's view, over plain background: the main camera leaves
   // their layer out, the blob camera no longer sees them.
