@@ -147,7 +147,7 @@ int DesktopMain(const CommandLine& cmd) {
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
   // The exercise's about line opens the user guide shipped next to the assets.
-  if (std::string guide = ManualUrl(engine.files().root()); !guide.empty()) desktopServices->AllowFileUrl(guide);
+  if (std::string guide = ManualPath(engine.files().root()); !guide.empty()) desktopServices->AllowFile(guide);
   engine.analytics().SetFile(stateDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
   // Stored times (the mindful session's end) come from the wall clock itself: the engine's unscaled

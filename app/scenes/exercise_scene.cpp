@@ -19,7 +19,7 @@
 
 namespace lull {
 
-std::string ManualUrl(const std::string& assetsRoot) {
+std::string ManualPath(const std::string& assetsRoot) {
   namespace fs = std::filesystem;
   if (assetsRoot.empty()) return {};
   std::error_code ec;
@@ -28,9 +28,14 @@ std::string ManualUrl(const std::string& assetsRoot) {
   for (const fs::path& cand :
        {assets.parent_path() / "README.md", assets.parent_path().parent_path() / "doc" / "lull" / "README.md"}) {
     if (!fs::is_regular_file(cand, ec)) continue;
-    return FileUrl(cand.string());
+    return cand.string();
   }
   return {};
+}
+
+std::string ManualUrl(const std::string& assetsRoot) {
+  const std::string path = ManualPath(assetsRoot);
+  return path.empty() ? std::string() : FileUrl(path);
 }
 
 // The parts and their order: app/scenes/exercise/exercise_parts.h.

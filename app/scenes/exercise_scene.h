@@ -5,7 +5,7 @@
 //
 // Public surface: BuildExerciseScene(scene); ExerciseTuning (the tuning values the scene sets, in
 // the units the components read); ExercisePaths (object paths the tests and scenarios address);
-// ManualUrl(assetsRoot) (the file:// address of the installed user guide).
+// ManualUrl(assetsRoot) (the file:// address of the installed user guide), ManualPath(assetsRoot).
 #pragma once
 
 #include <array>
@@ -92,5 +92,7 @@ void BuildExerciseScene(Scene& scene);
 // when installed (assets in <prefix>/share/lull/assets), the source README.md in the build tree
 // (where the assets folder is the source one). Empty when neither exists.
 std::string ManualUrl(const std::string& assetsRoot);
+// The installed user guide's absolute path (empty when there is none); ManualUrl is its address.
+std::string ManualPath(const std::string& assetsRoot);
 
 }  // namespace lull

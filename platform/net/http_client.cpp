@@ -1,10 +1,9 @@
 #include "platform/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 
+#include "platform/net/curl_library.h"
 #include "platform/net/http_common.h"
 #include "platform/net/http_request_book.h"
 
@@ -12,22 +11,26 @@ namespace lull {
 namespace {
 
 struct EasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL* easy) const { CurlLibrary::Get()->easy_cleanup(easy); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { CurlLibrary::Get()->slist_free_all(list); }
 };
 struct MultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  void operator()(CURLM* multi) const { CurlLibrary::Get()->multi_cleanup(multi); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 
-// libcurl wants one global initialisation before the first handle; since 7.84 it is thread-safe,
-// and it is never undone because other parts of the process may hold handles of their own.
-bool CurlReady() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+// libcurl (loaded on first use) wants one global initialisation before the first handle; since
+// 7.84 it is thread-safe, and it is never undone because other parts of the process may hold
+// handles of their own. Null when the library is missing or does not initialise.
+const CurlLibrary* ReadyCurl() {
+  static const CurlLibrary* const ready = [] {
+    const CurlLibrary* c = CurlLibrary::Get();
+    return c && c->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? c : nullptr;
+  }();
   return ready;
 }
 
@@ -51,7 +54,7 @@ struct HttpClient::Impl {
   };
 
   explicit Impl(HttpClientSettings s) : settings(std::move(s)) {
-    if (CurlReady()) multi.reset(curl_multi_init());
+    if (curl) multi.reset(curl->multi_init());
   }
 
   ~Impl() {
@@ -60,7 +63,7 @@ struct HttpClient::Impl {
   }
 
   void DetachTransfer(Request& request) {
-    if (request.easy && multi) curl_multi_remove_handle(multi.get(), request.easy.get());
+    if (request.easy && multi) curl->multi_remove_handle(multi.get(), request.easy.get());
     request.easy.reset();
     request.headers.reset();
   }
@@ -69,7 +72,9 @@ struct HttpClient::Impl {
   bool SettleWithoutNetwork(Request& request) {
     if (book.SettleWithoutNetwork(request, settings.pictureLimits)) return true;
     if (!multi) {
-      request.Fail("HTTP client unavailable (libcurl could not be initialised)");
+      const std::string why = CurlLibrary::loadError();
+      request.Fail("HTTP client unavailable (" + (why.empty() ? std::string("libcurl could not be initialised") : why) +
+                   ")");
       return true;
     }
     return false;
@@ -105,7 +110,7 @@ struct HttpClient::Impl {
   }
 
   void StartTransfer(Request& request, bool post) {
-    EasyHandle easy(curl_easy_init());
+    EasyHandle easy(curl->easy_init());
     if (!easy) {
       request.Fail("could not create a transfer handle");
       return;
@@ -113,40 +118,40 @@ struct HttpClient::Impl {
     CURL* e = easy.get();
     const HttpClientSettings& s = settings;
     request.maxBodyBytes = s.maxBodyBytes;
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &request);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, request.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, s.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl->easy_setopt(e, CURLOPT_PRIVATE, &request);
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, request.errorBuffer);
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(e, CURLOPT_MAXREDIRS, s.maxRedirects);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!s.trustedCaPem.empty()) {
       curl_blob blob{const_cast<char*>(s.trustedCaPem.data()), s.trustedCaPem.size(), CURL_BLOB_COPY};
-      curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+      curl->easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
     }
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.totalTimeout.count()));
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
+    curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.totalTimeout.count()));
     // A declared length over the limit fails before any byte arrives, unless no byte is read.
-    if (!request.discardBody) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &request);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &request);
+    if (!request.discardBody) curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBodyBytes));
+    curl->easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, &request);
+    curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+    curl->easy_setopt(e, CURLOPT_HEADERDATA, &request);
     if (post) {
-      curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+      curl_slist* list = curl->slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
       // An empty Expect header keeps libcurl from waiting for "100 Continue" on larger bodies.
-      if (list != nullptr) list = curl_slist_append(list, "Expect:");
+      if (list != nullptr) list = curl->slist_append(list, "Expect:");
       request.headers.reset(list);
-      curl_easy_setopt(e, CURLOPT_HTTPHEADER, request.headers.get());
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.postBody.c_str());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()));
+      curl->easy_setopt(e, CURLOPT_HTTPHEADER, request.headers.get());
+      curl->easy_setopt(e, CURLOPT_POST, 1L);
+      curl->easy_setopt(e, CURLOPT_POSTFIELDS, request.postBody.c_str());
+      curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()));
     }
-    if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) {
+    if (curl->multi_add_handle(multi.get(), e) != CURLM_OK) {
       request.Fail("could not start the transfer");
       return;
     }
@@ -156,7 +161,7 @@ struct HttpClient::Impl {
   void FinishTransfer(Request& request, CURLcode code) {
     if (code == CURLE_WRITE_ERROR && request.stoppedAtBody) code = CURLE_OK;
     long status = 0;
-    curl_easy_getinfo(request.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(request.easy.get(), CURLINFO_RESPONSE_CODE, &status);
     DetachTransfer(request);
     request.finished = true;
     HttpResponse& r = request.response;
@@ -168,7 +173,7 @@ struct HttpClient::Impl {
       } else if (request.errorBuffer[0] != '\0') {
         r.error = request.errorBuffer;
       } else {
-        r.error = curl_easy_strerror(code);
+        r.error = curl->easy_strerror(code);
       }
       r.body.clear();
     } else if (status >= 400) {
@@ -194,12 +199,12 @@ struct HttpClient::Impl {
   void DriveTransfers() {
     if (!multi || activeTransfers() == 0) return;
     int running = 0;
-    curl_multi_perform(multi.get(), &running);
+    curl->multi_perform(multi.get(), &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+    while (CURLMsg* message = curl->multi_info_read(multi.get(), &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       Request* request = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+      curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
       // The message points into the handle; read the code before FinishTransfer frees it.
       const CURLcode code = message->data.result;
       if (request != nullptr) FinishTransfer(*request, code);
@@ -217,6 +222,7 @@ struct HttpClient::Impl {
   }
 
   HttpClientSettings settings;
+  const CurlLibrary* curl = ReadyCurl();  // null: every request fails with the reason
   MultiHandle multi;
   HttpRequestBook<Request> book;
 };
@@ -265,7 +271,7 @@ size_t HttpClient::PendingCount() const { return impl_ ? impl_->book.Pending() :
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds maxWait) {
   if (!impl_ || !impl_->multi || impl_->activeTransfers() == 0) return;
-  curl_multi_poll(impl_->multi.get(), nullptr, 0, static_cast<int>(maxWait.count()), nullptr);
+  impl_->curl->multi_poll(impl_->multi.get(), nullptr, 0, static_cast<int>(maxWait.count()), nullptr);
 }
 
 void HttpClient::SetCanned(std::string url, long status, std::vector<uint8_t> body) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/net/file_url.h"
 #include "platform/services/log.h"
 #include "platform/services/user_paths.h"
 
@@ -21,7 +22,8 @@ void DesktopDeviceServices::OpenURL(std::string_view url) {
   // Only web addresses and the program's own documents go to the desktop's opener: any other file:
   // or custom-scheme address from a scene or a downloaded text must not start local programs.
   bool allowedFile = false;
-  for (const std::string& f : allowedFiles_) allowedFile = allowedFile || url == f;
+  if (url.starts_with("file:"))
+    for (const std::string& f : allowedFiles_) allowedFile = allowedFile || url == FileUrl(f);
   if (!(url.starts_with("https://") || url.starts_with("http://") || allowedFile)) {
     if (log_) log_->Write("OpenURL refused (not http or https): " + std::string(url));
     return;

@@ -18,9 +18,10 @@ class DesktopDeviceServices : public DeviceServices {
  public:
   // The engine's log, once the engine exists (the services are made before it). Not owned.
   void SetLog(Log* log) { log_ = log; }
-  // A file: address the program itself ships (its user guide) and may open; any other file: or
-  // custom-scheme address is refused.
-  void AllowFileUrl(std::string url) { allowedFiles_.push_back(std::move(url)); }
+  // A file the program itself ships (its user guide, by absolute path) whose file: address it may
+  // open; any other file: or custom-scheme address is refused. The address is made only when a
+  // file: address is asked for (making it loads the URL library).
+  void AllowFile(std::string path) { allowedFiles_.push_back(std::move(path)); }
 
   void Vibrate() override;
   void Quit() override;

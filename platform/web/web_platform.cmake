@@ -11,7 +11,7 @@ set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 file(GLOB_RECURSE platform_srcs CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
 list(FILTER platform_srcs EXCLUDE REGEX "/platform/(sdl|web)/")
 list(FILTER platform_srcs EXCLUDE REGEX
-     "/platform/(services/asset_files|ui/font_library|ui/font_fallback|net/http_client|net/file_url)\\.cpp$")
+     "/platform/(services/asset_files|ui/font_library|ui/font_fallback|net/http_client|net/file_url|net/curl_library)\\.cpp$")
 file(GLOB web_engine_srcs CONFIGURE_DEPENDS ${platform_dir}/web/engine/*.cpp ${platform_dir}/web/compat/*.cpp)
 add_library(lull_platform STATIC ${platform_srcs} ${web_engine_srcs})
 target_include_directories(lull_platform PUBLIC ${PROJECT_SOURCE_DIR})

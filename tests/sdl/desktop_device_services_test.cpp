@@ -13,7 +13,7 @@ TEST(DesktopDeviceServicesTest, VibrateLogsAndAddressesOtherThanWebOnesAreRefuse
   log.echoToStderr = false;
   DesktopDeviceServices services;
   services.SetLog(&log);
-  services.AllowFileUrl("file:///usr/share/doc/lull/README.md");
+  services.AllowFile("/usr/share/doc/lull/README.md");
 
   services.Vibrate();
   EXPECT_EQ(services.vibrations, 1);

@@ -7,6 +7,7 @@
 #include "localization/localization_manager.h"
 #include "localization/ui_localizer.h"
 #include "newsletter/newsletter_controller.h"
+#include "platform/net/file_url.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -119,9 +120,15 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   r.email->onValueChanged.AddListener([news](const std::string&) { news->ValidateInput(); });
 
   auto& url = r.manualButton->object().AddComponent<OpenURL>();
-  url.url = ManualUrl(scene.engine().files().root());
-  r.manualButton->interactable = !url.url.empty();
-  r.manualButton->onClick.AddListener([&url] { url.OnOpenURL(); });
+  // The guide's address is made at the first tap: making it loads the URL library, which a run
+  // that never opens the guide does not need.
+  const std::string guide = ManualPath(scene.engine().files().root());
+  r.manualButton->interactable = !guide.empty();
+  url.url.clear();
+  r.manualButton->onClick.AddListener([&url, guide] {
+    if (url.url.empty()) url.url = FileUrl(guide);
+    url.OnOpenURL();
+  });
   auto& next = r.nextButton->object().AddComponent<NextScene>();
   r.nextButton->onClick.AddListener([&next] { next.OnNextScene(); });
 
