@@ -174,7 +174,10 @@ int DesktopMain(const CommandLine& cmd) {
     std::fprintf(stderr, "lull: %s\n", error.c_str());
     return 1;
   }
-  if (!runner->Attach(engine, error)) {
+  // Linked shader programs are kept beside the sound cache: a later launch loads them instead of
+  // compiling.
+  const std::filesystem::path cacheDir = UserClipCacheDir();
+  if (!runner->Attach(engine, error, cacheDir.empty() ? cacheDir : cacheDir / "programs")) {
     std::fprintf(stderr, "lull: renderer: %s\n", error.c_str());
     return 1;
   }

@@ -11,6 +11,7 @@
 // frames).
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,7 +45,8 @@ class DesktopRunner {
   // Fills the engine's device facts from the window and makes the renderer. Call before the scene
   // activates, so components see the real screen on their first activation. False (error set)
   // when the renderer cannot be made.
-  bool Attach(Engine& engine, std::string& error);
+  // `programCache`: where linked shader programs are kept between launches (empty: compiled each time).
+  bool Attach(Engine& engine, std::string& error, const std::filesystem::path& programCache = {});
 
   // One frame of `dt` seconds: events and input, engine.Frame, rendering into the back buffer
   // (not yet swapped). False once a quit was asked for.

@@ -13,9 +13,11 @@ namespace lull {
 
 GlRenderer::GlRenderer(Engine& engine) : cache_(engine.log(), stats_) {}
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine, std::string& error, int samples) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine, std::string& error, int samples,
+                                               const std::filesystem::path& programCache) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(engine));
   r->samples_ = samples > 1 ? samples : 0;
+  r->cache_.programBinaries().SetFolder(programCache);
   if (!r->scene_.Create(error) || !r->ui_.Create(error, r->cache_)) return nullptr;
   r->emptyVao_ = MakeGlVertexArray();
   r->cameras_.reserve(16);

@@ -6,6 +6,7 @@
 // Public surface: GlRenderer (Create, Render, stats, cache).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ class GlRenderer {
   // that draws on the screen draws a mesh or a line, the screen's cameras draw into a multisampled
   // target of `samples` per pixel (smooth 3D edges), resolved into the window before the UI; in
   // other frames, and with 0 or 1, they draw straight into the window.
-  static std::unique_ptr<GlRenderer> Create(Engine& engine, std::string& error, int samples = 4);
+  // `programCache`: the folder where linked programs are kept between launches (empty: none).
+  static std::unique_ptr<GlRenderer> Create(Engine& engine, std::string& error, int samples = 4,
+                                            const std::filesystem::path& programCache = {});
 
   // Draws the engine's current state into the default framebuffer of screenW × screenH pixels.
   void Render(Engine& engine, int screenW, int screenH);

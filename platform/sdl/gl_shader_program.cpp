@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_shader_program.h"
 
 #include "platform/sdl/glsl_dialect.h"
+#include "platform/sdl/program_binary_cache.h"
 
 namespace lull {
 
@@ -24,10 +25,8 @@ std::string ProgramLog(GLuint program) {
   return log;
 }
 
-GlShader Compile(GLenum stage, std::string_view source, std::string& error) {
+GlShader Compile(GLenum stage, const std::string& full, std::string& error) {
   GlShader s(glCreateShader(stage));
-  // Built once per program, at load time: the backend's version and precision lines go first.
-  const std::string full = GlslSource(source, kGlApi);
   const char* text = full.data();
   GLint len = static_cast<GLint>(full.size());
   glShaderSource(s.get(), 1, &text, &len);
@@ -41,33 +40,50 @@ GlShader Compile(GLenum stage, std::string_view source, std::string& error) {
   return s;
 }
 
+// What linking adds to the sources: a stored binary made with other bindings must not be used.
+constexpr std::string_view kLinkBindings = "a_position=0 a_uv=1 a_color=2 a_normal=3 fragColor=0";
+
 }  // namespace
 
 std::optional<GlShaderProgram> GlShaderProgram::Build(std::string_view label, std::string_view vertexSource,
-                                                      std::string_view fragmentSource, std::string& error) {
+                                                      std::string_view fragmentSource, std::string& error,
+                                                      const ProgramBinaryCache* binaries) {
+  // Built once per program, at load time: the backend's version and precision lines go first.
+  const std::string vertexFull = GlslSource(vertexSource, kGlApi), fragmentFull = GlslSource(fragmentSource, kGlApi);
+  const bool cached = binaries && binaries->enabled();
+  const uint64_t key = cached ? binaries->KeyOf(label, vertexFull, fragmentFull + std::string(kLinkBindings)) : 0;
+  GlShaderProgram p;
+  if (cached) {
+    p.program_.Reset(glCreateProgram());
+    if (binaries->Load(p.program_.get(), label, key)) {
+      p.ListUniforms();
+      return p;
+    }
+  }
   std::string stageError;
-  GlShader vs = Compile(GL_VERTEX_SHADER, vertexSource, stageError);
+  GlShader vs = Compile(GL_VERTEX_SHADER, vertexFull, stageError);
   if (!vs) {
     error = std::string(label) + ": vertex: " + stageError;
     return std::nullopt;
   }
-  GlShader fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, stageError);
+  GlShader fs = Compile(GL_FRAGMENT_SHADER, fragmentFull, stageError);
   if (!fs) {
     error = std::string(label) + ": fragment: " + stageError;
     return std::nullopt;
   }
-  GlShaderProgram p;
+  // A fresh object: a refused binary may have left the first one in a state of its own.
   p.program_.Reset(glCreateProgram());
   GLuint id = p.program_.get();
   glAttachShader(id, vs.get());
   glAttachShader(id, fs.get());
-  // Explicit layout qualifiers in the source win over these bindings.
+  // Explicit layout qualifiers in the source win over these bindings (kLinkBindings above).
   glBindAttribLocation(id, kAttribPosition, "a_position");
   glBindAttribLocation(id, kAttribUv, "a_uv");
   glBindAttribLocation(id, kAttribColor, "a_color");
   glBindAttribLocation(id, kAttribNormal, "a_normal");
 #if !defined(LULL_GL_ES)
   glBindFragDataLocation(id, 0, "fragColor");  // ES binds a single output to 0 by itself
+  if (cached) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
 #endif
   glLinkProgram(id);
   glDetachShader(id, vs.get());
@@ -78,7 +94,13 @@ std::optional<GlShaderProgram> GlShaderProgram::Build(std::string_view label, st
     error = std::string(label) + ": link: " + ProgramLog(id);
     return std::nullopt;
   }
+  if (cached) binaries->Store(id, label, key);
+  p.ListUniforms();
+  return p;
+}
 
+void GlShaderProgram::ListUniforms() {
+  const GLuint id = program_.get();
   GLint count = 0, maxLen = 0;
   glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
   glGetProgramiv(id, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLen);
@@ -94,9 +116,8 @@ std::optional<GlShaderProgram> GlShaderProgram::Build(std::string_view label, st
     u.location = glGetUniformLocation(id, name.c_str());
     u.type = type;
     u.size = size;
-    if (u.location >= 0) p.uniforms_.push_back(std::move(u));
+    if (u.location >= 0) uniforms_.push_back(std::move(u));
   }
-  return p;
 }
 
 const GlUniformInfo* GlShaderProgram::FindUniform(std::string_view name) const {

@@ -19,6 +19,8 @@
 
 namespace lull {
 
+class ProgramBinaryCache;
+
 inline constexpr GLuint kAttribPosition = 0;  // vec3
 inline constexpr GLuint kAttribUv = 1;        // vec2
 inline constexpr GLuint kAttribColor = 2;     // vec4
@@ -35,8 +37,10 @@ class GlShaderProgram {
  public:
   // Compiles and links; on failure returns nullopt and `error` holds the driver's log, prefixed
   // with the stage ("vertex: ", "fragment: ", "link: "). `label` names the program in that log.
+  // With `binaries`, a program stored there is loaded instead, and a compiled one is stored.
   static std::optional<GlShaderProgram> Build(std::string_view label, std::string_view vertexSource,
-                                              std::string_view fragmentSource, std::string& error);
+                                              std::string_view fragmentSource, std::string& error,
+                                              const ProgramBinaryCache* binaries = nullptr);
 
   GLuint id() const { return program_.get(); }
   // -1 when the program has no active uniform of that name (the compiler drops unused ones).
@@ -48,6 +52,7 @@ class GlShaderProgram {
   void Abandon() { program_.Release(); }
 
  private:
+  void ListUniforms();
   GlProgram program_;
   std::vector<GlUniformInfo> uniforms_;
 };

@@ -136,7 +136,7 @@ const GlShaderProgram* GpuCache::Program(Shader& s) {
     auto fresh = std::make_unique<ProgramEntry>();
     fresh->alive = alive_;
     std::string error;
-    fresh->program = GlShaderProgram::Build(s.name(), s.vertexSource(), s.fragmentSource(), error);
+    fresh->program = GlShaderProgram::Build(s.name(), s.vertexSource(), s.fragmentSource(), error, &programBinaries_);
     if (!fresh->program) log_.Write("Shader does not build: " + error);
     e = fresh.get();
     s.gpu.Set(std::move(fresh));

@@ -18,6 +18,7 @@
 #include "platform/sdl/gl_handle.h"
 #include "platform/sdl/gl_render_target.h"
 #include "platform/sdl/gl_shader_program.h"
+#include "platform/sdl/program_binary_cache.h"
 
 namespace lull {
 
@@ -46,6 +47,8 @@ class GpuCache {
   // The framebuffer of a render texture, created (RenderTexture::Create) when it is not yet and
   // remade when its version or size changed; null when the driver refuses it (logged once).
   GlRenderTarget* Target(RenderTexture& rt);
+  // Where linked programs are kept between launches (off until its folder is set).
+  ProgramBinaryCache& programBinaries() { return programBinaries_; }
   // The linked program of a shader; null when it does not compile or link (logged once).
   const GlShaderProgram* Program(Shader& s);
   // What to bind for a reference: the texture, the render texture's colour, else `fallback`.
@@ -70,6 +73,7 @@ class GpuCache {
   // Shared with every entry this cache made: false once the cache (and its context) is gone.
   std::shared_ptr<bool> alive_;
   GlTexture white_, clear_;
+  ProgramBinaryCache programBinaries_;
 };
 
 }  // namespace lull

@@ -49,7 +49,7 @@ bool ScenePass::Create(std::string&) {
 const GlShaderProgram* ScenePass::Get(BuiltinProgram& p, GpuCache& cache) {
   if (p.program || p.failed) return p.program ? &*p.program : nullptr;
   std::string error;
-  p.program = GlShaderProgram::Build(p.label, p.vertex(), p.fragment(), error);
+  p.program = GlShaderProgram::Build(p.label, p.vertex(), p.fragment(), error, &cache.programBinaries());
   if (!p.program) {
     p.failed = true;
     cache.log().Write("Shader does not build: " + error);

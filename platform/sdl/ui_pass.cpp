@@ -80,7 +80,8 @@ void UiVertex::Describe() {
 }
 
 bool UiPass::Create(std::string& error, GpuCache& cache) {
-  program_ = GlShaderProgram::Build("ui", BuiltinShaders::UiVertex(), BuiltinShaders::UiFragment(), error);
+  program_ = GlShaderProgram::Build("ui", BuiltinShaders::UiVertex(), BuiltinShaders::UiFragment(), error,
+                                    &cache.programBinaries());
   if (!program_) return false;
   mvpLoc_ = program_->Uniform("u_mvp");
   texLoc_ = program_->Uniform("u_texture");

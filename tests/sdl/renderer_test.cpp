@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,19 +70,23 @@ class RendererTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       GTEST_SKIP() << "no display to open a window on (run the tests under xvfb-run)";
+    ASSERT_NO_FATAL_FAILURE(Start());
+  }
+  // A new engine on the backend test scene, with a new window and renderer.
+  void Start(const std::filesystem::path& programCache = {}) {
     EngineServices services;
     const char* assets = std::getenv("LULL_ASSETS_DIR");
     services.assetsRoot = assets ? assets : "assets";
     engine = std::make_unique<Engine>(std::move(services));
     engine->log().echoToStderr = false;
-    ASSERT_NO_FATAL_FAILURE(OpenRunner());
+    ASSERT_NO_FATAL_FAILURE(OpenRunner(programCache));
     engine->SetSceneList(ProgramScenes());
     int index = engine->SceneIndex("backend_test");
     ASSERT_GE(index, 0);
     engine->LoadSceneNow(index);
   }
   // A hidden window of kWidth × kHeight with its renderer, attached to the engine.
-  void OpenRunner() {
+  void OpenRunner(const std::filesystem::path& programCache = {}) {
     WindowOptions w;
     w.width = kWidth;
     w.height = kHeight;
@@ -90,7 +97,7 @@ class RendererTest : public ::testing::Test {
     {
       DriverScope driver;
       runner = DesktopRunner::Open(w, error);
-      attached = runner && runner->Attach(*engine, error);
+      attached = runner && runner->Attach(*engine, error, programCache);
     }
     ASSERT_TRUE(attached) << error;
   }
@@ -310,6 +317,64 @@ TEST_F(RendererTest, TextsThatOutgrowTheAtlasGrowItAndAllShow) {
   }
   Frames(1);
   EXPECT_EQ(stats().textureUploads, 0) << "steady again";
+}
+
+// Linked programs kept between launches: the first launch compiles and stores them, the next loads
+// them (and leaves the files as they are), a damaged file is compiled afresh and replaced, and every
+// launch draws the very same frame.
+TEST_F(RendererTest, ProgramsKeptBetweenLaunchesDrawTheSameFrame) {
+  namespace fs = std::filesystem;
+  struct Folder {
+    fs::path path = fs::temp_directory_path() / ("lull-programs-" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } folder;
+  fs::remove_all(folder.path);
+  auto launch = [&](const fs::path& cache) {
+    TearDown();
+    Start(cache);
+    Frames(30);
+    Capture();
+    return shot.rgba();
+  };
+  auto stored = [&] {
+    std::vector<std::pair<fs::path, fs::file_time_type>> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder.path, ec)) files.emplace_back(e.path(), e.last_write_time());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const std::vector<uint8_t> compiled = launch({});
+  ASSERT_EQ(launch(folder.path), compiled) << "compiled and stored";
+  const auto first = stored();
+  ASSERT_GE(first.size(), 3u) << "the UI's, the particles' and the blob material's programs";
+  ASSERT_EQ(launch(folder.path), compiled) << "loaded";
+  EXPECT_EQ(stored(), first) << "a loaded program is not stored again";
+
+  // Damage every file a different way: a flipped byte, a cut, a foreign header.
+  int k = 0;
+  for (const auto& [path, time] : first) {
+    std::string bytes;
+    {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 64u);
+    if (k % 3 == 0) bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5A);
+    if (k % 3 == 1) bytes.resize(bytes.size() - 7);
+    if (k % 3 == 2) bytes[0] = 'X';
+    ++k;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  ASSERT_EQ(launch(folder.path), compiled) << "damaged files compiled afresh";
+  const auto replaced = stored();
+  ASSERT_EQ(replaced.size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(fs::file_size(replaced[i].first), fs::file_size(first[i].first)) << replaced[i].first;
+  ASSERT_EQ(launch(folder.path), compiled) << "the replaced files load";
+  EXPECT_EQ(stored(), replaced);
 }
 
 TEST_F(RendererTest, CamerasDrawOnlyTheLayersInTheirCullingMask) {
