@@ -36,8 +36,8 @@ void DesktopRunner::UpdateDevice(Engine& engine) {
   pump_.SetSurface(ww, wh, d.screenWidth, d.screenHeight);
 }
 
-bool DesktopRunner::Attach(Engine& engine, std::string& error) {
-  renderer_ = GlRenderer::Create(engine, error);
+bool DesktopRunner::Attach(Engine& engine, std::string& error, const std::filesystem::path& programCache) {
+  renderer_ = GlRenderer::Create(engine, error, 4, programCache);
   if (!renderer_) return false;
   Device& d = engine.device();
   d.platform = RuntimePlatform::Linux;
