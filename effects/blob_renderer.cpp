@@ -77,7 +77,8 @@ void BlobRenderer::CreateResources() {
 
   if (!texture_ || texture_->width() != w || texture_->height() != h) {
     DestroyTexture();
-    texture_ = std::make_unique<RenderTexture>(w, h, 24, RenderTextureFormat::DefaultHDR);
+    // One channel: the blob shader reads only the density.
+    texture_ = std::make_unique<RenderTexture>(w, h, 24, RenderTextureFormat::RHalf);
     texture_->Create();
   }
   if (camera_) {

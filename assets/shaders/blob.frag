@@ -1,9 +1,9 @@
 #version 330 core
 // Soft blobs from the particle density the blob camera accumulated into its render texture.
 //
-// _MainTex   RGBA16F render texture, cleared to transparent black; every particle is splatted
-//            additively, adding (1 - r^2)^2 x alpha to the alpha channel (r: distance from the
-//            particle centre in radii). The alpha channel is the density b: one lone opaque
+// _MainTex   R16F render texture (one channel), cleared to 0; every particle is splatted
+//            additively, adding (1 - r^2)^2 x alpha to the red channel (r: distance from the
+//            particle centre in radii). The red channel is the density b: one lone opaque
 //            particle peaks at 1, overlapping particles add up.
 // _Threshold (-blobThreshold x s, -edgeThreshold x s, 0, 0) and _Scale = s, so that
 //            b x _Scale + _Threshold.x = s (b - blobThreshold): a ramp that rises from 0 to 1 over a
@@ -84,7 +84,7 @@ void main() {
     fragColor = vec4(0.0);
     return;
   }
-  float b = max(SampleSmooth(_MainTex, v_uv).a, 0.0);
+  float b = max(SampleSmooth(_MainTex, v_uv).r, 0.0);
   float tBody = b * _Scale + _Threshold.x;
   float body = Ramp(tBody);
   // Across the rim, 0 at the edge threshold to 1 at the body threshold (in density units, so the

@@ -13,8 +13,11 @@
 namespace lull {
 
 // DefaultHDR: the platform's high-dynamic-range colour format (16-bit float per channel on the
-// desktop), the default for a camera target; ARGB32: 8 bits per channel.
-enum class RenderTextureFormat { ARGB32, DefaultHDR };
+// desktop), the default for a camera target; ARGB32: 8 bits per channel; RHalf: one 16-bit float
+// channel, red (read back as (r, 0, 0, 1)), a quarter of DefaultHDR's memory and of the work of
+// every pixel drawn into it: for one figure per pixel, such as a density. Particles drawn into it
+// without a material add their coverage (their alpha) to red, as they add it to alpha elsewhere.
+enum class RenderTextureFormat { ARGB32, DefaultHDR, RHalf };
 
 class RenderTexture {
  public:

@@ -116,8 +116,24 @@ out vec4 fragColor;
 void main() {
   vec2 q = v_uv * 2.0 - 1.0;
   float r2 = dot(q, q);
-  float s = max(1.0 - r2, 0.0);
+  // The quad's corners, outside the splat, add nothing: left alone rather than blended with zero.
+  if (r2 >= 1.0) discard;
+  float s = 1.0 - r2;
   fragColor = vec4(v_color.rgb, v_color.a * s * s);
+}
+)";
+}
+
+const char* BuiltinShaders::ParticleDensityFragment() {
+  return R"(in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+  vec2 q = v_uv * 2.0 - 1.0;
+  float r2 = dot(q, q);
+  if (r2 >= 1.0) discard;
+  float s = 1.0 - r2;
+  fragColor = vec4(1.0, 1.0, 1.0, v_color.a * s * s);
 }
 )";
 }

@@ -7,7 +7,7 @@
 // 0 position (screen pixels), 1 uv, 2 colour, 4 local (canvas units from the rect centre),
 // 5 shape (half width, half height, corner radius, thickness; canvas units), 6 kind (UiShapeKind).
 //
-// Public surface: BuiltinShaders (UiVertex, UiFragment, ParticleVertex, ParticleFragment,
+// Public surface: BuiltinShaders (UiVertex, UiFragment, ParticleVertex, ParticleFragment, ParticleDensityFragment,
 // MeshVertex, MeshFragment, LineVertex, LineFragment), UiShapeKind.
 #pragma once
 
@@ -30,6 +30,9 @@ struct BuiltinShaders {
   static const char* UiFragment();
   static const char* ParticleVertex();
   static const char* ParticleFragment();
+  // The same splat into a single-channel target: white, so additive blending adds its coverage
+  // (alpha) to red.
+  static const char* ParticleDensityFragment();
   static const char* MeshVertex();
   static const char* MeshFragment();
   static const char* LineVertex();

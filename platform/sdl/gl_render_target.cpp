@@ -5,7 +5,7 @@
 
 namespace lull {
 
-bool GlRenderTarget::Create(int width, int height, bool hdr, int depthBits, std::string& error) {
+bool GlRenderTarget::Create(int width, int height, RenderTextureFormat format, int depthBits, std::string& error) {
   fbo_.Reset();
   color_.Reset();
   depth_.Reset();
@@ -15,8 +15,17 @@ bool GlRenderTarget::Create(int width, int height, bool hdr, int depthBits, std:
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   GlTexture color = MakeGlTexture();
   glBindTexture(GL_TEXTURE_2D, color.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, width, height, 0, GL_RGBA,
-               hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  switch (format) {
+    case RenderTextureFormat::DefaultHDR:
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+      break;
+    case RenderTextureFormat::RHalf:
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, width, height, 0, GL_RED, GL_HALF_FLOAT, nullptr);
+      break;
+    case RenderTextureFormat::ARGB32:
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      break;
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -46,6 +55,7 @@ bool GlRenderTarget::Create(int width, int height, bool hdr, int depthBits, std:
   depth_ = std::move(depth);
   width_ = width;
   height_ = height;
+  singleChannel_ = format == RenderTextureFormat::RHalf;
   content_ = {0, 0, width, height};
   return true;
 }

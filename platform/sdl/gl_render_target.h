@@ -1,7 +1,7 @@
-// An offscreen framebuffer: one colour texture (RGBA16F for high-dynamic-range targets, RGBA8
-// otherwise) and an optional depth renderbuffer, sized in pixels. The colour texture is sampled
-// linearly with clamped edges, so a material can read it as "_MainTex". Or a multisampled one that
-// the screen's cameras draw into for smooth 3D edges, resolved into the window afterwards.
+// An offscreen framebuffer: one colour texture (RGBA16F for high-dynamic-range targets, R16F for
+// single-channel ones, RGBA8 otherwise) and an optional depth renderbuffer, sized in pixels. The colour texture is
+// sampled linearly with clamped edges, so a material can read it as "_MainTex". Or a multisampled one that the screen's
+// cameras draw into for smooth 3D edges, resolved into the window afterwards.
 //
 // A target also remembers which part of it the last frame drew into over a transparent clear
 // (content), so what shows it can leave the rest alone.
@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "platform/render/render_texture.h"
 #include "platform/sdl/gl_handle.h"
 
 namespace lull {
@@ -27,7 +28,7 @@ class GlRenderTarget {
  public:
   // (Re)makes the framebuffer; false, with `error` set and the target empty, when the driver
   // reports it incomplete. depthBits: 0, 16 or 24.
-  bool Create(int width, int height, bool hdr, int depthBits, std::string& error);
+  bool Create(int width, int height, RenderTextureFormat format, int depthBits, std::string& error);
   // A multisampled target of RGBA8 colour and 24-bit depth renderbuffers (drawn into, then resolved
   // with ResolveTo; it cannot be sampled). samples is clamped to what the driver offers.
   bool CreateMultisampled(int width, int height, int samples, std::string& error);
@@ -36,6 +37,8 @@ class GlRenderTarget {
 
   GLuint framebuffer() const { return fbo_.get(); }
   GLuint colorTexture() const { return color_.get(); }
+  // Only red: what is drawn into it keeps one channel (see RenderTextureFormat::RHalf).
+  bool singleChannel() const { return singleChannel_; }
   int width() const { return width_; }
   int height() const { return height_; }
   explicit operator bool() const { return static_cast<bool>(fbo_); }
@@ -61,6 +64,7 @@ class GlRenderTarget {
   GlRenderbuffer depth_;
   GlRenderbuffer colorSamples_;
   int width_ = 0, height_ = 0;
+  bool singleChannel_ = false;
   TexelBox content_;
 };
 

@@ -113,7 +113,11 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
       glClear(clear);
     }
     DrawnArea drawn;
-    scene_.Render(engine, *cam, target != nullptr, cache_, target && transparentClear ? &drawn : nullptr);
+    ScenePass::Into into;
+    into.texture = target != nullptr;
+    into.singleChannel = target && target->singleChannel();
+    into.depthCleared = (clear & GL_DEPTH_BUFFER_BIT) != 0;
+    scene_.Render(engine, *cam, into, cache_, target && transparentClear ? &drawn : nullptr);
     if (target)
       target->SetContent(transparentClear ? BoxOf(drawn, target->width(), target->height())
                                           : TexelBox{0, 0, target->width(), target->height()});

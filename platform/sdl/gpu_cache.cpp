@@ -121,8 +121,7 @@ GlRenderTarget* GpuCache::Target(RenderTexture& rt) {
     e->width = rt.width();
     e->height = rt.height();
     std::string error;
-    bool ok = e->target.Create(rt.width(), rt.height(), rt.format() == RenderTextureFormat::DefaultHDR, rt.depthBits(),
-                               error);
+    bool ok = e->target.Create(rt.width(), rt.height(), rt.format(), rt.depthBits(), error);
     if (!ok && !e->failed) log_.Write("Render texture: " + error);
     e->failed = !ok;
     ++stats_.renderTargetsCreated;

@@ -73,7 +73,7 @@ bool ScenePass::DrawsEdges(Engine& engine, const Camera& camera) {
   return false;
 }
 
-void ScenePass::Render(Engine& engine, Camera& camera, bool intoTexture, GpuCache& cache, DrawnArea* drawn) {
+void ScenePass::Render(Engine& engine, Camera& camera, const Into& into, GpuCache& cache, DrawnArea* drawn) {
   View v;
   v.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
   const Transform& t = camera.transform();
@@ -88,12 +88,16 @@ void ScenePass::Render(Engine& engine, Camera& camera, bool intoTexture, GpuCach
   glDepthFunc(GL_LEQUAL);
   // The scene is left-handed and mirrored rects exist in the UI: no face culling anywhere.
   glDisable(GL_CULL_FACE);
-  if (drawn && DrawsEdges(engine, camera)) drawn->unbounded = true;
+  const bool edges = DrawsEdges(engine, camera);
+  if (drawn && edges) drawn->unbounded = true;
   DrawMeshes(engine, camera, v, cache);
   glDepthMask(GL_FALSE);
   stream_.Clear();
   DrawLines(engine, camera, v, cache);
-  DrawParticles(engine, camera, v, intoTexture, cache, drawn);
+  // A depth buffer cleared this frame and written by no mesh holds only its clear value, which every
+  // particle in the view passes: the test would be work per pixel that changes nothing.
+  if (into.depthCleared && !edges) glDisable(GL_DEPTH_TEST);
+  DrawParticles(engine, camera, v, into, cache, drawn);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -200,7 +204,7 @@ void ScenePass::DrawLines(Engine& engine, Camera& camera, const View& v, GpuCach
     if (l->isActiveAndEnabled() && camera.Draws(l->object())) ++stats.lines;
 }
 
-void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, bool intoTexture, GpuCache& cache,
+void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, const Into& into, GpuCache& cache,
                               DrawnArea* drawn) {
   ParticleSimulation* sim = engine.FindSystem<ParticleSimulation>();
   if (!sim) return;
@@ -249,13 +253,14 @@ void ScenePass::DrawParticles(Engine& engine, Camera& camera, const View& v, boo
   GpuCache::BuiltinUniforms b{&v.viewProj, nullptr, engine.time().time()};
   for (int i = 0; i < runCount; ++i) {
     const Material* m = runs[i].material;
-    const GlShaderProgram* prog = ProgramFor(m, particleProgram_, cache);
+    // Into a single-channel target the splat's coverage goes to red (the only channel it keeps).
+    const GlShaderProgram* prog = ProgramFor(m, into.singleChannel ? particleDensityProgram_ : particleProgram_, cache);
     if (!prog) continue;
     prog->Use();
     if (m) cache.BindMaterial(*prog, *m, b);
     else
       GpuCache::BindBuiltins(*prog, b);
-    SetBlend(m ? m->blendMode : (intoTexture ? BlendMode::Additive : BlendMode::Alpha));
+    SetBlend(m ? m->blendMode : (into.texture ? BlendMode::Additive : BlendMode::Alpha));
     stream_.Draw(runs[i].first, runs[i].count);
     ++stats.drawCalls;
   }

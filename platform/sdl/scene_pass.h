@@ -43,10 +43,16 @@ class ScenePass {
  public:
   // Makes the buffers (the default programs are compiled on first use); true.
   bool Create(std::string& error);
+  // What the pass draws into.
+  struct Into {
+    bool texture = false;        // a render texture (else the screen)
+    bool singleChannel = false;  // the texture keeps only red (RenderTextureFormat::RHalf)
+    bool depthCleared = false;   // the camera cleared its depth this frame (nothing has written it)
+  };
   // The camera's view: meshes, lines, particles. Blending and depth state are left disabled.
   // With `drawn`, also records where it drew (a particle quad reaching behind the eye counts as
   // unbounded).
-  void Render(Engine& engine, Camera& camera, bool intoTexture, GpuCache& cache, DrawnArea* drawn = nullptr);
+  void Render(Engine& engine, Camera& camera, const Into& into, GpuCache& cache, DrawnArea* drawn = nullptr);
   // Whether the camera sees an active mesh or a line of two points or more: geometry with hard
   // edges. Soft round particles look the same with and without multisampling.
   static bool DrawsEdges(Engine& engine, const Camera& camera);
@@ -59,7 +65,7 @@ class ScenePass {
   };
   void DrawMeshes(Engine& engine, Camera& camera, const View& v, GpuCache& cache);
   void DrawLines(Engine& engine, Camera& camera, const View& v, GpuCache& cache);
-  void DrawParticles(Engine& engine, Camera& camera, const View& v, bool intoTexture, GpuCache& cache,
+  void DrawParticles(Engine& engine, Camera& camera, const View& v, const Into& into, GpuCache& cache,
                      DrawnArea* drawn);
   // A built-in program, compiled the first time something draws with it: a scene that never draws
   // a mesh or a plain line never pays the driver's compiler (time and memory) for them.
@@ -78,6 +84,8 @@ class ScenePass {
   BuiltinProgram lineProgram_{"default line", &BuiltinShaders::LineVertex, &BuiltinShaders::LineFragment, {}};
   BuiltinProgram particleProgram_{
       "default particle", &BuiltinShaders::ParticleVertex, &BuiltinShaders::ParticleFragment, {}};
+  BuiltinProgram particleDensityProgram_{
+      "particle density", &BuiltinShaders::ParticleVertex, &BuiltinShaders::ParticleDensityFragment, {}};
   PrimitiveMeshes meshes_;
   QuadStream<WorldVertex> stream_;
   std::vector<ParticleDrawItem> particles_;

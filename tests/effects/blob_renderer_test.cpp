@@ -267,7 +267,7 @@ struct SizeCase {
   int w, h;
 };
 
-TEST(BlobRendererTest, RenderTextureIsTheReducedScreenWithDepthAndHdr) {
+TEST(BlobRendererTest, RenderTextureIsTheReducedScreenWithDepthAndOneHalfFloatChannel) {
   const SizeCase cases[] = {
       {1080, 1920, Downsample::Quarter, 270, 480},
       {1080, 1920, Downsample::Half, 540, 960},
@@ -286,7 +286,7 @@ TEST(BlobRendererTest, RenderTextureIsTheReducedScreenWithDepthAndHdr) {
     EXPECT_EQ(t->width(), c.w) << c.screenW << " x " << c.screenH;
     EXPECT_EQ(t->height(), c.h) << c.screenW << " x " << c.screenH;
     EXPECT_EQ(t->depthBits(), 24);
-    EXPECT_EQ(t->format(), RenderTextureFormat::DefaultHDR);
+    EXPECT_EQ(t->format(), RenderTextureFormat::RHalf);
     EXPECT_EQ(rig.camera->targetTexture, t);
     EXPECT_FLOAT_EQ(rig.camera->aspect(), static_cast<float>(c.w) / static_cast<float>(c.h));
   }

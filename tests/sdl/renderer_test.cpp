@@ -556,9 +556,11 @@ TEST_F(RendererTest, ARenderTextureClearedOnlyWhereItsLastFrameDrewHoldsWhatAFul
   GlRenderTarget* target = runner->renderer().cache().Target(*blobCamera->targetTexture);
   ASSERT_NE(target, nullptr);
   auto texels = [&] {
-    std::vector<float> out(static_cast<size_t>(target->width()) * target->height() * 4);
+    // The blob's texture keeps one channel: its red is the density.
+    EXPECT_TRUE(target->singleChannel());
+    std::vector<float> out(static_cast<size_t>(target->width()) * target->height());
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
-    glReadPixels(0, 0, target->width(), target->height(), GL_RGBA, GL_FLOAT, out.data());
+    glReadPixels(0, 0, target->width(), target->height(), GL_RED, GL_FLOAT, out.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return out;
   };
