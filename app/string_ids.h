@@ -140,6 +140,7 @@ inline constexpr const char* kTuningToggle = "id_tuning_toggle";
 inline constexpr const char* kDiaryTitle = "id_diary_title";
 inline constexpr const char* kDiaryEmpty = "id_diary_empty";
 inline constexpr const char* kDiaryFortnight = "id_diary_fortnight";
+inline constexpr const char* kDiaryFortnightOne = "id_diary_fortnight_one";  // the same for exactly 1 minute
 inline constexpr const char* kDiaryRecent = "id_diary_recent";
 inline constexpr const char* kDiaryExport = "id_diary_export";
 inline constexpr const char* kDiaryExported = "id_diary_exported";
@@ -174,6 +175,7 @@ inline constexpr std::array kSystemIds{
     kTutorial05,
     // looked up by the diary view
     kDiaryFortnight,
+    kDiaryFortnightOne,
     kDiaryExported,
     kDiaryExportFailed,
     kDiaryDate,

@@ -134,8 +134,10 @@ void DiaryView::Rebuild() {
     part_.clear();
     // Whole minutes, but never "0" beside a bar: a fortnight with practice in it shows at least 1.
     const long minutes = std::lround(fortnight / 60);
-    AppendInt(part_, static_cast<int>(fortnight > 0 ? std::max(1L, minutes) : 0L), 1);
-    Fill(Localized(engine(), "id_diary_fortnight"), part_, scratch_);
+    const int shown = static_cast<int>(fortnight > 0 ? std::max(1L, minutes) : 0L);
+    AppendInt(part_, shown, 1);
+    // One minute takes the singular line ("1 minute in the last two weeks").
+    Fill(Localized(engine(), shown == 1 ? "id_diary_fortnight_one" : "id_diary_fortnight"), part_, scratch_);
     fortnightText->SetText(scratch_);
   }
 

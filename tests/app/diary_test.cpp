@@ -83,7 +83,7 @@ TEST(Diary, SessionsOnSeveralDaysMakeRowsBarsAndTheList) {
   one["steps"] = json::array({{{"wait", 1}}});
   const json r1 = Simulate(one);
   const std::string short1 = r1["final"][std::string(kDiaryView) + "/Diary Filled/Fortnight"]["Text"]["text"];
-  EXPECT_EQ(short1.rfind("1 ", 0), 0u) << short1 << " for a session of " << rows[0]["seconds"];
+  EXPECT_EQ(short1, "1 minute in the last two weeks") << "for a session of " << rows[0]["seconds"];
 }
 
 TEST(Diary, AnEmptyDiaryShowsTheKindLineAndClearingAllDataEmptiesIt) {

@@ -318,7 +318,8 @@ TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
   // fortnight's minutes and by where the export went. A template without one would never say it,
   // and a "#" anywhere else would show as a literal.
   const char* name = GetParam().name;
-  const std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryFortnight, ids::kDiaryExported};
+  const std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryFortnight, ids::kDiaryFortnightOne,
+                                             ids::kDiaryExported};
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
     EXPECT_EQ(hashes, templates.count(e.id) ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
