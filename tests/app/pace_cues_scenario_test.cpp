@@ -31,10 +31,10 @@ namespace lull {
 namespace {
 
 using nlohmann::json;
+using testing::ScratchDir;
 using testing_app::RunProgram;
 using testing_app::Scenario;
 using testing_app::Simulate;
-using testing::ScratchDir;
 
 constexpr int kRate = 48000;
 

@@ -116,9 +116,7 @@ TEST(MaterialTest, WithoutAShaderOnlySetParametersExist) {
 
 class ShaderLibraryTest : public ::testing::Test {
  protected:
-  ShaderLibraryTest() : engine(MakeServices(root)) {
-    engine.log().echoToStderr = false;
-  }
+  ShaderLibraryTest() : engine(MakeServices(root)) { engine.log().echoToStderr = false; }
   static EngineServices MakeServices(const std::filesystem::path& root) {
     std::filesystem::create_directories(root / "shaders");
     std::ofstream(root / "shaders" / "blob.vert") << kVert;

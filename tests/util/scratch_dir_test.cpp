@@ -93,7 +93,8 @@ TEST(ScratchDir, EverythingInsideGoesWithItFoldersMadeReadOnlyIncluded) {
     kept = dir.path();
     EXPECT_EQ(dir.file("settings.db"), dir.path() / "settings.db");
     EXPECT_FALSE(fs::exists(dir.file("settings.db"))) << "naming a file makes nothing";
-    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm", "settings.db.damaged-20260103T101500Z"})
+    for (const char* name :
+         {"settings.db", "settings.db-wal", "settings.db-shm", "settings.db.damaged-20260103T101500Z"})
       std::ofstream(dir.file(name)) << "x";
     fs::create_directories(dir.file("a/b/c"));
     std::ofstream(dir.file("a/b/c/deep.txt")) << "x";
