@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -27,6 +25,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
@@ -35,22 +34,14 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 22050;
 
+// A cache folder not made yet, inside a scratch folder removed afterwards.
 class TempFolder {
  public:
-  TempFolder() {
-    path_ =
-        fs::temp_directory_path() / ("lull_clip_cache_" + std::to_string(getpid()) + "_" + std::to_string(counter_++));
-    fs::remove_all(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
   const fs::path& path() const { return path_; }
 
  private:
-  static inline int counter_ = 0;
-  fs::path path_;
+  testing::ScratchDir scratch_{"clip-cache"};
+  fs::path path_ = scratch_.file("cache");
 };
 
 const SoundRecipe& Recipe(const char* name) {

@@ -15,6 +15,7 @@
 #include "app/app_paths.h"
 #include "app/command_line.h"
 #include "tests/app/scenario_files.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
@@ -134,8 +135,8 @@ TEST(CommandLine, TheFrameRateReadoutIsOffUnlessAskedFor) {
 
 TEST(CommandLine, AnAssetsFolderMustHoldWhatEveryStartReads) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "lull_assets_check";
-  fs::remove_all(root);
+  const testing::ScratchDir scratch("assets-check");
+  const fs::path& root = scratch.path();
   fs::create_directories(root / "complete/shaders");
   for (const char* f : {"complete/english.xml", "complete/shaders/blob.vert", "complete/shaders/blob.frag"})
     std::ofstream(root / f) << "x";
@@ -149,13 +150,13 @@ TEST(CommandLine, AnAssetsFolderMustHoldWhatEveryStartReads) {
   EXPECT_EQ(AssetsDirProblem((root / "complete/english.xml").string()), "no such folder");
   for (const char* bad : {"\xff", "as\xc3sets", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"})
     EXPECT_EQ(AssetsDirProblem((root / bad).string()), "the folder's name is not valid UTF-8") << bad;
-  fs::remove_all(root);
 }
 
 using testing_app::RunProgram;
 
 TEST(CommandLine, BadInputIsRefusedWithOneLineAndExitTwo) {
-  const std::string dir = ::testing::TempDir();
+  const testing::ScratchDir scratch("bad-input");
+  const std::string dir = scratch.path().string() + "/";
   const std::string huge = dir + "lull_huge_number.json";
   std::ofstream(huge) << R"({"steps": [{"wait": 1e400}]})";
   const std::string shot = dir + "lull_never.png";
@@ -183,7 +184,6 @@ TEST(CommandLine, BadInputIsRefusedWithOneLineAndExitTwo) {
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
   }
   EXPECT_FALSE(std::filesystem::exists(shot));
-  std::filesystem::remove(huge);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/sdl/quit_signals.h"
+#include "tests/testing/program_home.h"
 
 extern char** environ;
 
@@ -40,9 +41,6 @@ constexpr std::chrono::milliseconds kQuitWithin{1000};
 class FifoAssets {
  public:
   FifoAssets() {
-    root_ = fs::temp_directory_path() / ("lull_fifo_assets_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(assets());
     const char* real = std::getenv("LULL_ASSETS_DIR");
     for (const fs::directory_entry& e : fs::directory_iterator(real ? real : "assets")) {
@@ -53,23 +51,18 @@ class FifoAssets {
     // is another one.
     ok_ = ::mkfifo((assets() / "german.xml").c_str(), 0600) == 0;
   }
-  ~FifoAssets() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   bool ok() const { return ok_; }
-  fs::path assets() const { return root_ / "assets"; }
-  fs::path home() const { return root_ / "home"; }
+  fs::path assets() const { return dir_.file("assets"); }
 
  private:
-  fs::path root_;
+  testing::ScratchDir dir_{"fifo-assets"};
   bool ok_ = false;
 };
 
 // The real program, its stderr read line by line.
 class Program {
  public:
-  Program(const std::vector<std::string>& args, const fs::path& home) {
+  Program(const std::vector<std::string>& args, const testing::ProgramHome& home) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -79,18 +72,14 @@ class Program {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       std::string_view v(*e);
-      if (!v.starts_with("HOME=") && !v.starts_with("XDG_DATA_HOME=") && !v.starts_with("XDG_STATE_HOME=") &&
-          !v.starts_with("ASAN_OPTIONS="))
-        env.emplace_back(v);
+      if (!home.Sets(v) && !v.starts_with("ASAN_OPTIONS=")) env.emplace_back(v);
     }
     // In a sanitizer build the display and bus libraries leave allocations behind at exit that are
     // theirs, not this program's, and would turn a clean quit into a failing exit code. Leaks of
     // the program's own code are the in-process tests' business.
     const char* asan = std::getenv("ASAN_OPTIONS");
     env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0");
-    env.push_back("HOME=" + home.string());
-    env.push_back("XDG_DATA_HOME=" + (home / "data").string());
-    env.push_back("XDG_STATE_HOME=" + (home / "state").string());
+    env.insert(env.end(), home.variables().begin(), home.variables().end());
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -158,8 +147,9 @@ TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFil
     SCOPED_TRACE(strsignal(signal));
     FifoAssets folder;
     ASSERT_TRUE(folder.ok());
+    const testing::ProgramHome home;
     Program lull({LULL_BINARY, "--assets-dir", folder.assets().string(), "--language", "German", "--window", "360x640"},
-                 folder.home());
+                 home);
     ASSERT_TRUE(lull.started());
     // The read of the FIFO is refused, and the program says so from a running frame loop.
     const std::string refusal = "Couldn't open " + (folder.assets() / "german.xml").string();

@@ -10,13 +10,13 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services/diary_file.h"
 #include "platform/services/settings_store.h"
 #include "tests/app/scenario_files.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
@@ -133,9 +133,8 @@ Stored Open(const std::filesystem::path& dir) {
 }
 
 TEST(DiaryProgram, ExportThenImportIntoAFreshStoreGivesTheSameDiaryAndTotals) {
-  const auto dir = std::filesystem::temp_directory_path() / ("lull_diary_cli_" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const testing::ScratchDir scratch("diary-cli");
+  const std::filesystem::path& dir = scratch.path();
   // The simulator's sessions, as an export holds them.
   const json r = Simulate(Scenario("diary_several_days"));
   json sessions = r["diary"]["rows"];
@@ -196,7 +195,6 @@ TEST(DiaryProgram, ExportThenImportIntoAFreshStoreGivesTheSameDiaryAndTotals) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   }
   EXPECT_EQ(Open(b), first);
-  std::filesystem::remove_all(dir);
 }
 #endif
 

@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/app_options.h"
@@ -47,6 +45,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
 #include "tests/testing/allocation_counter.h"
+#include "tests/testing/scratch_dir.h"
 #include "ui/pause_stats.h"
 #include "ui/ui_flow.h"
 #include "tests/testing/shipped_languages.h"
@@ -417,8 +416,9 @@ TEST(ExerciseScene, TheStoredDifficultyReachesTheSensorBeforeTheFirstFrameWhatev
     const char* what;
     std::string assets;
   };
+  const testing::ScratchDir scratch("no-assets");
   const Case cases[] = {{"the language file loads", Env("LULL_ASSETS_DIR", "assets")},
-                        {"the language file is missing", ::testing::TempDir() + "lull_no_assets"}};
+                        {"the language file is missing", scratch.file("no_assets").string()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EngineServices services;
@@ -604,8 +604,8 @@ TEST(ExerciseScene, TheNewsletterIsOfferedOnlyWithAFormToPostTo) {
 
 TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("lull_manual_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testing::ScratchDir scratch("manual");
+  const fs::path& root = scratch.path();
   auto touch = [](const fs::path& p) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "# lull\n";
@@ -623,7 +623,6 @@ TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
   EXPECT_EQ(ManualUrl((root / "my src/assets").string()), base + "/my%20src/README.md");
   EXPECT_EQ(ManualUrl((root / "bare/assets").string()), "") << "no guide, no address";
   EXPECT_EQ(ManualUrl(""), "");
-  fs::remove_all(root);
 }
 
 // ---- the last control of every page ------------------------------------------------------------
@@ -810,8 +809,8 @@ TEST(ExerciseScene, TextsTakeTheLanguagesFaceWhateverTheLoadsOutcome) {
   namespace fs = std::filesystem;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " + " + c.fault);
-    const fs::path root = fs::temp_directory_path() / ("lull-fonts-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testing::ScratchDir scratch("fonts");
+    const fs::path root = scratch.file("assets");
     fs::copy(Env("LULL_ASSETS_DIR", "assets"), root, fs::copy_options::recursive);
     std::string text;
     {
@@ -832,7 +831,6 @@ TEST(ExerciseScene, TextsTakeTheLanguagesFaceWhateverTheLoadsOutcome) {
     ex.scene().FindComponents(texts);
     ASSERT_FALSE(texts.empty());
     for (Text* t : texts) EXPECT_EQ(t->resolvedFont().family(), c.family) << t->object().Path();
-    fs::remove_all(root);
   }
 }
 

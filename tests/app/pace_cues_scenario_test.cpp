@@ -25,11 +25,13 @@
 #include "platform/ui/slider.h"
 #include "scenario_files.h"
 #include "tests/testing/click_detector.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
 
 using nlohmann::json;
+using testing::ScratchDir;
 using testing_app::RunProgram;
 using testing_app::Scenario;
 using testing_app::Simulate;
@@ -43,14 +45,6 @@ struct Phase {
   double from, to;
 };
 constexpr Phase kFast{11.6, 14.6}, kSlow{24.6, 28.6};
-
-std::filesystem::path TempDir() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("lull-pace-cues-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 // The left channel of a WAV through sox, as 32-bit floats.
 std::vector<float> LeftChannel(const std::filesystem::path& wav) {
@@ -66,14 +60,13 @@ std::vector<float> LeftChannel(const std::filesystem::path& wav) {
 
 // Runs `scenario` through the real program; the report, and the rendered left channel.
 json RunWithWav(const json& scenario, std::vector<float>* left) {
-  const std::filesystem::path dir = TempDir();
-  const std::filesystem::path file = dir / "scenario.json", wav = dir / "run.wav";
+  const ScratchDir dir("pace-cues");
+  const std::filesystem::path file = dir.file("scenario.json"), wav = dir.file("run.wav");
   std::ofstream(file) << scenario.dump();
   auto [status, out] = RunProgram("sim '" + file.string() + "' --wav '" + wav.string() + "'");
   EXPECT_EQ(status, 0) << out;
   json report = json::parse(out.substr(0, out.rfind('}') + 1), nullptr, false);
   if (left) *left = LeftChannel(wav);
-  std::filesystem::remove_all(dir);
   return report;
 }
 
@@ -234,8 +227,8 @@ TEST(PaceCueScenario, TheCueButtonStepsTheModeAndStoresIt) {
 
 // The settings card's values go to the settings file and come back on the next start.
 TEST(PaceCueScenario, SoundPreferencesSurviveARestart) {
-  const std::filesystem::path dir = TempDir();
-  const std::string path = (dir / "settings.db").string();
+  const ScratchDir dir("pace-cues");
+  const std::string path = dir.file("settings.db").string();
   auto start = [&](auto&& use) {
     EngineServices services;
     services.settings = std::make_unique<SettingsStore>(path);
@@ -274,7 +267,6 @@ TEST(PaceCueScenario, SoundPreferencesSurviveARestart) {
     EXPECT_EQ(c.mode, PaceCueMode::Off);
     EXPECT_EQ(e.settings().GetInt(SoundSettings::keyPaceCues, -1), 0);
   });
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

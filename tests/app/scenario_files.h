@@ -17,6 +17,7 @@
 
 #include "app/scenes/scene_list.h"
 #include "platform/headless/scenario_runner.h"
+#include "tests/testing/program_home.h"
 
 namespace lull::testing_app {
 
@@ -43,10 +44,11 @@ inline nlohmann::json Simulate(const nlohmann::json& scenario) {
 }
 
 #ifdef LULL_BINARY
-// Runs the real program with `args` (through the shell); its exit status (−1 when it did not exit)
-// and everything it wrote to stdout and stderr.
+// Runs the real program with `args` (through the shell) in a home of its own, removed afterwards; its
+// exit status (−1 when it did not exit) and everything it wrote to stdout and stderr.
 inline std::pair<int, std::string> RunProgram(const std::string& args) {
-  const std::string cmd = std::string(LULL_BINARY) + " " + args + " 2>&1";
+  const testing::ProgramHome home;
+  const std::string cmd = home.ShellPrefix() + LULL_BINARY + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {-1, ""};
   std::string out;

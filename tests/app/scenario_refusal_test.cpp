@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/testing/program_home.h"
+
 namespace lull {
 namespace {
 
@@ -16,8 +18,10 @@ struct Outcome {
   std::string out;
 };
 
+// Runs the program in a home of its own: should a refusal come late, what the program wrote goes with it.
 Outcome RunLull(const std::string& args) {
-  std::string cmd = std::string(LULL_BINARY) + " " + args + " 2>&1";
+  const testing::ProgramHome home;
+  std::string cmd = home.ShellPrefix() + LULL_BINARY + " " + args + " 2>&1";
   Outcome o;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return o;
@@ -44,7 +48,8 @@ TEST(ScenarioRefusalTest, SimAndScriptBothExitTwoWithOneLineNamingThePlace) {
       {R"({"fps": 4294967356})", "fps: whole number 4294967356"},
       {R"({"scnee": "sandbox"})", "scnee: unknown key"},
   };
-  const std::string dir = ::testing::TempDir();
+  const testing::ScratchDir scratch("hostile");
+  const std::string dir = scratch.path().string() + "/";
   for (const Case& c : cases) {
     const std::string path = dir + "hostile_scenario.json";
     std::ofstream(path, std::ios::trunc) << c.scenario;

@@ -10,15 +10,20 @@
 #include <fstream>
 #include <string>
 
+#include "tests/testing/program_home.h"
+
 namespace lull {
 namespace {
 
 TEST(SimOutsideTextTest, AShippedFolderNamedInBytesThatAreNotUtf8IsRefusedWithOneReadableLine) {
-  const std::string scenario = ::testing::TempDir() + "outside_text_scenario.json";
+  const testing::ScratchDir dir("outside-text");
+  const testing::ProgramHome home;
+  const std::string scenario = dir.file("outside_text_scenario.json").string();
   std::ofstream(scenario) << R"({"steps": [{"wait": 0.1}]})";
   // Quoted for the shell.
   const std::string folder = "/nonexistent/assets-\xff\xfe";
-  const std::string cmd = std::string(LULL_BINARY) + " sim '" + scenario + "' --assets-dir '" + folder + "' 2>&1";
+  const std::string cmd =
+      home.ShellPrefix() + LULL_BINARY + " sim '" + scenario + "' --assets-dir '" + folder + "' 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

@@ -10,6 +10,7 @@
 
 #include "app/scenes/scene_list.h"
 #include "platform/headless/scenario_runner.h"
+#include "tests/testing/program_home.h"
 
 namespace lull {
 namespace {
@@ -89,9 +90,11 @@ TEST(SimulatorTest, AScenarioItCannotRunNamesThePlaceAndTheProblem) {
 }
 
 TEST(SimulatorTest, TheProgramExitsWithTwoAndOneLineOnABadScenario) {
-  std::string path = ::testing::TempDir() + "bad_scenario.json";
+  const testing::ScratchDir dir("bad-scenario");
+  const testing::ProgramHome home;
+  std::string path = dir.file("bad_scenario.json").string();
   std::ofstream(path) << R"({"steps": [{"jump": 1}]})";
-  std::string cmd = std::string(LULL_BINARY) + " sim " + path + " 2>&1";
+  std::string cmd = home.ShellPrefix() + LULL_BINARY + " sim " + path + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

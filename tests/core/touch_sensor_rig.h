@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/fps_counter.h"
 #include "core/touch_sensor.h"
@@ -24,6 +21,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "tests/testing/scratch_dir.h"
 #include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull::testing {
@@ -48,24 +46,17 @@ inline constexpr const char* kFixtureLanguageFile = R"(<?xml version="1.0" encod
 )";
 inline const std::string kWordJoiner = "\xE2\x81\xA0";
 
-// A shipped folder with the fixture language file, removed afterwards.
+// A shipped folder with the fixture language file, removed afterwards; in the system's temporary
+// directory, or inside `under`.
 class FixtureAssets {
  public:
-  FixtureAssets() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("lull-touch-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(root_);
-    std::ofstream(root_ / "english.xml") << kFixtureLanguageFile;
+  explicit FixtureAssets(const std::filesystem::path& under = {}) : dir_("touch", under) {
+    std::ofstream(dir_.file("english.xml")) << kFixtureLanguageFile;
   }
-  ~FixtureAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::string root() const { return root_.string(); }
+  std::string root() const { return dir_.path().string(); }
 
  private:
-  std::filesystem::path root_;
+  ScratchDir dir_;
 };
 
 struct RigOptions {
@@ -76,11 +67,14 @@ struct RigOptions {
   bool healthStoreAvailable = true;          // a recording store, as on the phone
   std::unique_ptr<HealthStore> healthStore;  // overrides the two above when set
   std::unique_ptr<SettingsStore> settings;
+  // Where the fixture's shipped folder is made; a process that is killed rather than ending puts it
+  // inside a folder its parent removes.
+  std::filesystem::path assetsUnder;
 };
 
 class SensorRig {
  public:
-  explicit SensorRig(RigOptions opt = {}) {
+  explicit SensorRig(RigOptions opt = {}) : assets(opt.assetsUnder) {
     EngineServices services;
     services.assetsRoot = assets.root();
     if (opt.healthStore) services.healthStore = std::move(opt.healthStore);

@@ -24,6 +24,7 @@ namespace {
 
 using testing::kWordJoiner;
 using testing::RigOptions;
+using testing::ScratchDir;
 using testing::SensorRig;
 
 // Frames of 1/8 s add up exactly in single precision, so a session's length is what the test says.
@@ -109,9 +110,8 @@ TEST(TouchSession, TheMindfulSessionEndsAtTheWallClockAfterAStall) {
 // A store that cannot write (another connection holds the file): the session is kept and retried,
 // "Session Saved!" waits for the commit, and the user is told meanwhile.
 TEST(TouchSession, ASessionTheStoreCannotWriteYetIsNotReportedSaved) {
-  const std::filesystem::path db =
-      std::filesystem::temp_directory_path() / ("lull-touch-held-" + std::to_string(::getpid()) + ".sqlite");
-  std::filesystem::remove(db);
+  const ScratchDir dir("touch-held");
+  const std::filesystem::path db = dir.file("settings.sqlite");
   RigOptions opt;
   opt.settings = std::make_unique<SettingsStore>(db.string());
   ASSERT_TRUE(opt.settings->ok());
@@ -140,7 +140,6 @@ TEST(TouchSession, ASessionTheStoreCannotWriteYetIsNotReportedSaved) {
   SettingsStore reopened(db.string());
   EXPECT_EQ(reopened.GetInt("count"), 1);
   EXPECT_FLOAT_EQ(reopened.GetFloat("totalTime"), 12);
-  std::filesystem::remove(db);
 }
 
 TEST(TouchSession, ResultFadesInForStatsTimeThenOut) {
@@ -397,9 +396,8 @@ TEST(TouchSessionFormat, FloatToSize) {
 // ---- the statistics survive a killed process ----
 
 TEST(TouchSessionDurability, StatisticsSurviveAKillRightAfterTheClose) {
-  const std::filesystem::path db =
-      std::filesystem::temp_directory_path() / ("lull-touch-kill-" + std::to_string(::getpid()) + ".sqlite");
-  std::filesystem::remove(db);
+  const ScratchDir dir("touch-kill");
+  const std::filesystem::path db = dir.file("settings.sqlite");
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = ::fork();
@@ -411,6 +409,7 @@ TEST(TouchSessionDurability, StatisticsSurviveAKillRightAfterTheClose) {
       RigOptions opt;
       opt.settings = std::make_unique<SettingsStore>(db.string());
       if (!opt.settings->ok()) ::_exit(2);
+      opt.assetsUnder = dir.path();  // the child is killed: its folders go with the parent's
       SensorRig rig(std::move(opt));
       rig.Start();
       Session(rig, 12);
@@ -441,16 +440,14 @@ TEST(TouchSessionDurability, StatisticsSurviveAKillRightAfterTheClose) {
   EXPECT_TRUE(reopened.HasKey("maxSize"));
   ASSERT_EQ(reopened.diary().size(), 1u) << "the diary's row came with the totals";
   EXPECT_FLOAT_EQ(reopened.diary()[0].seconds, 12);
-  std::filesystem::remove(db);
 }
 
 // Kills that land while sessions are being stored: every stored session adds the same length and
 // size, so whatever the moment of the kill, the five keys agree with the count (all of a session or
 // none of it).
 TEST(TouchSessionDurability, AKillDuringTheCloseNeverTearsTheStatistics) {
-  const std::filesystem::path db =
-      std::filesystem::temp_directory_path() / ("lull-touch-torn-" + std::to_string(::getpid()) + ".sqlite");
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+  const ScratchDir dir("touch-torn");
+  const std::filesystem::path db = dir.file("settings.sqlite");
   constexpr float kLength = 10.125f;  // 81 frames of 1/8 s: sums stay exact in single precision
   constexpr float kSize = 2;
   int sessionsSeen = 0;
@@ -466,6 +463,7 @@ TEST(TouchSessionDurability, AKillDuringTheCloseNeverTearsTheStatistics) {
       RigOptions opt;
       opt.settings = std::make_unique<SettingsStore>(db.string());
       if (!opt.settings->ok()) ::_exit(2);
+      opt.assetsUnder = dir.path();  // the child is killed: its folders go with the parent's
       SensorRig rig(std::move(opt));
       // A wall clock that runs on between the closes, as it does between real sessions.
       double wall = 1.7e9 + 1000.0 * kill * 1e4;
@@ -512,7 +510,6 @@ TEST(TouchSessionDurability, AKillDuringTheCloseNeverTearsTheStatistics) {
     for (const DiaryEntry& d : reopened.diary()) seconds += d.seconds;
     EXPECT_EQ(seconds, reopened.GetFloat("totalTime"));
   }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
 }
 
 }  // namespace

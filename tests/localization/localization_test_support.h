@@ -4,48 +4,32 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "localization/localization_layout.h"
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull::testing {
 
 // A shipped folder of its own under the system's temporary directory, removed afterwards.
 class TempAssets {
  public:
-  TempAssets() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("lull-loc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempAssets(const TempAssets&) = delete;
-  TempAssets& operator=(const TempAssets&) = delete;
-
   void Write(const std::string& relative, std::string_view bytes) const {
-    std::filesystem::path p = root_ / relative;
+    std::filesystem::path p = dir_.file(relative);
     std::filesystem::create_directories(p.parent_path());
     std::ofstream f(p, std::ios::binary);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  std::string root() const { return root_.string(); }
+  std::string root() const { return dir_.path().string(); }
 
  private:
-  std::filesystem::path root_;
+  ScratchDir dir_{"loc"};
 };
 
 // An engine whose shipped folder is `root`, with the device set to `language` and a quiet log.

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/string_ids.h"
 #include "localization/localization_manager.h"
 #include "platform/net/http_service.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "tests/testing/loopback_server.h"
+#include "tests/testing/scratch_dir.h"
 #include "tests/testing/shared_state_stand_ins.h"
 
 namespace lull {
@@ -47,25 +46,15 @@ std::string AssetsDir() {
   return dir != nullptr ? dir : "assets";
 }
 
-// A settings file of its own per test, removed afterwards.
+// A settings file of its own per test, in a folder removed afterwards with the files SQLite keeps
+// beside it.
 class TempSettingsFile {
  public:
-  TempSettingsFile() {
-    static int counter = 0;
-    path_ = (std::filesystem::temp_directory_path() /
-             ("lull_newsletter_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db"))
-                .string();
-    Remove();
-  }
-  ~TempSettingsFile() { Remove(); }
   const std::string& path() const { return path_; }
 
  private:
-  void Remove() const {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path_ + suffix, ec);
-  }
-  std::string path_;
+  testing::ScratchDir dir_{"newsletter"};
+  std::string path_ = dir_.file("settings.db").string();
 };
 
 // One run of the app's newsletter form: an engine with the English language file, the menu's

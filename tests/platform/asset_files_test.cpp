@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/scene/engine.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
@@ -29,24 +30,14 @@ namespace fs = std::filesystem;
 
 class TempFolder {
  public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() / ("lull_assets_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-  std::string root() const { return path_.string(); }
+  std::string Path(const std::string& name) const { return dir_.file(name).string(); }
+  std::string root() const { return dir_.path().string(); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
 
  private:
-  fs::path path_;
+  testing::ScratchDir dir_{"assets"};
 };
 
 // Should a read ever wait for a writer of the FIFO, this opens and closes the writing end after a

@@ -5,6 +5,7 @@
 #include "platform/text/utf8_repair.h"
 #include "tests/testing/loopback_server.h"
 #include "tests/testing/raw_reply_server.h"
+#include "tests/testing/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <stb_image_write.h>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +28,7 @@ using lull::testing::LoopbackReply;
 using lull::testing::LoopbackRequest;
 using lull::testing::LoopbackServer;
 using lull::testing::RawReplyServer;
+using lull::testing::ScratchDir;
 
 // Frames are simulated by Poll calls; between them the driver waits for socket activity so the
 // loop does not spin. The cap only guards against a hang: a healthy run needs a few dozen polls.
@@ -252,9 +253,8 @@ TEST(HttpClientRawReplyTest, ServerTextThatIsNotUtf8ReachesEveryWriterRepaired) 
       {"valid UTF-8 passes unchanged", "HTTP/1.1 418 Caf\xc3\xa9\r\nContent-Length: 0\r\n\r\n", false,
        "HTTP/1.1 418 Caf\u00E9"},
   };
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("lull_raw_reply_" + std::to_string(::getpid()) + ".jsonl")).string();
-  std::filesystem::remove(file);
+  const ScratchDir dir("raw-reply");
+  const std::string file = dir.file("crashes.jsonl").string();
   Log log;
   log.echoToStderr = false;
   CrashReporter reporter(log);
@@ -293,7 +293,6 @@ TEST(HttpClientRawReplyTest, ServerTextThatIsNotUtf8ReachesEveryWriterRepaired) 
     ++lines;
   }
   EXPECT_EQ(lines, reported.size());
-  std::filesystem::remove(file);
 }
 
 TEST(HttpClientRawReplyTest, AReplyCutShortAfterItsStatusIsAnOutcomeOnlyWhenTheBodyIsNotRead) {

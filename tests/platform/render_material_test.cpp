@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/render/material.h"
 #include "platform/render/render_texture.h"
@@ -12,6 +11,7 @@
 #include "platform/render/shader_library.h"
 #include "platform/render/texture.h"
 #include "platform/scene/engine.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
@@ -116,12 +116,7 @@ TEST(MaterialTest, WithoutAShaderOnlySetParametersExist) {
 
 class ShaderLibraryTest : public ::testing::Test {
  protected:
-  ShaderLibraryTest()
-      : root(std::filesystem::temp_directory_path() / ("lull_shaders_" + std::to_string(::getpid()))),
-        engine(MakeServices(root)) {
-    engine.log().echoToStderr = false;
-  }
-  ~ShaderLibraryTest() override { std::filesystem::remove_all(root); }
+  ShaderLibraryTest() : engine(MakeServices(root)) { engine.log().echoToStderr = false; }
   static EngineServices MakeServices(const std::filesystem::path& root) {
     std::filesystem::create_directories(root / "shaders");
     std::ofstream(root / "shaders" / "blob.vert") << kVert;
@@ -132,7 +127,8 @@ class ShaderLibraryTest : public ::testing::Test {
     return s;
   }
   int LogLines() { return static_cast<int>(engine.log().lines().size()); }
-  std::filesystem::path root;
+  lull::testing::ScratchDir scratch{"shaders"};
+  std::filesystem::path root = scratch.path();
   Engine engine;
 };
 

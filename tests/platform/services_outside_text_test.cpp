@@ -9,12 +9,12 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/services/analytics.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/log.h"
 #include "platform/text/utf8_repair.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
@@ -43,18 +43,12 @@ std::vector<nlohmann::json> ReadJsonLines(const std::string& path) {
   return out;
 }
 
+// The files go into a folder not made yet, as the program's state folder on a first start.
 class OutsideTextTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("lull_outside_text_" + std::to_string(::getpid()) + "_" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string File(const char* name) const { return (folder_ / name).string(); }
+  std::string File(const char* name) const { return (scratch_.file("state") / name).string(); }
 
-  std::filesystem::path folder_;
+  lull::testing::ScratchDir scratch_{"outside-text"};
 };
 
 TEST_F(OutsideTextTest, CrashReportsKeepAndWriteRepairedText) {

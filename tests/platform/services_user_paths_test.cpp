@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include "platform/services/user_paths.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScratchDir;
 
 std::string Read(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -23,9 +25,12 @@ std::string Read(const fs::path& p) {
 }
 
 TEST(UserPaths, TheDocumentsFolderIsTheOneTheDesktopNames) {
-  const fs::path home = fs::temp_directory_path() / ("lull_docs_" + std::to_string(getpid()));
-  fs::remove_all(home);
+  const ScratchDir scratch("docs");
+  const fs::path home = scratch.path();
   fs::create_directories(home / ".config");
+  const char* before = std::getenv("HOME");
+  const bool hadHome = before != nullptr;
+  const std::string savedHome = hadHome ? before : "";
   ::setenv("HOME", home.c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("XDG_DOCUMENTS_DIR");
@@ -44,12 +49,15 @@ TEST(UserPaths, TheDocumentsFolderIsTheOneTheDesktopNames) {
   ::setenv("XDG_DOCUMENTS_DIR", "/srv/papers", 1);
   EXPECT_EQ(DocumentsDir(), "/srv/papers");
   ::unsetenv("XDG_DOCUMENTS_DIR");
-  fs::remove_all(home);
+  // The folder goes with the test; nothing after it may write below it.
+  if (hadHome) ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 TEST(UserPaths, ANewFileNeverReplacesOneThere) {
-  const fs::path dir = fs::temp_directory_path() / ("lull_newfile_" + std::to_string(getpid())) / "Documents";
-  fs::remove_all(dir.parent_path());
+  const ScratchDir scratch("newfile");
+  const fs::path dir = scratch.file("Documents");
   std::string error;
   const std::string first = WriteNewFile(dir.string(), "lull-diary-2026-01-03.json", "one", error);
   ASSERT_EQ(first, (dir / "lull-diary-2026-01-03.json").string()) << error;
@@ -67,7 +75,6 @@ TEST(UserPaths, ANewFileNeverReplacesOneThere) {
     EXPECT_FALSE(error.empty());
   }
   fs::permissions(dir, fs::perms::owner_all);
-  fs::remove_all(dir.parent_path());
 }
 
 }  // namespace

@@ -17,16 +17,18 @@
 
 #include "platform/services/settings_store.h"
 #include "platform/text/regex.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScratchDir;
 
-// A fresh folder per case: moved-aside files of one case never meet another's.
-fs::path CaseDir(const std::string& name) {
-  auto dir = fs::temp_directory_path() / ("lull_damage_" + std::to_string(getpid())) / name;
-  fs::remove_all(dir);
+// A fresh folder per case inside the test's scratch folder: moved-aside files of one case never
+// meet another's.
+fs::path CaseDir(const ScratchDir& scratch, const std::string& name) {
+  const fs::path dir = scratch.file(name);
   fs::create_directories(dir);
   return dir;
 }
@@ -122,9 +124,10 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
   };
   const Regex dated(R"(settings\.db\.damaged-[0-9]{8}T[0-9]{6}Z)");
   ASSERT_TRUE(dated.Ok());
+  const ScratchDir scratch("damage");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = CaseDir(std::string(c.name).substr(0, 12) + std::to_string(&c - cases));
+    const fs::path dir = CaseDir(scratch, std::string(c.name).substr(0, 12) + std::to_string(&c - cases));
     const fs::path path = dir / "settings.db";
     c.damage(path);
     if (::testing::Test::HasFatalFailure()) return;
@@ -156,7 +159,8 @@ TEST(SettingsStoreDamageTest, ADamagedFileIsMovedAsideAndANewStoreKeepsLaterWrit
 }
 
 TEST(SettingsStoreDamageTest, ASecondDamagedFileTheSameSecondGetsItsOwnName) {
-  const fs::path dir = CaseDir("twice");
+  const ScratchDir scratch("damage");
+  const fs::path dir = CaseDir(scratch, "twice");
   const fs::path path = dir / "settings.db";
   WriteBytes(path, Garbage(4096));
   std::string first;
@@ -197,9 +201,10 @@ TEST(SettingsStoreDamageTest, AStoreThatCannotBeWrittenIsReadAndNothingCountsAsS
       {"a disk full when the store opens", Kind::FullAtOpen},
       {"a disk that fills after the store opened", Kind::FullAfterOpen},
   };
+  const ScratchDir scratch("damage");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = CaseDir("unwritable" + std::to_string(static_cast<int>(c.kind)));
+    const fs::path dir = CaseDir(scratch, "unwritable" + std::to_string(static_cast<int>(c.kind)));
     const fs::path path = dir / "settings.db";
     {
       SettingsStore s(path.string());

@@ -8,22 +8,14 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/services/settings_store.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
 
-std::string TempDb(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("lull_diary_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto p = dir / name;
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
-  for (auto& f : std::filesystem::directory_iterator(dir))
-    if (f.path().filename().string().starts_with(std::string(name) + ".damaged")) std::filesystem::remove(f.path());
-  return p.string();
-}
+using testing::ScratchDir;
 
 DiaryEntry Entry(int64_t startMs, float seconds = 42.5f) {
   DiaryEntry e;
@@ -73,7 +65,8 @@ class RawDb {
 };
 
 TEST(SettingsStoreDiary, RowsSurviveAReopenAndAStartIsKeptOnce) {
-  const std::string path = TempDb("rows.db");
+  const ScratchDir dir("diary");
+  const std::string path = dir.file("rows.db").string();
   {
     SettingsStore s(path);
     ASSERT_TRUE(s.ok()) << s.error();
@@ -107,7 +100,8 @@ TEST(SettingsStoreDiary, RowsSurviveAReopenAndAStartIsKeptOnce) {
 }
 
 TEST(SettingsStoreDiary, AFileOfTheEarlierVersionOpensUnchangedAndThisVersionsFileStillReadsThere) {
-  const std::string path = TempDb("versions.db");
+  const ScratchDir dir("diary");
+  const std::string path = dir.file("versions.db").string();
   const char* kPrefsSchema = "SELECT sql FROM sqlite_master WHERE name = 'prefs';";
   std::string schema;
   {
@@ -142,7 +136,8 @@ TEST(SettingsStoreDiary, AFileOfTheEarlierVersionOpensUnchangedAndThisVersionsFi
 }
 
 TEST(SettingsStoreDiary, RowsItCannotReadAreSkippedAndATableOfAnotherShapeIsMovedAside) {
-  const std::string path = TempDb("shape.db");
+  const ScratchDir dir("diary");
+  const std::string path = dir.file("shape.db").string();
   {
     SettingsStore s(path);
     s.AddDiaryEntry(Entry(kT));
@@ -164,7 +159,7 @@ TEST(SettingsStoreDiary, RowsItCannotReadAreSkippedAndATableOfAnotherShapeIsMove
     EXPECT_EQ(s.skippedRows(), 3);
     EXPECT_NE(s.warning().find("skipped 3"), std::string::npos) << s.warning();
   }
-  const std::string other = TempDb("othershape.db");
+  const std::string other = dir.file("othershape.db").string();
   {
     RawDb raw(other);
     ASSERT_TRUE(raw.Exec("CREATE TABLE diary (start TEXT, note TEXT);"));
@@ -178,7 +173,8 @@ TEST(SettingsStoreDiary, RowsItCannotReadAreSkippedAndATableOfAnotherShapeIsMove
 }
 
 TEST(SettingsStoreDiary, AHeldFileKeepsTheRowWithItsBatchAndAReadOnlyStoreKeepsItInMemory) {
-  const std::string path = TempDb("held.db");
+  const ScratchDir dir("diary");
+  const std::string path = dir.file("held.db").string();
   auto s = std::make_unique<SettingsStore>(path);
   RawDb other(path);
   ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE;"));

@@ -6,20 +6,14 @@
 #include <string>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "platform/services/settings_store.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
 
-std::string FreshDb(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("lull_rows_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::string p = (dir / name).string();
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p + suffix);
-  return p;
-}
+using testing::ScratchDir;
 
 void Exec(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
@@ -42,7 +36,8 @@ TEST(SettingsStoreRowsTest, RowsThatNoKeyCanReachAreSkippedAndTheRestLoad) {
       {"unknown type tag", "INSERT INTO prefs VALUES ('odd', 9, 1);"},
   };
   for (const Case& c : cases) {
-    std::string path = FreshDb("rows.db");
+    const ScratchDir dir("rows");
+    std::string path = dir.file("rows.db").string();
     Exec(path,
          "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
          "INSERT INTO prefs VALUES ('count', 0, 3);"

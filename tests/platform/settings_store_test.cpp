@@ -13,19 +13,12 @@
 #include "platform/scene/engine.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/settings_store_lock.h"
+#include "tests/testing/scratch_dir.h"
 
 namespace lull {
 namespace {
 
-std::string TempDb(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("lull_store_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto p = dir / name;
-  std::filesystem::remove(p);
-  std::filesystem::remove(p.string() + "-wal");
-  std::filesystem::remove(p.string() + "-shm");
-  return p.string();
-}
+using testing::ScratchDir;
 
 TEST(SettingsStoreTest, ReadsAreTypedAndMissingKeysGiveTheDefault) {
   SettingsStore s;
@@ -45,7 +38,8 @@ TEST(SettingsStoreTest, ReadsAreTypedAndMissingKeysGiveTheDefault) {
 }
 
 TEST(SettingsStoreTest, ValuesSurviveReopenAndDeleteAllClearsTheFile) {
-  std::string path = TempDb("reopen.db");
+  const ScratchDir dir("store");
+  std::string path = dir.file("reopen.db").string();
   {
     SettingsStore s(path);
     ASSERT_TRUE(s.ok()) << s.error();
@@ -63,7 +57,8 @@ TEST(SettingsStoreTest, ValuesSurviveReopenAndDeleteAllClearsTheFile) {
 }
 
 TEST(SettingsStoreTest, EveryWriteSurvivesAKilledProcess) {
-  std::string path = TempDb("killed.db");
+  const ScratchDir dir("store");
+  std::string path = dir.file("killed.db").string();
   int pipefd[2];
   ASSERT_EQ(pipe(pipefd), 0);
   pid_t pid = fork();
@@ -126,7 +121,8 @@ class RawDb {
 };
 
 TEST(SettingsStoreTest, RowsItCannotReadAreSkippedAndReportedOnce) {
-  std::string path = TempDb("unreadable.db");
+  const ScratchDir dir("store");
+  std::string path = dir.file("unreadable.db").string();
   {
     SettingsStore s(path);
     s.SetInt("count", 2);
@@ -174,7 +170,8 @@ TEST(SettingsStoreTest, AWriteTheFileRefusesIsKeptAndRetried) {
   enum class Then { RetryInAFrame, CloseTheStore };
   for (Then then : {Then::RetryInAFrame, Then::CloseTheStore}) {
     SCOPED_TRACE(then == Then::RetryInAFrame ? "retry" : "close");
-    std::string path = TempDb("held.db");
+    const ScratchDir dir("store");
+    std::string path = dir.file("held.db").string();
     auto s = std::make_unique<SettingsStore>(path);
     s->SetInt("count", 1);
     ASSERT_TRUE(s->IsCommitted(s->lastWrite()));
@@ -216,7 +213,8 @@ TEST(SettingsStoreTest, AWriteTheFileRefusesIsKeptAndRetried) {
 }
 
 TEST(SettingsStoreTest, AReadOnlyStoreReadsTheFileAndKeepsItsWritesInMemory) {
-  std::string path = TempDb("readonly.db");
+  const ScratchDir dir("store");
+  std::string path = dir.file("readonly.db").string();
   SettingsStore owner(path);
   owner.SetInt("count", 3);
   {
@@ -233,14 +231,14 @@ TEST(SettingsStoreTest, AReadOnlyStoreReadsTheFileAndKeepsItsWritesInMemory) {
   }
   SettingsStore reopened(path);
   EXPECT_EQ(reopened.GetInt("count"), 3);
-  SettingsStore fresh(TempDb("readonly-new.db"), SettingsStore::Access::ReadOnly);
+  SettingsStore fresh(dir.file("readonly-new.db").string(), SettingsStore::Access::ReadOnly);
   EXPECT_TRUE(fresh.ok()) << "a file nobody has written yet reads as empty: " << fresh.error();
   EXPECT_TRUE(fresh.values().empty());
 }
 
 TEST(SettingsStoreTest, OneProgramAtATimeHoldsADataFolder) {
-  auto dir = std::filesystem::temp_directory_path() / ("lull_lock_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const ScratchDir scratch("lock");
+  const std::filesystem::path& dir = scratch.path();
   std::string error;
   SettingsStoreLock first = SettingsStoreLock::Acquire(dir.string(), error);
   ASSERT_TRUE(first.held()) << error;
