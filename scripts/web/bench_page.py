@@ -12,7 +12,6 @@ usage: bench_page.py LULL_SITE BARE_SITE [RUNS]
 """
 import math
 import os
-import shutil
 import statistics
 import sys
 import tempfile
@@ -37,11 +36,8 @@ def first_frame(site):
                   "the first frame")
         return page.eval(f"{TIMES}.first_frame_end_ms")
     finally:
-        if proc:
-            proc.terminate()
-            proc.wait()
         server.terminate()
-        shutil.rmtree(profile, ignore_errors=True)
+        bt.close_browser(proc, profile)
 
 
 def steady_frame(site, seconds=12, measured=5):
@@ -78,11 +74,8 @@ def steady_frame(site, seconds=12, measured=5):
         frames = b["frames"] - a["frames"]
         return (t1 - t0) * 1000 / frames, (b["work_ms"] - a["work_ms"]) / frames
     finally:
-        if proc:
-            proc.terminate()
-            proc.wait()
         server.terminate()
-        shutil.rmtree(profile, ignore_errors=True)
+        bt.close_browser(proc, profile)
 
 
 def main(argv):

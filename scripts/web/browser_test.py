@@ -15,6 +15,7 @@ import json
 import math
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -157,19 +158,49 @@ def open_browser(profile):
              f"--window-size={WIDTH},{HEIGHT}", "--remote-debugging-port=0", "about:blank"]
     if os.getuid() == 0:
         flags.append("--no-sandbox")
-    proc = subprocess.Popen([browser] + flags, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A session of its own, so closing it ends its helper processes too (they write into the profile).
+    proc = subprocess.Popen([browser] + flags, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
     port_file = os.path.join(profile, "DevToolsActivePort")
     for _ in range(300):
         if os.path.exists(port_file) and open(port_file).read().strip():
             break
         time.sleep(0.1)
     else:
-        proc.kill()
+        close_browser(proc, None)
         raise Failure("chromium did not open its DevTools port")
     port = open(port_file).read().split()[0]
     targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
     page_target = next(t for t in targets if t["type"] == "page")
     return proc, Page(page_target["webSocketDebuggerUrl"])
+
+
+def close_browser(proc, profile):
+    """Ends the browser and every process it started, then removes its profile folder."""
+    if proc:
+        for sig, wait in ((signal.SIGTERM, 10), (signal.SIGKILL, 5)):
+            try:
+                os.killpg(proc.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                proc.wait(wait)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        # The group's last helpers may still be on their way out.
+        for _ in range(50):
+            try:
+                os.killpg(proc.pid, 0)
+            except ProcessLookupError:
+                break
+            time.sleep(0.05)
+    if profile:
+        for _ in range(20):
+            shutil.rmtree(profile, ignore_errors=True)
+            if not os.path.exists(profile):
+                break
+            time.sleep(0.1)
 
 
 def phone(page):
@@ -320,13 +351,7 @@ def run(site, out):
     finally:
         if server:
             server.terminate()
-        if browser:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-        shutil.rmtree(profile, ignore_errors=True)
+        close_browser(browser, profile)
 
 
 def main(argv):

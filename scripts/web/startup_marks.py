@@ -15,7 +15,6 @@ and when each of the site's files finished downloading.
 usage: startup_marks.py SITE_DIR [RUNS]   (lull's site or the bare page's, build-web/bare-site)
 """
 import os
-import shutil
 import sys
 import tempfile
 
@@ -84,11 +83,8 @@ def one(site):
                           ".map(function (e) { return [e.name.split('/').pop(), e.responseEnd]; })")
         return marks, files
     finally:
-        if proc:
-            proc.terminate()
-            proc.wait()
         server.terminate()
-        shutil.rmtree(profile, ignore_errors=True)
+        bt.close_browser(proc, profile)
 
 
 def main(argv):

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +39,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/testing/scratch_dir.h"
 
 // Mesa, X11 and fontconfig keep caches for the life of the process; they are not this code's leaks.
 extern "C" const char* __lsan_default_suppressions() {
@@ -324,14 +324,8 @@ TEST_F(RendererTest, TextsThatOutgrowTheAtlasGrowItAndAllShow) {
 // launch draws the very same frame.
 TEST_F(RendererTest, ProgramsKeptBetweenLaunchesDrawTheSameFrame) {
   namespace fs = std::filesystem;
-  struct Folder {
-    fs::path path = fs::temp_directory_path() / ("lull-programs-" + std::to_string(::getpid()));
-    ~Folder() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  } folder;
-  fs::remove_all(folder.path);
+  const testing::ScratchDir scratch("programs");
+  const fs::path programs = scratch.file("programs");
   auto launch = [&](const fs::path& cache) {
     TearDown();
     Start(cache);
@@ -342,15 +336,15 @@ TEST_F(RendererTest, ProgramsKeptBetweenLaunchesDrawTheSameFrame) {
   auto stored = [&] {
     std::vector<std::pair<fs::path, fs::file_time_type>> files;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder.path, ec)) files.emplace_back(e.path(), e.last_write_time());
+    for (const auto& e : fs::directory_iterator(programs, ec)) files.emplace_back(e.path(), e.last_write_time());
     std::sort(files.begin(), files.end());
     return files;
   };
   const std::vector<uint8_t> compiled = launch({});
-  ASSERT_EQ(launch(folder.path), compiled) << "compiled and stored";
+  ASSERT_EQ(launch(programs), compiled) << "compiled and stored";
   const auto first = stored();
   ASSERT_GE(first.size(), 3u) << "the UI's, the particles' and the blob material's programs";
-  ASSERT_EQ(launch(folder.path), compiled) << "loaded";
+  ASSERT_EQ(launch(programs), compiled) << "loaded";
   EXPECT_EQ(stored(), first) << "a loaded program is not stored again";
 
   // Damage every file a different way: a flipped byte, a cut, a foreign header.
@@ -368,12 +362,12 @@ TEST_F(RendererTest, ProgramsKeptBetweenLaunchesDrawTheSameFrame) {
     ++k;
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
-  ASSERT_EQ(launch(folder.path), compiled) << "damaged files compiled afresh";
+  ASSERT_EQ(launch(programs), compiled) << "damaged files compiled afresh";
   const auto replaced = stored();
   ASSERT_EQ(replaced.size(), first.size());
   for (size_t i = 0; i < first.size(); ++i)
     EXPECT_EQ(fs::file_size(replaced[i].first), fs::file_size(first[i].first)) << replaced[i].first;
-  ASSERT_EQ(launch(folder.path), compiled) << "the replaced files load";
+  ASSERT_EQ(launch(programs), compiled) << "the replaced files load";
   EXPECT_EQ(stored(), replaced);
 }
 
