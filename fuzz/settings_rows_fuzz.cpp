@@ -26,7 +26,8 @@ std::filesystem::path WorkDir() {
 
 void Empty(const std::filesystem::path& dir) {
   std::error_code ignored;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ignored)) std::filesystem::remove_all(e.path(), ignored);
+  for (const auto& e : std::filesystem::directory_iterator(dir, ignored))
+    std::filesystem::remove_all(e.path(), ignored);
 }
 
 void Bind(sqlite3_stmt* st, int col, FuzzedDataProvider& in) {
