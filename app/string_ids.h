@@ -30,6 +30,8 @@ inline constexpr const char* kLongestTime = "id_longest_time";
 // Shown on the statistics page while the settings store cannot write (another lull holds the
 // data folder, the disk is full): sessions are kept and retried, but not saved yet.
 inline constexpr const char* kStatsNotSaved = "id_stats_not_saved";
+// The browser build's note on a page whose browser keeps no files (private mode).
+inline constexpr const char* kStorageRefused = "id_storage_refused";
 
 // Pace hints: too fast, too slow (or stopped).
 inline constexpr const char* kFast = "id_fast";
@@ -168,6 +170,7 @@ inline constexpr std::array kSystemIds{
     kTotalTime,
     kLongestTime,
     kStatsNotSaved,
+    kStorageRefused,  // looked up by the browser program
     kFast,
     kSlow,
     kMinutes,

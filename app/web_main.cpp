@@ -10,6 +10,8 @@
 #include "app/scenes/app_options.h"
 #include "app/scenes/app_sounds.h"
 #include "app/scenes/scene_list.h"
+#include "app/string_ids.h"
+#include "localization/localization_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_locale.h"
@@ -70,5 +72,20 @@ int main() {
   engine.System<AppSounds>().PrepareAcrossFrames(1);
   engine.BuildScene(0);
   engine.ActivateScene();
+  // A browser that keeps nothing: the page says so in the language of the texts, from the table in
+  // use now (the page reads its files at once) and again should the language's own table load later
+  // (page.js says it in English if neither happens).
+  if (WebPage::StorageRefused())
+    if (LocalizationManager* loc = LocalizationManager::Of(engine)) {
+      auto show = [loc] {
+        const std::string& note = loc->GetString(ids::kStorageRefused);
+        if (note != ids::kStorageRefused) WebPage::ShowNote(note, 8000);
+      };
+      show();
+      auto loads = std::make_shared<int>(0);
+      loc->onLoadComplete.AddListener([show, loads] {
+        if ((*loads)++ == 0) show();
+      });
+    }
   runner->Start();
 }

@@ -56,6 +56,10 @@ bool WebPage::StorageRefused() {
   return EM_ASM_INT({ return Module['lullStorage'] && Module['lullStorage'].refused ? 1 : 0; }) != 0;
 }
 
+void WebPage::ShowNote(const std::string& text, int milliseconds) {
+  EM_ASM({ if (Module['lullShowNote']) Module['lullShowNote'](UTF8ToString($0), $1); }, text.c_str(), milliseconds);
+}
+
 }  // namespace lull
 
 // The page's script calls these by name (Module._lull_report and friends).

@@ -4,7 +4,7 @@
 // The page has one program: WebPage::Attach names its engine and runner, which live for the
 // page's whole life.
 //
-// Public surface: WebPage (Attach, Report, FrameTimes, PressBack, StorageRefused).
+// Public surface: WebPage (Attach, Report, FrameTimes, PressBack, StorageRefused, ShowNote).
 #pragma once
 
 #include <string>
@@ -27,6 +27,8 @@ class WebPage {
   // The browser keeps no files for this page (private mode, storage turned off): true once the
   // page's script found out before the program started.
   static bool StorageRefused();
+  // A line on the page's status bar for `milliseconds` (the note on storage, in the page's language).
+  static void ShowNote(const std::string& text, int milliseconds);
 };
 
 }  // namespace lull

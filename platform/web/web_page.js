@@ -64,16 +64,34 @@
   document.addEventListener('contextmenu', stop, { passive: false });
   document.addEventListener('selectstart', stop, { passive: false });
 
+  // A note on the status line for a while (WebPage::ShowNote). The table's line breaks are for the
+  // program's texts; on the page's one line a break after full-width punctuation goes, any other
+  // becomes a space. A note asked for while the program starts waits until it has run: the
+  // loader's own last word clears the status line then.
+  var started = false, waiting = null;
+  function showNote(text, ms) {
+    if (!Module['setStatus']) return;
+    Module['setStatus'](text.replace(/([\u3000-\u303f\uff00-\uffef])\n\s*/g, '$1').replace(/\s*\n\s*/g, ' '));
+    setTimeout(function () { Module['setStatus'](''); }, ms);
+  }
+  Module['lullShowNote'] = function (text, ms) {
+    if (started) showNote(text, ms);
+    else waiting = [text, ms];
+  };
+
   Module['postRun'] = Module['postRun'] || [];
   Module['postRun'].push(function () {
-    var storage = Module['lullStorage'];
-    if (storage && storage.refused && Module['setStatus']) {
-      // After the loader's own last word, which clears the status line once the program runs.
-      setTimeout(function () {
-        Module['setStatus']('This browser keeps nothing for this page: your statistics and settings last until it closes.');
-        setTimeout(function () { Module['setStatus'](''); }, 8000);
-      }, 100);
-    }
+    setTimeout(function () {
+      started = true;
+      if (waiting) showNote(waiting[0], waiting[1]);
+      else {
+        // The program had no text for it: said in English.
+        var storage = Module['lullStorage'];
+        if (storage && storage.refused)
+          showNote('This browser keeps nothing for this page: your statistics and settings last until it closes.', 8000);
+      }
+      waiting = null;
+    }, 100);
   });
 
   window.lull = {

@@ -341,6 +341,10 @@ def run(site, out):
         page.started()
         titles = [c["Text"]["text"] for p, c in page.report()["final"].items() if "Menu Page" in p and "Text" in c]
         check("ひと休みしましょう" in titles, f"the browser's language chooses the texts ({titles})")
+        # Storage is still refused here: the note comes in the page's language, on one line.
+        page.wait("document.getElementById('status').textContent.indexOf('保存しません。統計') >= 0", 5,
+                  "the note on storage in Japanese")
+        print("  ok: the note on storage is in the page's language", flush=True)
         time.sleep(1.5)
         page.screenshot(os.path.join(out, "menu_japanese.png"))
         print("lull web: the browser test passed", flush=True)
