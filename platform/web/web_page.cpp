@@ -57,7 +57,11 @@ bool WebPage::StorageRefused() {
 }
 
 void WebPage::ShowNote(const std::string& text, int milliseconds) {
-  EM_ASM({ if (Module['lullShowNote']) Module['lullShowNote'](UTF8ToString($0), $1); }, text.c_str(), milliseconds);
+  EM_ASM(
+      {
+        if (Module['lullShowNote']) Module['lullShowNote'](UTF8ToString($0), $1);
+      },
+      text.c_str(), milliseconds);
 }
 
 }  // namespace lull
