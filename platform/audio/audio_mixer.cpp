@@ -362,6 +362,19 @@ void AudioMixer::PullVoice(Voice& v, float dt) {
 
 // --- clips ---
 
+namespace {
+
+// The samples as interleaved stereo: a stereo clip's own, a mono one's doubled into `scratch`.
+template <typename Sample>
+const Sample* Stereo(const std::vector<Sample>& samples, int channels, size_t frames, std::vector<Sample>& scratch) {
+  if (channels != 1) return samples.data();
+  scratch.resize(frames * 2);
+  for (size_t i = 0; i < frames; ++i) scratch[2 * i] = scratch[2 * i + 1] = samples[i];
+  return scratch.data();
+}
+
+}  // namespace
+
 ALuint AudioMixer::BufferFor(const AudioClip& clip) {
   const void* key = clip.data_.get();
   for (ClipBuffer& b : buffers_)
@@ -379,22 +392,12 @@ ALuint AudioMixer::BufferFor(const AudioClip& clip) {
   if (!d.pcm16.empty()) {
     // A compact clip goes to the device as it is held: 16-bit, the mono one doubled.
     std::vector<int16_t> stereo;
-    const int16_t* src = d.pcm16.data();
-    if (d.channels == 1) {
-      stereo.resize(frames * 2);
-      for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm16[i];
-      src = stereo.data();
-    }
+    const int16_t* src = Stereo(d.pcm16, d.channels, frames, stereo);
     alBufferData(b.buffer.get(), AL_FORMAT_STEREO16, src, static_cast<ALsizei>(frames * 2 * sizeof(int16_t)),
                  d.frequency);
   } else {
     std::vector<float> stereo;
-    const float* src = d.pcm.data();
-    if (d.channels == 1) {
-      stereo.resize(frames * 2);
-      for (size_t i = 0; i < frames; ++i) stereo[2 * i] = stereo[2 * i + 1] = d.pcm[i];
-      src = stereo.data();
-    }
+    const float* src = Stereo(d.pcm, d.channels, frames, stereo);
     if (output_->hasFloatBuffers()) {
       alBufferData(b.buffer.get(), AL_FORMAT_STEREO_FLOAT32, src, static_cast<ALsizei>(frames * 2 * sizeof(float)),
                    d.frequency);

@@ -108,35 +108,27 @@ void main() {
 )";
 }
 
-// The soft round splat: alpha (1 - r^2)^2 with r the distance from the centre in radii.
-const char* BuiltinShaders::ParticleFragment() {
-  return R"(in vec2 v_uv;
-in vec4 v_color;
-out vec4 fragColor;
-void main() {
-  vec2 q = v_uv * 2.0 - 1.0;
-  float r2 = dot(q, q);
-  // The quad's corners, outside the splat, add nothing: left alone rather than blended with zero.
-  if (r2 >= 1.0) discard;
-  float s = 1.0 - r2;
-  fragColor = vec4(v_color.rgb, v_color.a * s * s);
-}
-)";
-}
+// The soft round splat: alpha (1 - r^2)^2 with r the distance from the centre in radii; the two
+// programs differ only in the colour they paint it with.
+#define LULL_SPLAT_FRAGMENT(RGB)                                                                  \
+  "in vec2 v_uv;\n"                                                                               \
+  "in vec4 v_color;\n"                                                                            \
+  "out vec4 fragColor;\n"                                                                         \
+  "void main() {\n"                                                                               \
+  "  vec2 q = v_uv * 2.0 - 1.0;\n"                                                                \
+  "  float r2 = dot(q, q);\n"                                                                     \
+  "  // The quad's corners, outside the splat, add nothing: left alone, not blended with zero.\n" \
+  "  if (r2 >= 1.0) discard;\n"                                                                   \
+  "  float s = 1.0 - r2;\n"                                                                       \
+  "  fragColor = vec4(" RGB                                                                       \
+  ", v_color.a * s * s);\n"                                                                       \
+  "}\n"
 
-const char* BuiltinShaders::ParticleDensityFragment() {
-  return R"(in vec2 v_uv;
-in vec4 v_color;
-out vec4 fragColor;
-void main() {
-  vec2 q = v_uv * 2.0 - 1.0;
-  float r2 = dot(q, q);
-  if (r2 >= 1.0) discard;
-  float s = 1.0 - r2;
-  fragColor = vec4(1.0, 1.0, 1.0, v_color.a * s * s);
-}
-)";
-}
+const char* BuiltinShaders::ParticleFragment() { return LULL_SPLAT_FRAGMENT("v_color.rgb"); }
+
+const char* BuiltinShaders::ParticleDensityFragment() { return LULL_SPLAT_FRAGMENT("1.0, 1.0, 1.0"); }
+
+#undef LULL_SPLAT_FRAGMENT
 
 const char* BuiltinShaders::MeshVertex() {
   return R"(in vec3 a_position;

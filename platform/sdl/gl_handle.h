@@ -73,30 +73,16 @@ using GlRenderbuffer = GlHandle<gl_kind::Renderbuffer>;
 using GlProgram = GlHandle<gl_kind::Program>;
 using GlShader = GlHandle<gl_kind::Shader>;
 
-inline GlBuffer MakeGlBuffer() {
+// A fresh object of one kind, named by the driver's glGen* for it.
+template <typename Handle, typename Gen> Handle MakeGlObject(Gen gen) {
   GLuint n = 0;
-  glGenBuffers(1, &n);
-  return GlBuffer(n);
+  gen(1, &n);
+  return Handle(n);
 }
-inline GlVertexArray MakeGlVertexArray() {
-  GLuint n = 0;
-  glGenVertexArrays(1, &n);
-  return GlVertexArray(n);
-}
-inline GlTexture MakeGlTexture() {
-  GLuint n = 0;
-  glGenTextures(1, &n);
-  return GlTexture(n);
-}
-inline GlFramebuffer MakeGlFramebuffer() {
-  GLuint n = 0;
-  glGenFramebuffers(1, &n);
-  return GlFramebuffer(n);
-}
-inline GlRenderbuffer MakeGlRenderbuffer() {
-  GLuint n = 0;
-  glGenRenderbuffers(1, &n);
-  return GlRenderbuffer(n);
-}
+inline GlBuffer MakeGlBuffer() { return MakeGlObject<GlBuffer>(glGenBuffers); }
+inline GlVertexArray MakeGlVertexArray() { return MakeGlObject<GlVertexArray>(glGenVertexArrays); }
+inline GlTexture MakeGlTexture() { return MakeGlObject<GlTexture>(glGenTextures); }
+inline GlFramebuffer MakeGlFramebuffer() { return MakeGlObject<GlFramebuffer>(glGenFramebuffers); }
+inline GlRenderbuffer MakeGlRenderbuffer() { return MakeGlObject<GlRenderbuffer>(glGenRenderbuffers); }
 
 }  // namespace lull

@@ -14,7 +14,6 @@ import math
 import os
 import statistics
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,31 +23,16 @@ TIMES = "JSON.parse((Module.UTF8ToString || UTF8ToString)(Module._lull_frame_tim
 
 
 def first_frame(site):
-    server, url = bt.serve(site)
-    profile = tempfile.mkdtemp(prefix="lull-bench-")
-    proc = None
-    try:
-        proc, page = bt.open_browser(profile)
-        page.call("Runtime.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=True)
+    with bt.phone_page(site, "lull-bench-") as (page, url):
         page.call("Page.navigate", url=url)
         page.wait(f"typeof Module !== 'undefined' && Module._lull_frame_times && {TIMES}.frames > 0", 120,
                   "the first frame")
         return page.eval(f"{TIMES}.first_frame_end_ms")
-    finally:
-        server.terminate()
-        bt.close_browser(proc, profile)
 
 
 def steady_frame(site, seconds=12, measured=5):
-    server, url = bt.serve(site)
-    profile = tempfile.mkdtemp(prefix="lull-bench-")
-    proc = None
-    try:
-        proc, page = bt.open_browser(profile)
-        page.call("Runtime.enable")
+    with bt.phone_page(site, "lull-bench-") as (page, url):
         page.call("Page.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=True)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         page.call("Page.navigate", url=url)
         page.started()
@@ -73,9 +57,6 @@ def steady_frame(site, seconds=12, measured=5):
         (t0, a), (t1, b) = marks
         frames = b["frames"] - a["frames"]
         return (t1 - t0) * 1000 / frames, (b["work_ms"] - a["work_ms"]) / frames
-    finally:
-        server.terminate()
-        bt.close_browser(proc, profile)
 
 
 def main(argv):

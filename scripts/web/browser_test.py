@@ -11,6 +11,7 @@ session and the statistics page go to OUT_DIR.
 usage: browser_test.py SITE_DIR OUT_DIR
 """
 import base64
+import contextlib
 import json
 import math
 import os
@@ -201,6 +202,23 @@ def close_browser(proc, profile):
             if not os.path.exists(profile):
                 break
             time.sleep(0.1)
+
+
+@contextlib.contextmanager
+def phone_page(site, prefix, width=540, height=960):
+    """A fresh browser (profile folder named `prefix`...) with one page of width x height CSS pixels
+    as a phone shows it, the site served: yields (page, url); both are closed after."""
+    server, url = serve(site)
+    profile = tempfile.mkdtemp(prefix=prefix)
+    proc = None
+    try:
+        proc, page = open_browser(profile)
+        page.call("Runtime.enable")
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True)
+        yield page, url
+    finally:
+        server.terminate()
+        close_browser(proc, profile)
 
 
 def phone(page):

@@ -16,7 +16,6 @@ usage: startup_marks.py SITE_DIR [RUNS]   (lull's site or the bare page's, build
 """
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test as bt  # noqa: E402
@@ -65,15 +64,9 @@ TIMES = "JSON.parse((Module.UTF8ToString || UTF8ToString)(Module._lull_frame_tim
 
 
 def one(site):
-    server, url = bt.serve(site)
-    profile = tempfile.mkdtemp(prefix="lull-marks-")
-    proc = None
-    try:
-        proc, page = bt.open_browser(profile)
-        page.call("Runtime.enable")
+    with bt.phone_page(site, "lull-marks-") as (page, url):
         page.call("Page.enable")
         page.call("Page.addScriptToEvaluateOnNewDocument", source=HOOKS)
-        page.call("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=True)
         page.call("Page.navigate", url=url)
         page.wait(f"typeof Module !== 'undefined' && Module._lull_frame_times && {TIMES}.frames > 0", 120,
                   "the first frame")
@@ -82,9 +75,6 @@ def one(site):
         files = page.eval("performance.getEntriesByType('resource')"
                           ".map(function (e) { return [e.name.split('/').pop(), e.responseEnd]; })")
         return marks, files
-    finally:
-        server.terminate()
-        bt.close_browser(proc, profile)
 
 
 def main(argv):

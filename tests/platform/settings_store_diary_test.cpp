@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/services/settings_store.h"
+#include "tests/testing/raw_db.h"
 #include "tests/testing/scratch_dir.h"
 
 namespace lull {
@@ -34,35 +35,7 @@ DiaryEntry Entry(int64_t startMs, float seconds = 42.5f) {
 
 constexpr int64_t kT = 1767254400000;  // 2026-01-01T08:00:00Z
 
-// A second connection, as another process (or the earlier version of the program) has it.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-  ~RawDb() { sqlite3_close(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-  std::string Text(const char* sql) {
-    sqlite3_stmt* q = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db_, sql, -1, &q, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(q) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(q); ++c) {
-          const unsigned char* t = sqlite3_column_text(q, c);
-          out += t ? reinterpret_cast<const char*>(t) : "NULL";
-          out += c + 1 < sqlite3_column_count(q) ? "|" : ";";
-        }
-      }
-    } else {
-      out = std::string("error: ") + sqlite3_errmsg(db_);
-    }
-    sqlite3_finalize(q);
-    return out;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing::RawDb;
 
 TEST(SettingsStoreDiary, RowsSurviveAReopenAndAStartIsKeptOnce) {
   const ScratchDir dir("diary");

@@ -13,6 +13,7 @@
 #include "platform/scene/engine.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/settings_store_lock.h"
+#include "tests/testing/raw_db.h"
 #include "tests/testing/scratch_dir.h"
 
 namespace lull {
@@ -97,28 +98,7 @@ TEST(SettingsStoreTest, AnUnopenableFileIsReportedAndTheStoreStillWorksInMemory)
   EXPECT_EQ(s.GetInt("count"), 1);
 }
 
-// A second connection to a store's file, as another process would have.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-  ~RawDb() { sqlite3_close(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-  // The stored integer of `key`, read from the file itself.
-  std::optional<int> Int(const char* key) {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1;", -1, &q, nullptr);
-    sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
-    std::optional<int> v;
-    if (sqlite3_step(q) == SQLITE_ROW) v = sqlite3_column_int(q, 0);
-    sqlite3_finalize(q);
-    return v;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing::RawDb;
 
 TEST(SettingsStoreTest, RowsItCannotReadAreSkippedAndReportedOnce) {
   const ScratchDir dir("store");
