@@ -78,10 +78,11 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   Color textBright{1, 1, 1, 1};                   // hint colour over dark backgrounds
   Color textDark{0.5f, 0.5f, 0.5f, 1};            // hint colour over bright backgrounds
   float fadeTime = 1;                             // seconds for the hint to fade fully in or out
-  Vec3 cameraNormal = kCameraNormal;              // main camera's local position on the menu page
-  float cameraFocus = 40;                         // blob scale on the menu page
-  Vec3 cameraClose{0, 0, -7};                     // main camera's local position on the statistics page
-  float cameraBlur = 2;                           // blob scale on the statistics page
+  float idleFrameRate = 20;           // frames per second while the menu is left alone (see FramePace); 0: full rate
+  Vec3 cameraNormal = kCameraNormal;  // main camera's local position on the menu page
+  float cameraFocus = 40;             // blob scale on the menu page
+  Vec3 cameraClose{0, 0, -7};         // main camera's local position on the statistics page
+  float cameraBlur = 2;               // blob scale on the statistics page
   // A text sharing the hint's place (the guided instruction): one message at a time, so the hint
   // waits while this one can be seen.
   Text* instructionText = nullptr;
@@ -113,6 +114,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   void OnLocalizationLoaded();
 
   void OnActivate() override;
+  void OnDeactivate() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
 

@@ -3,7 +3,8 @@
 // frames timed one by one (engine frame, render, present, glFinish). Prints the median frame in
 // wall and process-CPU milliseconds ("frame_ms WALL CPU"), the screen pixels shaded by material
 // images and whether the screen was multisampled, in the last frame.
-//   frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME]
+//   frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME] [--no-menu-page]
+// --no-menu-page: the menu page is switched off half-way through the warm-up (once it has faded out).
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   int width = 540, height = 960, frames = 240;
   float warm = 12;
   std::string scene = "exercise";
+  bool menuPage = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return 2;
@@ -66,8 +68,11 @@ int main(int argc, char** argv) {
       warm = static_cast<float>(std::atof(argv[++i]));
     } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       scene = argv[++i];
+    } else if (std::strcmp(argv[i], "--no-menu-page") == 0) {
+      menuPage = false;
     } else {
-      std::fprintf(stderr, "usage: frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME]\n");
+      std::fprintf(stderr,
+                   "usage: frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME] [--no-menu-page]\n");
       return 2;
     }
   }
@@ -102,6 +107,9 @@ int main(int argc, char** argv) {
   std::vector<double> wall, cpu;
   for (int f = 0; f < warmFrames + frames; ++f) {
     const double w0 = Now(CLOCK_MONOTONIC), c0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+    // The yardstick for the page that has faded out: the same frame without it at all.
+    if (f == warmFrames / 2 && !menuPage)
+      if (SceneObject* page = engine.scene()->Find("Canvas/Scroll View/Content/Menu Page")) page->SetActive(false);
     runner->Step(engine, dt, &player);
     runner->Swap();
     glFinish();

@@ -327,10 +327,13 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     };
   if (steps_.is_null()) steps_ = json::array();
   if (!steps_.is_array()) Fail("steps", "expects an array of steps");
-  double seconds = 0;  // of all timed steps so far
-  auto lasts = [&](double s, const std::string& place) {
-    seconds += s;
-    if (seconds > ScenarioBounds::maxSeconds)
+  // Counted in whole microseconds of the values as written: a sum of their float (or double)
+  // roundings drifts, so 36,000 waits of 0.1 s came to more than 3600 s.
+  long long micros = 0;  // of all timed steps so far
+  auto lasts = [&](const json& v, const std::string& place) {
+    Seconds(v, place);
+    micros += std::llround(v.get<double>() * 1e6);
+    if (static_cast<double>(micros) > ScenarioBounds::maxSeconds * 1e6)
       Fail(place, "the scenario's waits and moves together last more than 3600 s");
   };
   for (size_t i = 0; i < steps_.size(); ++i) {
@@ -346,7 +349,7 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     };
     if (s.contains("wait")) {
       allow({"wait"});
-      lasts(Seconds(s["wait"], place + ".wait"), place + ".wait");
+      lasts(s["wait"], place + ".wait");
     } else if (s.contains("press")) {
       allow({"press"});
       Point(s["press"], place + ".press");
@@ -354,7 +357,7 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
       allow({"move", "seconds"});
       Point(s["move"], place + ".move");
       if (!s.contains("seconds")) Fail(place, "a move needs \"seconds\"");
-      lasts(Seconds(s["seconds"], place + ".seconds"), place + ".seconds");
+      lasts(s["seconds"], place + ".seconds");
     } else if (s.contains("release")) {
       allow({"release"});
       if (!s["release"].is_boolean()) Fail(place + ".release", "expects true");
