@@ -135,7 +135,7 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
   if (multisample) screen_.ResolveTo(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenW, screenH);
-  ui_.Render(engine, screenW, screenH, cache_, multisample ? std::nullopt : flat);
+  ui_.Render(engine, screenW, screenH, cache_, multisample || !foldUi ? std::nullopt : flat);
   glBindVertexArray(emptyVao_.get());
   glUseProgram(0);
 

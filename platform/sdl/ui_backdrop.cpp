@@ -77,8 +77,9 @@ void UiBackdrop::Touch(float x0, float y0, float x1, float y1) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   // Whole pixels, one more on every side for soft edges and rounding.
-  TexelBox b{std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, w_), std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, h_),
-             std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, w_), std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, h_)};
+  TexelBox b{
+      std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, w_), std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, h_),
+      std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, w_), std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, h_)};
   if (b.empty()) return;
   if (touched_.empty()) {
     touched_ = b;

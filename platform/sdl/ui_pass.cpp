@@ -176,6 +176,7 @@ bool UiPass::FoldIntoBackdrop(const UiDrawItem& it, GpuCache& cache) {
   if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) return false;
   TexelBox clip;
   if (!backdrop_.Fold(it.color, c[0].x, c[0].y, c[2].x, c[2].y, clip)) return false;
+  ++cache.stats().uiBackdropFolds;
   if (!clip.empty()) EmitImage(it, cache, &clip);
   return true;
 }
@@ -205,6 +206,7 @@ bool UiPass::FillIntoBackdrop(const UiDrawItem& it, GpuCache& cache) {
   // Too small to be worth it: the pieces around the inside would be most of the panel.
   if ((wide.x1 - wide.x0) * (wide.y1 - wide.y0) < 4096) return false;
   if (!backdrop_.Fill(it.color, wide, tall)) return false;
+  ++cache.stats().uiBackdropFolds;
   // The rest of the quad around the inside, in pieces that share no pixel.
   const int qx0 = static_cast<int>(std::floor(x0)) - 2, qx1 = static_cast<int>(std::ceil(x1)) + 2;
   const int qy0 = static_cast<int>(std::floor(y0)) - 2, qy1 = static_cast<int>(std::ceil(y1)) + 2;

@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <SDL2/SDL.h>
+
 #include "platform/scene/engine.h"
 
 namespace lull {
 
 namespace {
+// The browser's frames come at the display's rate with some jitter: a frame this close to the idle
+// period counts as due, so 20 frames a second do not become 15 at 60 Hz.
+constexpr double kEarlyMs = 4;
+
 // The canvas's size on the page in CSS pixels (the page's stylesheet makes it fill the page).
 void PageSize(int& w, int& h) {
   double cssW = 0, cssH = 0;
@@ -38,6 +44,15 @@ void WebRunner::FrameCallback(void* self) { static_cast<WebRunner*>(self)->Frame
 
 void WebRunner::Frame() {
   double now = emscripten_get_now();
+  // Idle, the browser's frames beyond the idle rate are let pass: nothing runs in them unless an
+  // event (a touch, a key, a resize) is waiting, which is drawn in the very frame it arrives for.
+  const FramePace& pace = engine_.pace();
+  if (pace.idle() && last_ > 0 && now - last_ < 1000.0 * pace.Period(0) - kEarlyMs &&
+      !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    ++times_.skipped;
+    times_.workMs += emscripten_get_now() - now;
+    return;
+  }
   // A tab in the background gets no frames; the first one back must not count the whole absence
   // as one step (the exercise would see a finger that flew).
   float dt = last_ > 0 ? static_cast<float>(std::min(now - last_, 100.0) / 1000.0) : 1.f / 60;

@@ -2,7 +2,8 @@
 // browser calls back (emscripten_set_main_loop with the display's rate, i.e. requestAnimationFrame),
 // and one engine frame runs with the time since the previous one, through the same window, input
 // pump and GL renderer as the desktop (DesktopRunner). Nothing blocks: Start returns to the page
-// and the program lives on in its callbacks.
+// and the program lives on in its callbacks. While the engine's FramePace says idle, callbacks
+// between its frames return at once unless an event waits.
 //
 // Public surface: WebRunner (Open, Start, frames, times), WebFrameTimes.
 #pragma once
@@ -22,7 +23,8 @@ class Engine;
 struct WebFrameTimes {
   double firstFrameEndMs = 0;
   long long frames = 0;
-  double workMs = 0;  // summed over `frames`
+  double workMs = 0;      // summed over `frames`
+  long long skipped = 0;  // the browser's frames passed over while idle (see FramePace)
 };
 
 class WebRunner {

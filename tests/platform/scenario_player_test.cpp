@@ -88,6 +88,32 @@ TEST(ScenarioPlayerTest, AHostileScenarioIsRefusedWithOneLineNamingThePlace) {
   }
 }
 
+TEST(ScenarioPlayerTest, TheTotalIsTheSumOfTheSecondsAsWritten) {
+  auto steps = [](int n, const char* wait) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) s += std::string(i ? ", " : "") + "{\"wait\": " + wait + "}";
+    return nlohmann::json::parse(s + "]");
+  };
+  struct Case {
+    int n;
+    const char* wait;
+    bool accepted;
+  };
+  // Ten times 0.1 s is a second however the values are rounded on the way in.
+  const Case cases[] = {
+      {36000, "0.1", true}, {36001, "0.1", false}, {3, "1200", true}, {7200, "0.5", true}, {3600, "1.000001", false}};
+  for (const Case& c : cases) {
+    bool accepted = true;
+    try {
+      ScenarioPlayer player(steps(c.n, c.wait));
+    } catch (const ScenarioError& e) {
+      accepted = false;
+      EXPECT_NE(std::string(e.what()).find("more than 3600 s"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(accepted, c.accepted) << c.n << " waits of " << c.wait;
+  }
+}
+
 TEST(ScenarioPlayerTest, ValuesAtTheBoundsStillPlay) {
   const char* scenario = R"({
     "screen": {"width": 16384, "height": 1, "dpi": 10000},
