@@ -169,6 +169,21 @@ void UiPass::EmitImage(const UiDrawItem& it, GpuCache& cache, const TexelBox* cl
   AddQuad(tex, nullptr);
 }
 
+bool UiPass::OffScreen(const UiDrawItem& it, int screenW, int screenH) {
+  // A text's lines may run past its rect; an image's quad is its rect and a pixel of soft edge.
+  if (it.kind == UiDrawKind::Text) return false;
+  float x0 = it.corners[0].x, x1 = x0, y0 = it.corners[0].y, y1 = y0;
+  for (const Vec2& c : it.corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  const float margin = 2;
+  return x1 < -margin || y1 < -margin || x0 > static_cast<float>(screenW) + margin ||
+         y0 > static_cast<float>(screenH) + margin;
+}
+
 bool UiPass::FoldIntoBackdrop(const UiDrawItem& it, GpuCache& cache) {
   if (!backdrop_.active() || it.kind != UiDrawKind::Image || it.shape != ImageShape::Rect || it.texture) return false;
   const Vec2* c = it.corners;
@@ -402,7 +417,7 @@ void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache, s
   backdrop_.Begin(flatScreen, screenW, screenH);
   for (size_t i = 0; i < items_.size(); ++i) {
     const UiDrawItem& it = items_[i];
-    if (it.color.a <= 0) continue;
+    if (it.color.a <= 0 || OffScreen(it, screenW, screenH)) continue;
     if (FoldIntoBackdrop(it, cache)) continue;
     const int first = stream_.quadCount();
     if (!FillIntoBackdrop(it, cache)) switch (it.kind) {

@@ -61,6 +61,8 @@ class UiPass {
   void AddQuad(GLuint texture, const Material* material);
   // `clip` (screen pixels, non-empty): only the part of an axis-aligned image inside it.
   void EmitImage(const UiDrawItem& item, GpuCache& cache, const TexelBox* clip = nullptr);
+  // An image wholly outside the screen: nothing of it would show.
+  static bool OffScreen(const UiDrawItem& item, int screenW, int screenH);
   // A translucent untextured rectangle over the whole screen, folded into the backdrop.
   bool FoldIntoBackdrop(const UiDrawItem& item, GpuCache& cache);
   // An untextured panel over nothing drawn yet: its inside cleared, the rest drawn (UiBackdrop::Fill).
