@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/shared_state.h"
+#include "core/stored_session.h"
 #include "core/touch_sensor.h"
 #include "health/health_kit_mindfulness.h"
 #include "platform/math/mathf.h"
@@ -31,6 +32,13 @@ Text* ChildText(SceneObject* o, int i) {
 }
 
 Text* OwnText(SceneObject* o) { return o ? o->GetComponent<Text>() : nullptr; }
+
+// Why StoreSession refused a fitted row: its settings are out of bounds, or every start before it was
+// taken.
+const char* DiaryEntryProblemOrTaken(const SettingsStore& store, const DiaryEntry& row) {
+  if (const char* why = DiaryEntryProblem(row)) return why;
+  return store.HasDiaryEntry(row.startMs) ? "its start is taken" : "the diary refused it";
+}
 
 void AppendInt(std::string& out, int v) {
   char buf[16];
@@ -67,20 +75,14 @@ void TouchSensor::ResetSession() {
 
   if (sessionStarted) {
     if (sessionTime > kShortestStoredSession) {
-      // Each key is read just before it is written. The five go to the file in one transaction, so a
-      // process killed at any moment leaves the count and the totals agreeing.
+      // The five statistics and the diary row are one decision, committed in one transaction: a
+      // process killed at any moment leaves the count, the totals and the rows agreeing.
       SettingsStore& store = e.settings();
-      {
-        SettingsStore::Batch batch(store);
-        store.SetFloat(keyTotalTime, store.GetFloat(keyTotalTime, 0) + sessionTime);
-        store.SetFloat(keyTotalSize, store.GetFloat(keyTotalSize, 0) + sessionSize);
-        store.SetFloat(keyMaxTime, std::max(sessionTime, store.GetFloat(keyMaxTime, 0)));
-        store.SetFloat(keyMaxSize, std::max(sessionSize, store.GetFloat(keyMaxSize, 0)));
-        store.SetInt(keyCount, store.GetInt(keyCount, 0) + 1);
-        store.AddDiaryEntry(DiaryEntryOfSession());
-      }
-      const bool saved = store.IsCommitted(store.lastWrite());
-      if (!saved) {
+      const DiaryEntry row = FitSessionRow(DiaryEntryOfSession());
+      const bool stored = StoreSession(store, row);
+      if (!stored) e.log().Write(std::string("Session not stored: ") + DiaryEntryProblemOrTaken(store, row));
+      const bool saved = stored && store.IsCommitted(store.lastWrite());
+      if (stored && !saved) {
         // Kept by the store and retried; saved is said only once the file has it.
         ++unsavedSessions_;
         unsavedWrite_ = store.lastWrite();
@@ -135,10 +137,6 @@ DiaryEntry TouchSensor::DiaryEntryOfSession() const {
   // session: the span is never shorter than the time it counted.
   const double start = std::min(sessionStartUtc_, end - static_cast<double>(sessionTime));
   d.startMs = static_cast<int64_t>(std::floor(start * 1000));
-  // The start is the row's key; two sessions closed within a millisecond of wall clock (a stalled
-  // clock) must still make two rows, or the totals would count one the diary lacks.
-  const SettingsStore& store = engine().settings();
-  while (store.HasDiaryEntry(d.startMs)) --d.startMs;
   d.seconds = sessionTime;
   d.size = sessionSize;
   if (!settings.empty()) {

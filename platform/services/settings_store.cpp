@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +29,12 @@ constexpr double kRetrySeconds = 1;
 
 // ":memory:" and "" are stores of no file: nothing to check, move or fall back from.
 bool OnDisk(const std::string& path) { return !path.empty() && path != ":memory:"; }
+
+// The data folder: the one the file sits in, whose lock file marks who writes it.
+std::string LockFolder(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
 
 // Codes that say the file itself is not a usable database, as opposed to one that cannot be
 // reached or written just now.
@@ -146,11 +155,67 @@ bool ShapeIsTheStores(sqlite3* db, std::string& why) {
 void SettingsStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 SettingsStore::SettingsStore(const std::string& path, Access access) : path_(path), access_(access) {
+  if (access_ == Access::WhenLocked) {
+    lock_ = SettingsStoreLock::Acquire(LockFolder(path_), lockError_);
+    waitingForLock_ = !lock_.held();
+    access_ = waitingForLock_ ? Access::ReadOnly : Access::ReadWrite;
+  }
+  if (access_ == Access::ReadExisting) {
+    std::string why;
+    if (!OpenExisting(why)) error_ = path_ + ": " + why;
+    access_ = Access::ReadOnly;
+    return;
+  }
   if (access_ == Access::ReadOnly) {
     std::string why;
     if (!OpenReadable(true, why)) error_ = "Couldn't open settings store " + path_ + ": " + why;
     return;
   }
+  OpenForWriting();
+}
+
+bool SettingsStore::OpenExisting(std::string& why) {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) {
+    why = errno == ENOENT ? "no settings store there" : std::string("cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "not a settings store (not a regular file)";
+    return false;
+  }
+  if (st.st_size == 0 || !HasDatabaseHeader(path_)) {
+    why = st.st_size == 0 ? "the settings store is empty" : "the settings store is damaged (not a database)";
+    return false;
+  }
+  if (!OpenReadable(false, why)) {
+    why = "the settings store cannot be read (" + why + ")";
+    return false;
+  }
+  std::string shape;
+  std::string check;
+  if (!ShapeIsTheStores(db_, shape)) {
+    why = "the settings store is damaged (" + shape + ")";
+  } else if (sqlite3_stmt* q = nullptr; sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &q, nullptr) == SQLITE_OK &&
+                                        sqlite3_step(q) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(q, 0);
+    check = t ? reinterpret_cast<const char*>(t) : "";
+    sqlite3_finalize(q);
+    if (check != "ok") why = "the settings store is damaged (" + check + ")";
+  } else {
+    why = "the settings store is damaged (" + std::string(sqlite3_errmsg(db_)) + ")";
+    sqlite3_finalize(q);
+  }
+  if (!why.empty()) {
+    Close();
+    cache_.clear();
+    diary_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool SettingsStore::OpenForWriting() {
   std::string why;
   Opened opened = OpenWritable(why);
   if (opened == Opened::Damaged) {
@@ -160,14 +225,14 @@ SettingsStore::SettingsStore(const std::string& path, Access access) : path_(pat
     if (!MoveAside(why)) {
       error_ = "Couldn't open settings store " + path_ + ": it is damaged (" + damage +
                ") and could not be moved aside: " + why;
-      return;
+      return false;
     }
     warning_ = "Settings store " + path_ + " was damaged (" + damage + "); moved it to " + movedAside_ +
                " and started a new one";
     opened = OpenWritable(why);
     if (opened == Opened::Damaged) {
       error_ = "Couldn't start a new settings store " + path_ + ": " + why;
-      return;
+      return false;
     }
   }
   if (opened == Opened::Unwritable) {
@@ -177,17 +242,162 @@ SettingsStore::SettingsStore(const std::string& path, Access access) : path_(pat
     std::string readWhy;
     if (!OpenReadable(false, readWhy)) {
       error_ = "Couldn't open settings store " + path_ + ": " + why + "; " + readWhy;
-      return;
+      return false;
     }
     warning_ = (warning_.empty() ? "" : warning_ + "; ") + "Settings store " + path_ + " cannot be written (" + why +
                "); changes are kept in memory only";
+    return false;
   }
+  RememberIdentity();
+  return true;
+}
+
+void SettingsStore::RememberIdentity() {
+  struct stat st {};
+  haveIdentity_ = OnDisk(path_) && ::stat(path_.c_str(), &st) == 0;
+  fileDevice_ = haveIdentity_ ? static_cast<uint64_t>(st.st_dev) : 0;
+  fileInode_ = haveIdentity_ ? static_cast<uint64_t>(st.st_ino) : 0;
+}
+
+bool SettingsStore::TryTakeLock() {
+  if (!waitingForLock_) return true;
+  std::string why;
+  SettingsStoreLock lock = SettingsStoreLock::Acquire(LockFolder(path_), why);
+  if (!lock.held()) {
+    lockError_ = std::move(why);
+    return false;
+  }
+  lock_ = std::move(lock);
+  waitingForLock_ = false;
+  lockError_.clear();
+  // The file as the other program left it, then what this one was told meanwhile, in order: its
+  // sessions add to the totals the other one wrote instead of replacing them.
+  std::vector<Op> journal = std::move(journal_);
+  journal_.clear();
+  dirty_.clear();
+  diaryPending_.clear();
+  diaryRemoved_.clear();
+  clearPending_ = false;
+  Close();
+  error_.clear();
+  access_ = Access::ReadWrite;
+  if (!OpenForWriting()) {
+    // Nothing could be read: the operations still apply to an empty mirror and wait for the file.
+    cache_.clear();
+    diary_.clear();
+  }
+  ++reloads_;
+  ++diaryVersion_;
+  ++batchDepth_;
+  for (const Op& op : journal) Apply(op);
+  --batchDepth_;
+  return true;
+}
+
+void SettingsStore::Record(Op op) {
+  if (!waitingForLock_) return;
+  if (op.kind == Op::Kind::DeleteAll) journal_.clear();
+  journal_.push_back(std::move(op));
+}
+
+void SettingsStore::Apply(const Op& op) {
+  using K = Op::Kind;
+  switch (op.kind) {
+    case K::Set:
+      Set(op.key, op.value);
+      break;
+    case K::Delete:
+      DeleteKey(op.key);
+      break;
+    case K::DeleteAll:
+      DeleteAll();
+      break;
+    case K::AddInt:
+      AddInt(op.key, std::get<int>(op.value));
+      break;
+    case K::AddFloat:
+      AddFloat(op.key, std::get<float>(op.value));
+      break;
+    case K::RaiseFloat:
+      RaiseFloat(op.key, std::get<float>(op.value));
+      break;
+    case K::AddRow: {
+      // The other program may have closed a session in the same millisecond: the start is the key.
+      DiaryEntry row = op.row;
+      while (HasDiaryEntry(row.startMs)) --row.startMs, --row.endMs;
+      if (!AddDiaryEntry(row) && !diary_.empty()) {
+        // A full diary (both programs at the cap): the oldest row makes room, as a close does.
+        RemoveOldestDiaryEntries(1);
+        (void)AddDiaryEntry(row);
+      }
+      break;
+    }
+    case K::RemoveOldest:
+      RemoveOldestDiaryEntries(op.count);
+      break;
+  }
+}
+
+bool SettingsStore::RecreateIfRemoved(std::string& err) {
+  if (!haveIdentity_) return true;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) {
+    if (static_cast<uint64_t>(st.st_dev) == fileDevice_ && static_cast<uint64_t>(st.st_ino) == fileInode_) return true;
+    err = "the settings file was replaced by another one";
+    return false;
+  }
+  if (errno != ENOENT) {
+    err = std::string("the settings file cannot be reached: ") + std::strerror(errno);
+    return false;
+  }
+  // The file (or its whole folder) was removed: a commit now would land in a file nobody can open
+  // again. The mirror holds everything the store knows, so a new file is made from it.
+  const std::string folder = LockFolder(path_);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    err = "the data folder " + folder + " was removed and cannot be made again: " + ec.message();
+    return false;
+  }
+  if (lock_.held()) {
+    // The lock's file went with the folder; one made anew is the one another program would take.
+    std::string why;
+    SettingsStoreLock lock = SettingsStoreLock::Acquire(folder, why);
+    if (!lock.held()) {
+      err = "the data folder " + folder + " was removed and made again by another program: " + why;
+      return false;
+    }
+    lock_ = std::move(lock);
+  }
+  auto keys = std::move(cache_);
+  auto rows = std::move(diary_);
+  Close();
+  std::string why;
+  if (OpenWritable(why) != Opened::Ok) {
+    Close();
+    cache_ = std::move(keys);
+    diary_ = std::move(rows);
+    err = "the settings file was removed and cannot be made again: " + why;
+    return false;
+  }
+  RememberIdentity();
+  cache_ = std::move(keys);
+  diary_ = std::move(rows);
+  dirty_.clear();
+  for (const auto& [key, value] : cache_) dirty_.insert(key);
+  diaryPending_ = diary_;
+  diaryRemoved_.clear();
+  clearPending_ = true;
+  warning_ = "Settings store " + path_ + " was removed while lull ran; made it again from what lull held";
+  ++recreations_;
+  return true;
 }
 
 void SettingsStore::Close() {
   upsert_.reset();
   erase_.reset();
   insertDiary_.reset();
+  eraseDiary_.reset();
   sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -277,6 +487,10 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
                          -1, &s, nullptr) != SQLITE_OK)
     return failed(sqlite3_errmsg(db_));
   insertDiary_.reset(s);
+  s = nullptr;
+  if (sqlite3_prepare_v2(db_, "DELETE FROM diary WHERE start_ms = ?1;", -1, &s, nullptr) != SQLITE_OK)
+    return failed(sqlite3_errmsg(db_));
+  eraseDiary_.reset(s);
   if (Load() != SQLITE_OK) return failed(sqlite3_errmsg(db_));
   sqlite3_busy_timeout(db_, kFrameBusyMs);
   return Opened::Ok;
@@ -446,24 +660,6 @@ int SettingsStore::LoadDiary() {
   return SQLITE_OK;
 }
 
-bool SettingsStore::HasDiaryEntry(int64_t startMs) const {
-  auto it = std::lower_bound(diary_.begin(), diary_.end(), startMs,
-                             [](const DiaryEntry& e, int64_t s) { return e.startMs < s; });
-  return it != diary_.end() && it->startMs == startMs;
-}
-
-bool SettingsStore::AddDiaryEntry(const DiaryEntry& e) {
-  if (DiaryEntryProblem(e) != nullptr || diary_.size() >= DiaryBounds::maxRows) return false;
-  auto it = std::lower_bound(diary_.begin(), diary_.end(), e.startMs,
-                             [](const DiaryEntry& d, int64_t s) { return d.startMs < s; });
-  if (it != diary_.end() && it->startMs == e.startMs) return false;
-  diary_.insert(it, e);
-  diaryPending_.push_back(e);
-  ++diaryVersion_;
-  Changed();
-  return true;
-}
-
 SettingsStore::~SettingsStore() {
   if (db_ && pending()) {
     sqlite3_busy_timeout(db_, kShutdownBusyMs);
@@ -501,6 +697,26 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view def)
 bool SettingsStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
 void SettingsStore::Set(std::string_view key, Value v) {
+  Record({Op::Kind::Set, std::string(key), v, {}, 0});
+  Assign(key, std::move(v));
+}
+
+void SettingsStore::AddInt(std::string_view key, int delta) {
+  Record({Op::Kind::AddInt, std::string(key), delta, {}, 0});
+  Assign(key, GetInt(key, 0) + delta);
+}
+
+void SettingsStore::AddFloat(std::string_view key, float delta) {
+  Record({Op::Kind::AddFloat, std::string(key), delta, {}, 0});
+  Assign(key, GetFloat(key, 0) + delta);
+}
+
+void SettingsStore::RaiseFloat(std::string_view key, float v) {
+  Record({Op::Kind::RaiseFloat, std::string(key), v, {}, 0});
+  Assign(key, std::max(v, GetFloat(key, 0)));
+}
+
+void SettingsStore::Assign(std::string_view key, Value v) {
   auto it = cache_.find(key);
   if (it != cache_.end()) it->second = std::move(v);
   else
@@ -510,16 +726,19 @@ void SettingsStore::Set(std::string_view key, Value v) {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
+  Record({Op::Kind::Delete, std::string(key), 0, {}, 0});
   if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
   MarkDirty(key);
   Changed();
 }
 
 void SettingsStore::DeleteAll() {
+  Record({Op::Kind::DeleteAll, {}, 0, {}, 0});
   cache_.clear();
   dirty_.clear();
   diary_.clear();
   diaryPending_.clear();
+  diaryRemoved_.clear();
   ++diaryVersion_;
   clearPending_ = true;
   Changed();
@@ -531,33 +750,46 @@ void SettingsStore::MarkDirty(std::string_view key) {
 
 void SettingsStore::Changed() {
   ++written_;
-  // While writes fail, each new one waits for the retry rather than waiting on the file again.
-  if (batchDepth_ == 0 && !failing_) Flush();
+  // While writes fail, each new one waits for the retry rather than waiting on the file again; a
+  // lock that was held elsewhere costs no wait to try again.
+  if (batchDepth_ == 0 && (!failing_ || waitingForLock_)) Flush();
 }
 
 void SettingsStore::EndBatch() {
-  if (--batchDepth_ == 0 && !failing_ && pending()) Flush();
+  if (--batchDepth_ == 0 && (!failing_ || waitingForLock_) && pending()) Flush();
 }
 
 void SettingsStore::Poll(double now) {
-  if (batchDepth_ > 0 || !pending() || now < nextRetry_) return;
+  if (batchDepth_ > 0) return;
+  // The lock is tried even with nothing to write, so the window stops saying it waits as soon as
+  // the other program has gone.
+  if (waitingForLock_ && !pending() && now >= nextLockTry_) {
+    nextLockTry_ = now + kRetrySeconds;
+    if (TryTakeLock()) Flush();
+    return;
+  }
+  if (!pending() || now < nextRetry_) return;
   nextRetry_ = now + kRetrySeconds;
   Flush();
 }
 
 bool SettingsStore::Flush() {
+  if (batchDepth_ == 0) TryTakeLock();
   if (!pending()) return true;
   std::string err;
-  if (!db_) err = error_.empty() ? "no settings file" : error_;
+  if (waitingForLock_) err = lockError_;
+  else if (!db_)
+    err = error_.empty() ? "no settings file" : error_;
   else if (!unwritable_.empty())
     err = "the settings file cannot be written: " + unwritable_;
   else if (access_ == Access::ReadOnly)
     err = "the settings file is open read-only";
-  else if (!upsert_ || !erase_ || !insertDiary_)
+  else if (!upsert_ || !erase_ || !insertDiary_ || !eraseDiary_)
     err = "the settings file cannot be written";
-  if (err.empty() && Commit(err)) {
+  if (err.empty() && RecreateIfRemoved(err) && Commit(err)) {
     dirty_.clear();
     diaryPending_.clear();
+    diaryRemoved_.clear();
     clearPending_ = false;
     committed_ = written_;
     failing_ = false;
@@ -598,6 +830,17 @@ bool SettingsStore::Commit(std::string& err) {
       ok = false;
     }
     sqlite3_reset(q);
+  }
+  // Removals first: a start removed and then added again (a clear, then an import) ends as a row.
+  sqlite3_stmt* r = eraseDiary_.get();
+  for (auto it = diaryRemoved_.begin(); ok && it != diaryRemoved_.end(); ++it) {
+    sqlite3_reset(r);
+    sqlite3_bind_int64(r, 1, *it);
+    if (sqlite3_step(r) != SQLITE_DONE) {
+      err = sqlite3_errmsg(db_);
+      ok = false;
+    }
+    sqlite3_reset(r);
   }
   sqlite3_stmt* d = insertDiary_.get();
   for (auto it = diaryPending_.begin(); ok && it != diaryPending_.end(); ++it) {
