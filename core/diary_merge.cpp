@@ -113,15 +113,14 @@ DiaryMergeResult MergeDiary(SettingsStore& store, std::vector<DiaryEntry> sessio
   const std::vector<DiaryEntry> gone(diary.begin(), diary.begin() + static_cast<std::ptrdiff_t>(rolled));
 
   SettingsStore::Batch batch(store);
-  // Added first: every row the diary takes is newer than those it drops.
-  if (!store.AddDiaryEntries(rows)) {
+  // The rows that give way are older than every row added: they leave the room the others take.
+  if (!store.AddDiaryEntries(rows, rolled)) {
     result.refused = "the diary could not take its rows";
     return result;
   }
   result.added = static_cast<int>(rows.size());
-  for (const DiaryEntry& row : rows) AddToTotals(store, row);
-  store.RemoveOldestDiaryEntries(rolled);
   for (const DiaryEntry& row : gone) TakeFromTotals(store, row);
+  for (const DiaryEntry& row : rows) AddToTotals(store, row);
   return result;
 }
 

@@ -9,9 +9,7 @@
 namespace lull {
 
 namespace {
-float Bounded(float v, double hi) {
-  return std::isfinite(v) ? std::clamp(v, 0.f, static_cast<float>(hi)) : 0.f;
-}
+float Bounded(float v, double hi) { return std::isfinite(v) ? std::clamp(v, 0.f, static_cast<float>(hi)) : 0.f; }
 }  // namespace
 
 DiaryEntry FitSessionRow(DiaryEntry row) {

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -188,26 +191,49 @@ bool SettingsStore::OpenExisting(std::string& why) {
     why = st.st_size == 0 ? "the settings store is empty" : "the settings store is damaged (not a database)";
     return false;
   }
-  if (!OpenReadable(false, why)) {
-    why = "the settings store cannot be read (" + why + ")";
-    return false;
+  // Read without leaving a trace: with no writer at work (the folder's lock free, and held shared
+  // while this reads) and nothing in a write-ahead log, the file alone holds the store and is read as
+  // it stands, making no companion files. A writer at work, or a log a killed one left, is read
+  // through the log as any reader would.
+  const int lockFd = ::open((LockFolder(path_) + "/settings.db.lock").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const bool noWriter = lockFd < 0 ? errno == ENOENT : ::flock(lockFd, LOCK_SH | LOCK_NB) == 0;
+  struct stat wal {};
+  const bool noLog = ::stat((path_ + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+  int rc = SQLITE_OK;
+  if (noWriter && noLog) {
+    const std::string uri = "file:" + UriPath(path_) + "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) rc = Load();
+  } else {
+    rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, kOpenBusyMs);
+      rc = Load();
+    }
   }
   std::string shape;
-  std::string check;
-  if (!ShapeIsTheStores(db_, shape)) {
+  if (rc != SQLITE_OK && rc != SQLITE_ERROR) {
+    const std::string what = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = Damage(rc) ? "the settings store is damaged (" + what + ")"
+                     : "the settings store cannot be read (" + what + ")";
+  } else if (!ShapeIsTheStores(db_, shape)) {
     why = "the settings store is damaged (" + shape + ")";
-  } else if (sqlite3_stmt* q = nullptr; sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &q, nullptr) == SQLITE_OK &&
-                                        sqlite3_step(q) == SQLITE_ROW) {
-    const unsigned char* t = sqlite3_column_text(q, 0);
-    check = t ? reinterpret_cast<const char*>(t) : "";
+  } else {
+    sqlite3_stmt* q = nullptr;
+    std::string check = "no answer";
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(q, 0);
+      check = t ? reinterpret_cast<const char*>(t) : "";
+    } else {
+      check = sqlite3_errmsg(db_);
+    }
     sqlite3_finalize(q);
     if (check != "ok") why = "the settings store is damaged (" + check + ")";
-  } else {
-    why = "the settings store is damaged (" + std::string(sqlite3_errmsg(db_)) + ")";
-    sqlite3_finalize(q);
   }
+  // Everything is in the mirror now: the file is let go before anything else happens to it.
+  Close();
+  if (lockFd >= 0) ::close(lockFd);
   if (!why.empty()) {
-    Close();
     cache_.clear();
     diary_.clear();
     return false;

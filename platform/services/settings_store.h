@@ -110,10 +110,11 @@ class SettingsStore {
   // false, and nothing changes, for a start already there, an entry DiaryEntryProblem refuses or a
   // diary that holds DiaryBounds::maxRows rows.
   [[nodiscard]] bool AddDiaryEntry(const DiaryEntry& e);
-  // Adds many rows in one pass over the diary (linear in both): `rows` sorted by start, none of
-  // their starts in the diary or twice among them, each one DiaryEntryProblem accepts, and room for
-  // all; false, and nothing changes, otherwise.
-  [[nodiscard]] bool AddDiaryEntries(std::vector<DiaryEntry> rows);
+  // Drops the `dropOldest` oldest rows and adds many in one pass over the diary (linear in both):
+  // `rows` sorted by start, none of their starts in the diary or twice among them, each one
+  // DiaryEntryProblem accepts, and room for all once the oldest are gone; false, and nothing
+  // changes, otherwise.
+  [[nodiscard]] bool AddDiaryEntries(std::vector<DiaryEntry> rows, size_t dropOldest = 0);
   // Drops the `n` oldest rows (all, when there are fewer).
   void RemoveOldestDiaryEntries(size_t n);
   // Moves with every change of the diary (a row added, a clear): a view rebuilds when it differs.

@@ -33,21 +33,24 @@ bool SettingsStore::AddDiaryEntry(const DiaryEntry& e) {
   return true;
 }
 
-bool SettingsStore::AddDiaryEntries(std::vector<DiaryEntry> rows) {
-  if (rows.empty()) return true;
-  if (rows.size() > DiaryBounds::maxRows - std::min(diary_.size(), DiaryBounds::maxRows)) return false;
+bool SettingsStore::AddDiaryEntries(std::vector<DiaryEntry> rows, size_t dropOldest) {
+  dropOldest = std::min(dropOldest, diary_.size());
+  const size_t kept = diary_.size() - dropOldest;
+  if (rows.size() > DiaryBounds::maxRows - std::min(kept, DiaryBounds::maxRows)) return false;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (DiaryEntryProblem(rows[i]) != nullptr) return false;
     if (i > 0 && rows[i - 1].startMs >= rows[i].startMs) return false;
   }
   // One walk finds a start already there; a second merges. Inserting one by one would move the
   // newer rows once for every older one added.
-  for (size_t a = 0, b = 0; a < diary_.size() && b < rows.size();) {
+  for (size_t a = dropOldest, b = 0; a < diary_.size() && b < rows.size();) {
     if (diary_[a].startMs == rows[b].startMs) return false;
     if (diary_[a].startMs < rows[b].startMs) ++a;
     else
       ++b;
   }
+  RemoveOldestDiaryEntries(dropOldest);
+  if (rows.empty()) return true;
   std::vector<DiaryEntry> merged;
   merged.reserve(diary_.size() + rows.size());
   size_t a = 0, b = 0;
