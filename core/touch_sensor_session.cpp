@@ -158,15 +158,45 @@ DiaryEntry TouchSensor::DiaryEntryOfSession() const {
 void TouchSensor::FollowStoredSessions() {
   Engine& e = engine();
   const SettingsStore& store = e.settings();
+  if (store.reloads() != seenReloads_) {
+    // Another program's sessions are in the figures now.
+    seenReloads_ = store.reloads();
+    updateInfo = true;
+  }
   if (unsavedSessions_ > 0 && store.IsCommitted(unsavedWrite_)) {
     for (; unsavedSessions_ > 0; --unsavedSessions_) e.log().Write("Session Saved!");
   }
-  const bool failing = store.writesFailing();
+  const int notice = store.waitingForLock() ? 2 : store.writesFailing() ? 1 : 0;
   // Set on a change only; again while a new string table is pending (updateInfo), so the text
   // follows a language file that arrives after the failure.
-  if (storeErrorText && (failing != showingStoreError_ || (failing && updateInfo)))
-    storeErrorText->SetText(failing ? std::string_view(Localized("id_stats_not_saved")) : std::string_view{});
-  showingStoreError_ = failing;
+  if (storeErrorText && (notice != storeNotice_ || (notice != 0 && updateInfo))) {
+    storeErrorText->SetText(notice == 2   ? std::string_view(Localized("id_saved_when_free"))
+                            : notice == 1 ? std::string_view(Localized("id_stats_not_saved"))
+                                          : std::string_view{});
+  }
+  storeNotice_ = notice;
+  const bool unsaved = store.waitingForLock() || unsavedSessions_ > 0;
+  if (unsavedNoticeText && (unsaved != showingUnsaved_ || (unsaved && updateInfo)))
+    unsavedNoticeText->SetText(unsaved ? std::string_view(Localized("id_not_saved_yet")) : std::string_view{});
+  showingUnsaved_ = unsaved;
+}
+
+void TouchSensor::SayWhatIsUnsaved() {
+  Engine& e = engine();
+  SettingsStore& store = e.settings();
+  if (unsavedSessions_ == 0 || store.IsCommitted(unsavedWrite_)) return;
+  // A last attempt; what still fails is said, since the sessions end with this program.
+  if (store.Flush() && store.IsCommitted(unsavedWrite_)) {
+    for (; unsavedSessions_ > 0; --unsavedSessions_) e.log().Write("Session Saved!");
+    return;
+  }
+  std::string line =
+      "Not saved: " + std::to_string(unsavedSessions_) +
+      (unsavedSessions_ == 1 ? " session of this window is lost (" : " sessions of this window are lost (");
+  line += store.waitingForLock() ? store.lockError() : store.writeError();
+  line += ")";
+  // The report goes to the log (stderr on the desktop) and to the crash reports' file.
+  e.crashReporter().NotifyError(line);
 }
 
 void TouchSensor::RefreshStoredStatistics() {

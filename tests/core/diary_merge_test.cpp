@@ -74,9 +74,9 @@ TEST(DiaryMerge, EachSessionOfTheFileIsCountedByWhatBecameOfIt) {
     EXPECT_EQ(r.alreadyThere, c.alreadyThere) << c.name;
     EXPECT_EQ(r.tooOld + r.rolledOff, 0) << c.name;
     EXPECT_EQ(s.diary().size(), c.store.size() + static_cast<size_t>(c.added)) << c.name;
-    EXPECT_TRUE(std::is_sorted(s.diary().begin(), s.diary().end(),
-                               [](const DiaryEntry& a, const DiaryEntry& b) { return a.startMs < b.startMs; }))
-        << c.name;
+    EXPECT_TRUE(std::is_sorted(s.diary().begin(), s.diary().end(), [](const DiaryEntry& a, const DiaryEntry& b) {
+      return a.startMs < b.startMs;
+    })) << c.name;
     ExpectTotalsAgreeWithRows(s);
   }
 }
@@ -94,10 +94,19 @@ TEST(DiaryMerge, RowsNoClockCouldMakeRefuseTheWholeFile) {
   const std::vector<Case> cases = {
       {"a start in the year 9999", {}, {Row(0), farFuture}, "sessions[1] starts at 9999-12-30"},
       {"a start a day and a minute ahead", {}, {Row(30LL * 24 * 60 + 24 * 60 + 1)}, "more than a day after"},
-      {"two 500 s sessions within a quarter of an hour", {}, {Row(0, 500), Row(5, 500)}, "sessions[1] overlaps sessions[0]"},
+      {"two 500 s sessions within a quarter of an hour",
+       {},
+       {Row(0, 500), Row(5, 500)},
+       "sessions[1] overlaps sessions[0]"},
       {"a row of the file inside a long one of the diary", {longOne}, {Row(103, 90)}, "in the diary by 90 s"},
-      {"a long row of the file over a later row of the diary", {Row(104)}, {longOne}, "sessions[0] overlaps the session"},
-      {"an overlap reaching past the row between", {}, {longOne, Row(101, 20), Row(104, 120)}, "sessions[2] overlaps sessions[0]"},
+      {"a long row of the file over a later row of the diary",
+       {Row(104)},
+       {longOne},
+       "sessions[0] overlaps the session"},
+      {"an overlap reaching past the row between",
+       {},
+       {longOne, Row(101, 20), Row(104, 120)},
+       "sessions[2] overlaps sessions[0]"},
   };
   for (const Case& c : cases) {
     SettingsStore s;
@@ -125,7 +134,10 @@ TEST(DiaryMerge, AtTheCapTheLatestSessionsAreKeptAndTheTotalsFollowTheRows) {
   const std::vector<Case> cases = {
       {"the diary's three are the oldest: they make room", {Row(0), Row(10), Row(20)}, cap, 0, 3},
       {"the diary's three are the newest: the file's oldest stay out",
-       {Row(100 + cap * 10), Row(110 + cap * 10), Row(120 + cap * 10)}, cap - 3, 3, 0},
+       {Row(100 + cap * 10), Row(110 + cap * 10), Row(120 + cap * 10)},
+       cap - 3,
+       3,
+       0},
   };
   for (const Case& c : cases) {
     SettingsStore s;

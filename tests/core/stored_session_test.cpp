@@ -40,7 +40,8 @@ TEST(StoredSession, ASpanTheDiaryRefusesBecomesTheCountedSecondsEndingAtTheClose
   const std::vector<Case> cases = {
       {"a plain session is kept as it is", Closed(kT, kT + 30000, 21), kT, kT + 30000},
       {"a pause of hours inside the span is kept", Closed(kT, kT + 3 * 3600000, 21), kT, kT + 3 * 3600000},
-      {"the clock jumped forward eight days", Closed(kT, kT + 8 * kDayMs + 21000, 21), kT + 8 * kDayMs, kT + 8 * kDayMs + 21000},
+      {"the clock jumped forward eight days", Closed(kT, kT + 8 * kDayMs + 21000, 21), kT + 8 * kDayMs,
+       kT + 8 * kDayMs + 21000},
       {"the clock stands in the year 10000", Closed(253402300800000, 253402300821000, 21),
        DiaryBounds::maxStartMs - 21000, DiaryBounds::maxStartMs},
       {"the clock stands before 1900", Closed(-2208988900000, -2208988879000, 21), DiaryBounds::minStartMs,
