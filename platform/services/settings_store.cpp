@@ -385,7 +385,7 @@ bool SettingsStore::RecreateIfRemoved(std::string& err) {
     err = "the data folder " + folder + " was removed and cannot be made again: " + ec.message();
     return false;
   }
-  if (lock_.held()) {
+  if (lock_.held() && !lock_.inPlace()) {
     // The lock's file went with the folder; one made anew is the one another program would take.
     std::string why;
     SettingsStoreLock lock = SettingsStoreLock::Acquire(folder, why);
