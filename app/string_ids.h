@@ -34,6 +34,8 @@ inline constexpr const char* kStatsNotSaved = "id_stats_not_saved";
 // this window waits for a write that fails) and the statistics page's explanation.
 inline constexpr const char* kNotSavedYet = "id_not_saved_yet";
 inline constexpr const char* kSavedWhenFree = "id_saved_when_free";
+// The menu's line when the back key would quit with sessions not saved: a second press quits.
+inline constexpr const char* kQuitUnsaved = "id_quit_unsaved";
 // The browser build's note on a page whose browser keeps no files (private mode).
 inline constexpr const char* kStorageRefused = "id_storage_refused";
 
@@ -176,6 +178,7 @@ inline constexpr std::array kSystemIds{
     kStatsNotSaved,
     kNotSavedYet,
     kSavedWhenFree,
+    kQuitUnsaved,
     kStorageRefused,  // looked up by the browser program
     kFast,
     kSlow,

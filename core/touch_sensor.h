@@ -112,6 +112,8 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   // Session and stored statistics (an absent key reads as 0).
   float currentTime() const { return sessionTime; }  // seconds
   bool isRunning() const { return sessionTime > 0; }
+  // Sessions of this window closed and counted whose write has not reached the file.
+  int unsavedSessions() const { return unsavedSessions_; }
   float totalTime() const;
   float totalSize() const;
   float maxTime() const;
@@ -157,6 +159,9 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
 
   // The stored statistics changed outside a session (the store was cleared): the texts show them now.
   void RefreshStoredStatistics();
+  // The menu's notice asks before quitting with unsaved sessions ("id_quit_unsaved") until they are
+  // saved.
+  void AskBeforeQuitting();
 
   void Inspect(Inspector& in) override;
   TouchSensor();
@@ -202,6 +207,7 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   uint64_t unsavedWrite_ = 0;       // the store's change number of the latest of them
   int storeNotice_ = 0;             // what storeErrorText says: 0 nothing, 1 not saved, 2 waiting
   bool showingUnsaved_ = false;     // unsavedNoticeText is showing
+  bool askingToQuit_ = false;       // unsavedNoticeText asks before quitting with unsaved sessions
   uint64_t seenReloads_ = 0;        // the store's reloads() the statistics texts were built from
   bool awaitingRelease_ = false;    // the back key closed the session under a held press
   bool menuLeftSession_ = false;    // the menu has gone below its shown state since the last close

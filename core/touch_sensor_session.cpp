@@ -176,9 +176,20 @@ void TouchSensor::FollowStoredSessions() {
   }
   storeNotice_ = notice;
   const bool unsaved = store.waitingForLock() || unsavedSessions_ > 0;
-  if (unsavedNoticeText && (unsaved != showingUnsaved_ || (unsaved && updateInfo)))
-    unsavedNoticeText->SetText(unsaved ? std::string_view(Localized("id_not_saved_yet")) : std::string_view{});
+  // The question before quitting stays until the sessions it asks about are saved.
+  const bool asking = askingToQuit_ && unsavedSessions_ > 0;
+  if (unsavedNoticeText && (unsaved != showingUnsaved_ || asking != askingToQuit_ || (unsaved && updateInfo))) {
+    unsavedNoticeText->SetText(asking    ? std::string_view(Localized("id_quit_unsaved"))
+                               : unsaved ? std::string_view(Localized("id_not_saved_yet"))
+                                         : std::string_view{});
+  }
   showingUnsaved_ = unsaved;
+  askingToQuit_ = asking;
+}
+
+void TouchSensor::AskBeforeQuitting() {
+  askingToQuit_ = true;
+  if (unsavedNoticeText) unsavedNoticeText->SetText(Localized("id_quit_unsaved"));
 }
 
 void TouchSensor::SayWhatIsUnsaved() {
