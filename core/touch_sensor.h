@@ -208,9 +208,10 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   int storeNotice_ = 0;             // what storeErrorText says: 0 nothing, 1 not saved, 2 waiting
   bool showingUnsaved_ = false;     // unsavedNoticeText is showing
   bool askingToQuit_ = false;       // unsavedNoticeText asks before quitting with unsaved sessions
-  uint64_t seenReloads_ = 0;        // the store's reloads() the statistics texts were built from
-  bool awaitingRelease_ = false;    // the back key closed the session under a held press
-  bool menuLeftSession_ = false;    // the menu has gone below its shown state since the last close
+  uint64_t seenReloads_ = 0;
+  int seenRecreations_ = 0;       // the store's reloads() the statistics texts were built from
+  bool awaitingRelease_ = false;  // the back key closed the session under a held press
+  bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;

@@ -158,6 +158,11 @@ DiaryEntry TouchSensor::DiaryEntryOfSession() const {
 void TouchSensor::FollowStoredSessions() {
   Engine& e = engine();
   const SettingsStore& store = e.settings();
+  if (store.recreations() != seenRecreations_) {
+    // The data folder was removed under the program and made again: said once, in the log.
+    seenRecreations_ = store.recreations();
+    e.log().Write(store.warning());
+  }
   if (store.reloads() != seenReloads_) {
     // Another program's sessions are in the figures now.
     seenReloads_ = store.reloads();

@@ -282,7 +282,7 @@ TEST(UIFlowLoop, BackKeyOnTheMenuWithAnUnsavedSessionAsksOnceThenQuits) {
   f.Back();
   EXPECT_FALSE(f.engine->deviceServices().quitRequested);
   f.Frames(2);
-  EXPECT_EQ(notice.text(), "Pauses not saved yet: press Esc again to quit anyway.");
+  EXPECT_EQ(notice.text(), "Not saved yet: press Esc again to quit.");
   f.Back();
   EXPECT_TRUE(f.engine->deviceServices().quitRequested);
 }
