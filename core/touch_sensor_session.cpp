@@ -202,7 +202,7 @@ void TouchSensor::SayWhatIsUnsaved() {
   SettingsStore& store = e.settings();
   if (unsavedSessions_ == 0 || store.IsCommitted(unsavedWrite_)) return;
   // A last attempt; what still fails is said, since the sessions end with this program.
-  if (store.Flush() && store.IsCommitted(unsavedWrite_)) {
+  if (store.FlushAtExit() && store.IsCommitted(unsavedWrite_)) {
     for (; unsavedSessions_ > 0; --unsavedSessions_) e.log().Write("Session Saved!");
     return;
   }

@@ -141,6 +141,9 @@ class SettingsStore {
   void Poll(double nowSeconds);
   // Tries to commit every pending change now, in one transaction; true when nothing is pending after.
   bool Flush();
+  // The last attempt before the program ends: as Flush, waiting longer for a file another
+  // connection holds (there is no frame left to keep).
+  bool FlushAtExit();
 
   const std::map<std::string, Value, std::less<>>& values() const { return cache_; }
 
