@@ -12,7 +12,10 @@
 #include "platform/services/diary_file.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/settings_store_lock.h"
+#include "platform/services/regular_file.h"
+#include "platform/services/safe_file_writer.h"
 #include "platform/services/user_paths.h"
+#include "platform/text/shown_value.h"
 
 namespace lull {
 
@@ -35,54 +38,35 @@ int Refuse(const std::string& line) {
 
 int Export(SettingsStore& store, const std::string& file) {
   const bool csv = EndsWith(file, ".csv");
-  if (!csv && !EndsWith(file, ".json")) return Refuse("--export: " + file + ": name a file ending in .csv or .json");
+  if (!csv && !EndsWith(file, ".json"))
+    return Refuse("--export: " + ShownValue(file) + ": name a file ending in .csv or .json");
   const std::string text = csv ? DiaryCsv(store.diary()) : DiaryJson(store.diary());
-  // Written beside its place and renamed over it: a reader never finds half a diary.
-  const std::string tmp = file + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size())) || !f.flush()) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return Refuse("--export: " + file + ": cannot be written");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return Refuse("--export: " + file + ": cannot be written (" + ec.message() + ")");
-  }
-  std::printf("lull: wrote %zu %s to %s\n", store.diary().size(), Sessions(store.diary().size()), file.c_str());
+  // The named folder may be shared: the writer neither follows nor replaces anything planted there.
+  const SafeFileWriter::Result written = SafeFileWriter().Replace(file, text);
+  if (!written.ok) return Refuse("--export: " + written.error);
+  std::printf("lull: wrote %zu %s to %s\n", store.diary().size(), Sessions(store.diary().size()),
+              ShownValue(file).c_str());
   return 0;
 }
 
 int Import(SettingsStore& store, const std::string& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return Refuse("--import: " + file + ": not a file that can be read");
-  const auto size = fs::file_size(file, ec);
-  if (ec || size > kMaxDiaryFileBytes) return Refuse("--import: " + file + ": refused: the file is larger than 32 MiB");
-  std::ifstream f(file, std::ios::binary);
-  if (!f) return Refuse("--import: " + file + ": cannot be read");
-  std::string text(static_cast<size_t>(size), '\0');
-  f.read(text.data(), static_cast<std::streamsize>(size));
-  // A file that grew while it was read is read no further than its size said.
-  text.resize(static_cast<size_t>(f.gcount()));
+  std::string text, readError;
+  // Only a regular file, opened without waiting: a FIFO named on the command line cannot hold it.
+  if (!RegularFile::ReadWhole(file, kMaxDiaryFileBytes, text, readError)) return Refuse("--import: " + readError);
   std::string why;
   auto sessions = ReadDiaryJson(text, why);
-  if (!sessions) return Refuse("--import: " + file + ": refused, nothing was changed: " + why);
+  if (!sessions) return Refuse("--import: " + ShownValue(file) + ": refused, nothing was changed: " + why);
   if (store.readOnly() || !store.ok())
     return Refuse("--import: the settings store cannot be written now (" +
                   (store.ok() ? store.warning() : store.error()) + "); nothing was changed");
   const DiaryMergeResult r = MergeDiary(store, std::move(*sessions));
   if (!store.Flush() || !store.IsCommitted(store.lastWrite())) {
     std::fprintf(stderr, "lull: --import: %s: the settings store did not take it, nothing was changed: %s\n",
-                 file.c_str(), store.writeError().c_str());
+                 ShownValue(file).c_str(), store.writeError().c_str());
     return 1;
   }
   std::printf("lull: imported %d %s from %s (%d already in the diary)\n", r.added,
-              Sessions(static_cast<size_t>(r.added)), file.c_str(), r.alreadyThere);
+              Sessions(static_cast<size_t>(r.added)), ShownValue(file).c_str(), r.alreadyThere);
   return 0;
 }
 
@@ -95,7 +79,7 @@ int DiaryCommandMain(const CommandLine& cmd) {
   std::string lockError;
   SettingsStoreLock lock = SettingsStoreLock::Acquire(dataDir, lockError);
   if (!lock.held() && !cmd.importFile.empty())
-    return Refuse("--import: " + lockError + "; close lull and import again");
+    return Refuse("--import: " + lockError + (lock.busy() ? "; close lull and import again" : "; nothing was changed"));
   auto store = std::make_unique<SettingsStore>(
       dataDir + "/settings.db", lock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
   if (!store->warning().empty()) std::fprintf(stderr, "lull: %s\n", store->warning().c_str());

@@ -10,6 +10,9 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/services/regular_file.h"
+#include "platform/text/shown_value.h"
+
 namespace lull {
 
 namespace {
@@ -45,13 +48,26 @@ std::string UtcStamp() {
 
 // An empty or missing file is a store not yet written; anything else starts with the header.
 bool HasDatabaseHeader(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;                                  // missing, or unreadable: opening says which
+  RegularFile f = RegularFile::OpenForReading(path);
+  // Missing or unreadable: opening says which. Something else than a file was refused before.
+  if (!f.ok()) return f.errorNumber() != 0;
   static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero
   char head[sizeof kHeader] = {};
-  const size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return n == 0 || (n == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
+  if (f.size() == 0) return true;
+  return f.ReadExactly(head, sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
+
+// A FIFO, device or socket where the store or one of its companions belongs: the library would
+// wait on it for ever. A folder in the store's own place is damage of the ordinary kind (moved
+// aside); anything else is refused, and left where it is.
+std::string NotAFileInThePlace(const std::string& path) {
+  for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    std::string kind;
+    if (RegularFile::IsRegularOrMissing(path + companion, kind)) continue;
+    if (*companion == '\0' && kind == "a folder") continue;
+    return ShownValue(path + companion) + ": " + kind + " is in its place, not a regular file";
+  }
+  return {};
 }
 
 // A path as the path part of a file: URI.
@@ -146,6 +162,11 @@ bool ShapeIsTheStores(sqlite3* db, std::string& why) {
 void SettingsStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 SettingsStore::SettingsStore(const std::string& path, Access access) : path_(path), access_(access) {
+  if (OnDisk(path_))
+    if (const std::string refused = NotAFileInThePlace(path_); !refused.empty()) {
+      error_ = "Couldn't open settings store " + refused;
+      return;
+    }
   if (access_ == Access::ReadOnly) {
     std::string why;
     if (!OpenReadable(true, why)) error_ = "Couldn't open settings store " + path_ + ": " + why;
