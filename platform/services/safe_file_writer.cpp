@@ -227,7 +227,15 @@ SafeFileWriter::Result SafeFileWriter::CreateNew(const std::string& dir, const s
     const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + ext;
     // A link fails on any name already taken (a file, a folder, a planted link), so nothing there
     // is ever replaced; the temporary's name goes after.
-    if (::linkat(folder.get(), tmp.name().c_str(), folder.get(), candidate.c_str(), 0) == 0) {
+    bool placed = ::linkat(folder.get(), tmp.name().c_str(), folder.get(), candidate.c_str(), 0) == 0;
+#if defined(RENAME_NOREPLACE)
+    // File systems without hard links (a FAT memory stick) still refuse to rename over a name.
+    if (!placed && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK)) {
+      placed = ::renameat2(folder.get(), tmp.name().c_str(), folder.get(), candidate.c_str(), RENAME_NOREPLACE) == 0;
+      if (placed) tmp.Keep();
+    }
+#endif
+    if (placed) {
       if (::fsync(folder.get()) != 0 && errno != EINVAL) {
         const int err = errno;
         r.error = Failed(dir + "/" + candidate, err);
@@ -243,7 +251,8 @@ SafeFileWriter::Result SafeFileWriter::CreateNew(const std::string& dir, const s
       return r;
     }
   }
-  r.error = ShownValue(dir + "/" + name) + ": cannot be written: every name up to " + ShownValue(stem + "-999" + ext) + " is taken";
+  r.error = ShownValue(dir + "/" + name) + ": cannot be written: every name up to " + ShownValue(stem + "-999" + ext) +
+            " is taken";
   return r;
 }
 
