@@ -129,7 +129,8 @@ int DesktopMain(const CommandLine& cmd) {
   const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
   // Empty without HOME: the usage events and error reports are then kept in memory only.
   const std::string stateDir = DefaultStateDir();
-  EnsureDir(dataDir);
+  if (std::string why; !EnsureDir(dataDir, &why))
+    std::fprintf(stderr, "lull: %s: the data folder cannot be made: %s\n", ShownValue(dataDir).c_str(), why.c_str());
   // One writer per data folder: a second lull runs, but keeps its changes in memory.
   std::string lockError;
   SettingsStoreLock dataLock = SettingsStoreLock::Acquire(dataDir, lockError);

@@ -70,6 +70,15 @@ std::string NotAFileInThePlace(const std::string& path) {
   return {};
 }
 
+// Why the library could not open or read a file: its own words, and the system's reason where a
+// system call failed ("unable to open database file (Permission denied)").
+std::string OpenError(sqlite3* db) {
+  if (!db) return "out of memory";
+  std::string why = sqlite3_errmsg(db);
+  if (const int err = sqlite3_system_errno(db); err != 0) why += std::string(" (") + std::strerror(err) + ")";
+  return why;
+}
+
 // A path as the path part of a file: URI.
 std::string UriPath(const std::string& path) {
   std::string out;
@@ -227,7 +236,7 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
   }
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return Damage(rc) ? Opened::Damaged : Opened::Unwritable;
   }
@@ -308,7 +317,7 @@ bool SettingsStore::OpenReadable(bool create, std::string& why) {
   // file that refused writing is only read, and nothing is made beside it.
   const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
   if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return false;
   }
@@ -327,7 +336,7 @@ bool SettingsStore::OpenReadable(bool create, std::string& why) {
   }
   // A reader of a file nobody has written yet finds no table: an empty store, not an error.
   if (rc != SQLITE_OK && rc != SQLITE_ERROR) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return false;
   }

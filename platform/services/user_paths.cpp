@@ -60,10 +60,12 @@ std::string DocumentsDir() {
   return Home().empty() ? std::string() : Home() + "/Documents";
 }
 
-bool EnsureDir(const std::string& path) {
+bool EnsureDir(const std::string& path, std::string* why) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  return std::filesystem::is_directory(path, ec);
+  if (!ec && std::filesystem::is_directory(path, ec)) return true;
+  if (why) *why = ec ? ec.message() : "something else than a folder is in its place";
+  return false;
 }
 
 }  // namespace lull

@@ -13,7 +13,7 @@ std::string DefaultStateDir();
 // The user's documents folder: XDG_DOCUMENTS_DIR from the environment or from
 // $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config/user-dirs.dirs), else ~/Documents.
 std::string DocumentsDir();  // empty when neither HOME nor the variable is set
-// Creates the folder and its parents; false when it cannot.
-bool EnsureDir(const std::string& path);
+// Creates the folder and its parents; false when it cannot, with the reason in `why` when given.
+bool EnsureDir(const std::string& path, std::string* why = nullptr);
 
 }  // namespace lull

@@ -57,8 +57,8 @@ TEST(DiaryExportSafety, NothingPlantedInTheFolderIsFollowedOrReplaced) {
        0, "lull: wrote 0 sessions to", 0600},
       {"a symlink at the name", [](const fs::path& d, const fs::path& v) { fs::create_symlink(v, d / "diary.json"); },
        2, "diary.json: refused: a symbolic link is in its place", 0},
-      {"a FIFO at the name", [](const fs::path& d, const fs::path&) { ::mkfifo((d / "diary.json").c_str(), 0644); },
-       2, "diary.json: refused: a FIFO is in its place", 0},
+      {"a FIFO at the name", [](const fs::path& d, const fs::path&) { ::mkfifo((d / "diary.json").c_str(), 0644); }, 2,
+       "diary.json: refused: a FIFO is in its place", 0},
       {"a device at the name",
        [](const fs::path& d, const fs::path&) {
          if (::mknod((d / "diary.json").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
