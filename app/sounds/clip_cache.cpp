@@ -153,7 +153,8 @@ bool ClipCache::Store(const SoundRecipe& recipe, const Pcm& pcm, std::string* er
   std::memcpy(bytes.data() + sizeof h, pcm.samples.data(), count * sizeof(float));
   // A temporary of its own name, renamed into place: two programs filling the same cache never
   // write one file, and a reader never finds half of one.
-  const SafeFileWriter::Result written = SafeFileWriter().Replace(path.string(), bytes);
+  const SafeFileWriter::Result written =
+      SafeFileWriter().Replace(path.string(), bytes, SafeFileWriter::Durability::CacheOnly);
   if (!written.ok) return fail("Couldn't write the sound cache: " + written.error);
   return true;
 }

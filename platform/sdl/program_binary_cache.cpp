@@ -120,7 +120,7 @@ void ProgramBinaryCache::Store(GLuint program, std::string_view label, uint64_t 
   // A temporary of its own name renamed into place: a reader never finds half a program, and
   // nothing planted in the cache (a link, a FIFO) is written through. A failure costs only a compile
   // at the next start.
-  SafeFileWriter().Replace(PathFor(label, key).string(), file);
+  SafeFileWriter().Replace(PathFor(label, key).string(), file, SafeFileWriter::Durability::CacheOnly);
 #else
   (void)program, (void)label, (void)key;
 #endif

@@ -114,10 +114,10 @@ class Temporary {
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
 
-  // Writes, sets the mode (when one is given) and makes it durable; false with err() set.
-  bool Fill(std::string_view bytes, std::optional<mode_t> mode) {
+  // Writes, sets the mode (when one is given) and, when `sync`, makes it durable; false with err() set.
+  bool Fill(std::string_view bytes, std::optional<mode_t> mode, bool sync = true) {
     if (fd_.get() < 0) return false;
-    if (!WriteAll(fd_.get(), bytes) || (mode && ::fchmod(fd_.get(), *mode) != 0) || ::fsync(fd_.get()) != 0 ||
+    if (!WriteAll(fd_.get(), bytes) || (mode && ::fchmod(fd_.get(), *mode) != 0) || (sync && ::fsync(fd_.get()) != 0) ||
         !fd_.Close()) {
       err_ = errno;
       return false;
@@ -145,7 +145,9 @@ SafeFileWriter::SafeFileWriter() : temporaryName_(&RandomTemporaryName) {}
 
 SafeFileWriter::SafeFileWriter(TemporaryName temporaryName) : temporaryName_(std::move(temporaryName)) {}
 
-SafeFileWriter::Result SafeFileWriter::Replace(const std::string& path, std::string_view bytes) const {
+SafeFileWriter::Result SafeFileWriter::Replace(const std::string& path, std::string_view bytes,
+                                               Durability durability) const {
+  const bool sync = durability == Durability::Synced;
   Result r;
   const auto [dir, name] = Split(path);
   if (name.empty() || name == "." || name == "..") {
@@ -175,7 +177,7 @@ SafeFileWriter::Result SafeFileWriter::Replace(const std::string& path, std::str
     return r;
   }
   Temporary tmp(folder.get(), temporaryName_, name);
-  if (!tmp.Fill(bytes, keep)) {
+  if (!tmp.Fill(bytes, keep, sync)) {
     r.error = Failed(path, tmp.err());
     return r;
   }
@@ -186,7 +188,7 @@ SafeFileWriter::Result SafeFileWriter::Replace(const std::string& path, std::str
   }
   tmp.Keep();
   // The rename is durable once the folder is.
-  if (::fsync(folder.get()) != 0 && errno != EINVAL) {
+  if (sync && ::fsync(folder.get()) != 0 && errno != EINVAL) {
     const int err = errno;
     r.error = Failed(path, err);
     return r;

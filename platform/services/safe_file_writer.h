@@ -19,6 +19,9 @@ namespace lull {
 
 class SafeFileWriter {
  public:
+  // Whether a replace waits for the disk. A cache checks what it reads (and is made again when it
+  // finds damage) and is written inside a frame: it skips the two fsyncs and keeps the rest.
+  enum class Durability { Synced, CacheOnly };
   struct Result {
     bool ok = false;
     std::string path;   // the file written (CreateNew picks its name)
@@ -34,7 +37,7 @@ class SafeFileWriter {
   // Writes `bytes` as `path`, replacing a regular file there (its permission bits kept), or
   // creating it with the umask's mode. A folder, FIFO, device, socket or symbolic link at `path`
   // is refused and left as it is.
-  Result Replace(const std::string& path, std::string_view bytes) const;
+  Result Replace(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced) const;
   // Writes `bytes` as a new file `name` in `dir` (the folder made if missing), never replacing
   // anything: when the name is taken, "stem-2.ext", "stem-3.ext", ... instead.
   Result CreateNew(const std::string& dir, const std::string& name, std::string_view bytes) const;
