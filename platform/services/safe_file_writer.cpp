@@ -127,6 +127,11 @@ class Temporary {
   const std::string& name() const { return name_; }
   int err() const { return err_; }
   void Keep() { kept_ = true; }
+  // Removes the name now (its file lives on under the name it was linked to).
+  void RemoveName() {
+    if (!name_.empty() && !kept_) ::unlinkat(dir_, name_.c_str(), 0);
+    kept_ = true;
+  }
 
  private:
   int dir_;
@@ -228,7 +233,7 @@ SafeFileWriter::Result SafeFileWriter::CreateNew(const std::string& dir, const s
   for (int n = 1; n < 1000; ++n) {
     const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + ext;
     // A link fails on any name already taken (a file, a folder, a planted link), so nothing there
-    // is ever replaced; the temporary's name goes after.
+    // is ever replaced.
     bool placed = ::linkat(folder.get(), tmp.name().c_str(), folder.get(), candidate.c_str(), 0) == 0;
 #if defined(RENAME_NOREPLACE)
     // File systems without hard links (a FAT memory stick) still refuse to rename over a name.
@@ -238,6 +243,8 @@ SafeFileWriter::Result SafeFileWriter::CreateNew(const std::string& dir, const s
     }
 #endif
     if (placed) {
+      // The temporary's name goes before the folder is made durable, so a crash cannot bring it back.
+      tmp.RemoveName();
       if (::fsync(folder.get()) != 0 && errno != EINVAL) {
         const int err = errno;
         r.error = Failed(dir + "/" + candidate, err);
