@@ -120,6 +120,8 @@ inline constexpr const char* kAbout = "id_about";
 inline constexpr const char* kOpenManual = "id_open_manual";
 // Button that loads the next scene; shared by all three scenes.
 inline constexpr const char* kNextScene = "id_next_scene";
+// Button of the float and rhythm scenes that returns to the exercise's menu.
+inline constexpr const char* kBackToMenu = "id_back_to_menu";
 
 // --- Float scene (a body held by ropes from the fingers) ------------------------------------
 
@@ -240,6 +242,7 @@ inline constexpr std::array kAppIds{
     kAbout,
     kOpenManual,
     kNextScene,
+    kBackToMenu,
     // practice diary
     kDiaryTitle,
     kDiaryEmpty,
