@@ -40,6 +40,18 @@ inline constexpr const char* kSlow = "id_slow";
 // Word after the session length number ("10" + " " + minutes word); also after "∞".
 inline constexpr const char* kMinutes = "id_minutes";
 
+// Counted texts (localization/counted_text.h): the base of a family of ids, one per plural form
+// ("id_minutes_count_one", "…_few", "…_many", "…_other"), each with "#" for the number. The pause
+// length ("10 minutes"), its hint as a session begins ("This pause is 10 minutes long"), and the
+// length's name past the slider's last whole minute.
+inline constexpr const char* kMinutesCount = "id_minutes_count";
+inline constexpr const char* kDurationHintCount = "id_duration_hint_count";
+inline constexpr const char* kNoLimit = "id_no_limit";
+// A length under a minute in the recent sessions ("45 seconds").
+inline constexpr const char* kSecondsCount = "id_seconds_count";
+// The forms each counted text has in the language files.
+inline constexpr std::array kPluralSuffixes{"_one", "_few", "_many", "_other"};
+
 // Shown when a timed session has reached its length.
 inline constexpr const char* kEnd = "id_end";
 
@@ -139,17 +151,15 @@ inline constexpr const char* kTuningToggle = "id_tuning_toggle";
 
 // Practice diary on the statistics page: the heading, the line shown while nothing is stored, the
 // fortnight's minutes ("#" = the number), the latest sessions' heading, the export button and its
-// answers ("#" = where the file went), the list's date pattern (%a weekday, %d day, %m month,
-// %H:%M the time on 24 hours) and the weekday abbreviations under the bars.
+// answers ("#" = where the file went) and the weekday abbreviations under the bars. The list's
+// dates come from the language's CLDR patterns (localization/cldr_date.h).
 inline constexpr const char* kDiaryTitle = "id_diary_title";
 inline constexpr const char* kDiaryEmpty = "id_diary_empty";
-inline constexpr const char* kDiaryFortnight = "id_diary_fortnight";
-inline constexpr const char* kDiaryFortnightOne = "id_diary_fortnight_one";  // the same for exactly 1 minute
+inline constexpr const char* kDiaryFortnight = "id_diary_fortnight";  // a counted text
 inline constexpr const char* kDiaryRecent = "id_diary_recent";
 inline constexpr const char* kDiaryExport = "id_diary_export";
 inline constexpr const char* kDiaryExported = "id_diary_exported";
 inline constexpr const char* kDiaryExportFailed = "id_diary_export_failed";
-inline constexpr const char* kDiaryDate = "id_diary_date";
 inline constexpr const char* kWeekdaySun = "id_weekday_sun";
 inline constexpr const char* kWeekdayMon = "id_weekday_mon";
 inline constexpr const char* kWeekdayTue = "id_weekday_tue";
@@ -159,7 +169,10 @@ inline constexpr const char* kWeekdayFri = "id_weekday_fri";
 inline constexpr const char* kWeekdaySat = "id_weekday_sat";
 
 // --- Lists -------------------------------------------------------------------------------------
-// The two lists are disjoint; together they are every id a language file must hold.
+// The two lists are disjoint; together with every form of the counted texts (kCountedIds, each
+// with each of kPluralSuffixes) they are every id a language file must hold.
+
+inline constexpr std::array kCountedIds{kMinutesCount, kDurationHintCount, kDiaryFortnight, kSecondsCount};
 
 inline constexpr std::array kSystemIds{
     kUseAlternateFont,
@@ -179,11 +192,8 @@ inline constexpr std::array kSystemIds{
     kEnd,
     kTutorial05,
     // looked up by the diary view
-    kDiaryFortnight,
-    kDiaryFortnightOne,
     kDiaryExported,
     kDiaryExportFailed,
-    kDiaryDate,
     kWeekdaySun,
     kWeekdayMon,
     kWeekdayTue,
@@ -243,6 +253,7 @@ inline constexpr std::array kAppIds{
     kOpenManual,
     kNextScene,
     kBackToMenu,
+    kNoLimit,
     // practice diary
     kDiaryTitle,
     kDiaryEmpty,

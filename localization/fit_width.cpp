@@ -32,9 +32,17 @@ void FitWidth::DoLayout() {
         size_t idEnd = entry.find(' ', space + 1);
         std::string_view id = std::string_view(entry).substr(
             space + 1, idEnd == std::string::npos ? std::string::npos : idEnd - space - 1);
-        measured_.assign(entry, 0, space);
-        measured_ += ' ';
-        measured_ += manager->GetString(id);
+        // A counted text's form ("# minutes") takes the prefix in place of its "#".
+        const std::string& looked = manager->GetString(id);
+        if (size_t hash = looked.find('#'); hash != std::string::npos) {
+          measured_.assign(looked, 0, hash);
+          measured_.append(entry, 0, space);
+          measured_.append(looked, hash + 1);
+        } else {
+          measured_.assign(entry, 0, space);
+          measured_ += ' ';
+          measured_ += looked;
+        }
         text->SetText(measured_);
       } else {
         text->SetText(manager->GetString(entry));

@@ -17,7 +17,8 @@ class Text;
 class FitWidth : public LocalizationLayout {
   LULL_COMPONENT(FitWidth)
  public:
-  // Entries to measure: a string id, or a literal prefix, one space and a string id ("10 id_minutes").
+  // Entries to measure: a string id, or a literal prefix, one space and a string id ("10 id_minutes");
+  // where that id's text has a "#" (a counted text's form), the prefix takes its place instead.
   // Empty: the texts are measured as they stand.
   std::vector<std::string> keyLookUp;
 

@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "effects/blob_renderer.h"
+#include "localization/counted_text.h"
 #include "localization/localization_manager.h"
 #include "localization/ui_localizer.h"
 #include "platform/audio/audio_source.h"
@@ -60,12 +61,21 @@ void UIFlow::OnDurationChange(float f) {
   useDuration = f < kUnlimitedMinutes;
   if (durationSlider) durationSlider->SetValue(f);
 
-  // Whole minutes, halves to even, at least two digits; then the minutes word.
+  // Whole minutes, halves to even.
+  LocalizationManager* loc = LocalizationManager::Of(engine());
+  const float whole = mathf::RoundToEven(duration);
+  if (loc && !minutesCountText.empty() && (useDuration || !noLimitText.empty())) {
+    if (useDuration) CountedText(*loc, minutesCountText, static_cast<long long>(whole), durationLabel_);
+    else
+      durationLabel_.assign(loc->GetString(noLimitText));
+    if (durationText) durationText->SetText(durationLabel_);
+    if (durationText2) durationText2->SetText(durationLabel_);
+    return;
+  }
+  // At least two digits; then the minutes word.
   if (useDuration) {
     char number[48];
-    float whole = mathf::RoundToEven(duration);
-    if (whole == 0) whole = 0;  // no "-0"
-    std::snprintf(number, sizeof number, "%02.0f", static_cast<double>(whole));
+    std::snprintf(number, sizeof number, "%02.0f", static_cast<double>(whole == 0 ? 0.f : whole));  // no "-0"
     durationLabel_.assign(number);
   } else {
     durationLabel_.assign("\u221E");
@@ -324,7 +334,10 @@ void UIFlow::HintText(float dt) {
   // 3. The first seconds of a session (or none at all) name the session length instead.
   if (!sensor || sensor->currentTime() < kSessionStartHint) {
     OnDurationChange(duration);
-    if (useDuration) {
+    LocalizationManager* loc = LocalizationManager::Of(engine());
+    if (useDuration && loc && !duraCountText.empty()) {
+      CountedText(*loc, duraCountText, static_cast<long long>(mathf::RoundToEven(duration)), message_);
+    } else if (useDuration) {
       std::string_view label = durationText ? std::string_view(durationText->text()) : std::string_view(durationLabel_);
       message_.clear();
       for (char c : duraText) {
@@ -406,6 +419,9 @@ void UIFlow::Inspect(Inspector& in) {
   in.Field("bellSource", bellSource);
   in.Field("duraText", duraText);
   in.Field("duraText2", duraText2);
+  in.Field("minutesCountText", minutesCountText);
+  in.Field("duraCountText", duraCountText);
+  in.Field("noLimitText", noLimitText);
   in.Field("fastText", fastText);
   in.Field("slowText", slowText);
   in.Field("textBright", textBright);

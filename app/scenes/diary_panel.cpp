@@ -117,8 +117,9 @@ void BuildRecent(B& b, SceneObject& parent, DiaryView& view) {
     auto half = [&](const char* name, bool left) -> Text& {
       SceneObject& o = b.Node(name, row);
       RectTransform& rt = B::Rt(o);
-      rt.anchorMin = {left ? 0.f : 0.42f, 0};
-      rt.anchorMax = {left ? 0.58f : 1.f, 1};
+      // The date takes the wider share; the length beside it is a number and a word.
+      rt.anchorMin = {left ? 0.f : 0.34f, 0};
+      rt.anchorMax = {left ? 0.72f : 1.f, 1};
       rt.SetOffsets({left ? 8.f : 0.f, 0}, {left ? 0.f : -8.f, 0});
       Text& t = b.AddText(o, pal::kTypeSmall, left ? pal::kMist : pal::kMoon,
                           left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, true);

@@ -533,8 +533,11 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
 
   obj(settings + "/Duration Slider").GetComponent<Slider>()->SetValue(31);
   EXPECT_EQ(store.GetFloat("duration", -1), 31);
-  EXPECT_EQ(obj(settings + "/Duration/Value").GetComponent<Text>()->text(), "\u221E minutes");
-  EXPECT_EQ(obj(std::string(P::kIntroGroup) + "/Duration Small").GetComponent<Text>()->text(), "\u221E minutes");
+  EXPECT_EQ(obj(settings + "/Duration/Value").GetComponent<Text>()->text(), "No limit");
+  EXPECT_EQ(ex.scene().Find(std::string(P::kIntroGroup) + "/Duration Small"), nullptr) << "one length on the menu";
+  obj(settings + "/Duration Slider").GetComponent<Slider>()->SetValue(1);
+  EXPECT_EQ(obj(settings + "/Duration/Value").GetComponent<Text>()->text(), "1 minute");
+  obj(settings + "/Duration Slider").GetComponent<Slider>()->SetValue(31);
   EXPECT_FALSE(ex.flow().useDuration);
 
   obj(settings + "/Instructions Toggle").GetComponent<Toggle>()->SetIsOn(false);
@@ -733,6 +736,8 @@ TEST(ExerciseScene, EverySceneReferenceOfEveryComponentIsSet) {
   const std::vector<std::pair<std::string, std::string>> optional = {
       // The colour table comes from the gradient (useGradient), not from a texture.
       {"BlobRenderer", "gradientTexture"},
+      // The menu shows the pause length once, on the settings card.
+      {"UIFlow", "durationText2"},
       // The tint sits on an image; its text slot is for a text on the same object.
       {"GradientTint", "text"},
       // Its font switch also forces one size (75) on every text; the scene switches the fonts of all
@@ -869,12 +874,12 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
       }
     }
 
-    // Texts the components fill while running, with their longest contents.
-    std::string minutes = str(ids::kMinutes);
+    // Texts the components fill while running, with their longest contents: the length's hint in
+    // each of its forms, with two digits.
     std::vector<std::string> hints;
-    for (const char* n : {"10", "30", "\u221E"}) {
-      std::string h = str(ids::kDurationHint), value = std::string(n) + " " + minutes;
-      for (size_t at; (at = h.find('#')) != std::string::npos;) h.replace(at, 1, value);
+    for (const char* suffix : ids::kPluralSuffixes) {
+      std::string h = str((std::string(ids::kDurationHintCount) + suffix).c_str());
+      for (size_t at; (at = h.find('#')) != std::string::npos;) h.replace(at, 1, "30");
       hints.push_back(h);
     }
     for (const char* id : {ids::kDurationHintUnlimited, ids::kFast, ids::kSlow}) hints.push_back(str(id));
@@ -893,8 +898,7 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
     for (const char* row : {"Total", "Longest"})
       EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kStatsPage) + "/Table/Values/" + row).c_str()),
                        {longest});
-    // The diary's rows: the date (left) and the length and size (right) share one line without
-    // meeting, with their widest contents (a day-long session, a size in kilometres).
+    // The diary's rows: the date (left) and the length (right) share one line without meeting.
     const std::string diary = std::string(P::kStatsPage) + "/Diary/Diary Filled";
     for (int i = 1; i <= 5; ++i) {
       const std::string row = diary + "/Row " + std::to_string(i);

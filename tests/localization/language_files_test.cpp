@@ -215,9 +215,21 @@ ReadFile Read(const std::filesystem::path& path) {
   return file;
 }
 
+// Every form of every counted text ("id_minutes_count_one" ...).
+const std::vector<std::string>& CountedForms() {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> out;
+    for (const char* base : ids::kCountedIds)
+      for (const char* suffix : ids::kPluralSuffixes) out.push_back(std::string(base) + suffix);
+    return out;
+  }();
+  return forms;
+}
+
 std::vector<const char*> AllIds() {
   std::vector<const char*> all(ids::kSystemIds.begin(), ids::kSystemIds.end());
   all.insert(all.end(), ids::kAppIds.begin(), ids::kAppIds.end());
+  for (const std::string& form : CountedForms()) all.push_back(form.c_str());
   return all;
 }
 
@@ -318,8 +330,8 @@ TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
   // fortnight's minutes and by where the export went. A template without one would never say it,
   // and a "#" anywhere else would show as a literal.
   const char* name = GetParam().name;
-  const std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryFortnight, ids::kDiaryFortnightOne,
-                                             ids::kDiaryExported};
+  std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryExported};
+  for (const std::string& form : CountedForms()) templates.insert(form);
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
     EXPECT_EQ(hashes, templates.count(e.id) ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";

@@ -69,7 +69,6 @@ struct Refs {
   Text* difficultyName = nullptr;
   Slider* durationSlider = nullptr;
   Text* durationValue = nullptr;
-  Text* durationSmall = nullptr;
   Text* durationOnInfo = nullptr;
   Text* durationOffInfo = nullptr;
   Toggle* instructionsToggle = nullptr;

@@ -83,13 +83,10 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
 
   // The resting field glows in the empty middle (centred 330 units below the top, see
   // kRestingField); the invitation pulses (UIIntstructions drives its alpha) below it, in a band
-  // with room for two lines, where a press still begins the session; under it the chosen length.
+  // with room for two lines, where a press still begins the session. The chosen length shows once,
+  // on the settings card below.
   r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, top(kIntro), height(kIntro), 29, pal::kMoon,
                             TextAnchor::MiddleCenter, false);
-  Text& small = b.Label("Duration Small", intro, top(kDurationSmall), height(kDurationSmall), pal::kTypeSmall,
-                        pal::kDim, TextAnchor::MiddleCenter);
-  B::TopBand(small.object(), top(kDurationSmall), height(kDurationSmall), pal::kMargin, pal::kMargin);
-  r.durationSmall = &small;
 
   BuildSettingsCard(b, intro, top(kSettings), r);
 

@@ -44,11 +44,10 @@ inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
 enum MenuBand : size_t {
   kTitle,  // built kTitleParallax lower, see BuildMenuPage
   kHowTo,
-  kLastResult,     // over the empty middle, where the field rests (ExerciseTuning::kRestingField)
-  kIntro,          // the invitation, where a press still begins the session
-  kDurationSmall,  // the chosen length under it
-  kSettings,       // the settings card
-  kStatsCaption,   // the caption above the arrow
+  kLastResult,    // over the empty middle, where the field rests (ExerciseTuning::kRestingField)
+  kIntro,         // the invitation, where a press still begins the session
+  kSettings,      // the settings card
+  kStatsCaption,  // the caption above the arrow
   kMenuBandCount
 };
 inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
@@ -56,8 +55,7 @@ inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {4, 114},           // kHowTo
     {24, 100},          // kLastResult
     {0, 86},            // kIntro
-    {0, 34},            // kDurationSmall
-    {12, kCardHeight},  // kSettings
+    {46, kCardHeight},  // kSettings
     {16, 34},           // kStatsCaption
 }};
 

@@ -50,7 +50,10 @@ UIFlow& AddFlow(Refs& r) {
   f.difficultyText = r.difficultyName;
   f.durationSlider = r.durationSlider;
   f.durationText = r.durationValue;
-  f.durationText2 = r.durationSmall;
+  // One display of the length on the menu: the settings card's.
+  f.minutesCountText = ids::kMinutesCount;
+  f.duraCountText = ids::kDurationHintCount;
+  f.noLimitText = ids::kNoLimit;
   f.durationOnInfo = r.durationOnInfo;
   f.durationOffInfo = r.durationOffInfo;
   f.showInstructions = r.instructionsToggle;
