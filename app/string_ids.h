@@ -75,9 +75,10 @@ inline constexpr const char* kDuration = "id_duration";
 inline constexpr const char* kDurationOnInfo = "id_duration_on_info";
 inline constexpr const char* kDurationOffInfo = "id_duration_off_info";
 inline constexpr const char* kInstructions = "id_instructions";
-// The sound row of the settings card: the volume slider's caption and the pace-cue button's three
-// states (off, sound, sound and vibration).
+// The sound rows of the settings card: the volume slider's caption, the pace cues' caption and
+// its three options (off, sound, sound and vibration).
 inline constexpr const char* kVolume = "id_volume";
+inline constexpr const char* kPaceCuesCaption = "id_pace_cues";
 inline constexpr const char* kPaceCuesOff = "id_pace_cues_off";
 inline constexpr const char* kPaceCuesSound = "id_pace_cues_sound";
 inline constexpr const char* kPaceCuesVibration = "id_pace_cues_vibration";
@@ -218,6 +219,7 @@ inline constexpr std::array kAppIds{
     kInstructions,
     kShowStats,
     kVolume,
+    kPaceCuesCaption,
     kPaceCuesOff,
     kPaceCuesSound,
     kPaceCuesVibration,

@@ -19,15 +19,15 @@ enum class PluralCategory { Zero, One, Two, Few, Many, Other };
 const char* PluralCategoryName(PluralCategory c);
 
 struct LocaleData {
-  const char* code;                         // CLDR's locale code ("en", "zh_Hant")
-  PluralCategory (*plural)(long long n);    // the cardinal rule for a whole number
-  const char* monthDayPattern;              // CLDR pattern of the skeleton MMMEd ("E, MMM d")
-  const char* timePattern;                  // the short time pattern ("h:mm a", "HH:mm")
-  const char* months[12];                   // abbreviated, format forms ("MMM")
-  const char* monthsStandAlone[12];         // abbreviated, stand-alone forms ("LLL")
-  const char* weekdays[7];                  // abbreviated, Sunday first ("E")
-  const char* weekdaysStandAlone[7];        // abbreviated stand-alone forms ("ccc")
-  const char* dayPeriods[2];                // AM, PM
+  const char* code;                       // CLDR's locale code ("en", "zh_Hant")
+  PluralCategory (*plural)(long long n);  // the cardinal rule for a whole number
+  const char* monthDayPattern;            // CLDR pattern of the skeleton MMMEd ("E, MMM d")
+  const char* timePattern;                // the short time pattern ("h:mm a", "HH:mm")
+  const char* months[12];                 // abbreviated, format forms ("MMM")
+  const char* monthsStandAlone[12];       // abbreviated, stand-alone forms ("LLL")
+  const char* weekdays[7];                // abbreviated, Sunday first ("E")
+  const char* weekdaysStandAlone[7];      // abbreviated stand-alone forms ("ccc")
+  const char* dayPeriods[2];              // AM, PM
 };
 
 // The data of the language a language file is chosen for; English for any other.

@@ -18,7 +18,7 @@ void FitWidth::DoLayout() {
   LocalizationManager* manager = LocalizationManager::Of(engine());
   texts_.clear();
   object().GetComponentsInChildren(texts_, false);
-  float widest = 0;
+  float widest = 0, widestWord = 0;
   for (Text* text : texts_) {
     if (keyLookUp.empty() || !manager) {
       widest = std::max(widest, text->preferredWidth());
@@ -46,18 +46,42 @@ void FitWidth::DoLayout() {
         text->SetText(measured_);
       } else {
         text->SetText(manager->GetString(entry));
+        measured_ = manager->GetString(entry);
       }
       widest = std::max(widest, text->preferredWidth());
+      if (minimum == Minimum::LongestWord) widestWord = std::max(widestWord, WidestWord(*text, measured_));
     }
     text->SetText(saved_);
   }
   widest_ = widest;
-  if (layout) layout->preferredWidth = widest;
+  widestWord_ = widestWord;
+  if (!layout) return;
+  layout->preferredWidth = widest;
+  if (minimum == Minimum::Whole) layout->minWidth = widest;
+  else if (minimum == Minimum::LongestWord)
+    layout->minWidth = widestWord;
+}
+
+float FitWidth::WidestWord(Text& t, std::string_view text) {
+  float widest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) {
+      word_.assign(text.substr(start, end - start));
+      t.SetText(word_);
+      widest = std::max(widest, t.preferredWidth());
+    }
+    start = end + 1;
+  }
+  return widest;
 }
 
 void FitWidth::Inspect(Inspector& in) {
   in.Field("keyLookUp", keyLookUp);
   in.Property("widest", widest_);
+  in.Property("widestWord", widestWord_);
   in.Handler("DoLayout", [this](const nlohmann::json&) { DoLayout(); });
 }
 

@@ -36,6 +36,7 @@
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/button.h"
+#include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -907,6 +908,13 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
       ASSERT_FALSE(date.text().empty() || values.text().empty()) << row;
       EXPECT_LE(date.preferredWidth() + values.preferredWidth() + 12, ex.Get<RectTransform>(row.c_str()).rect().width)
           << row << ": \"" << date.text() << "\" and \"" << values.text() << "\"";
+    }
+    // The pace cues' caption and options, at their narrowest (each long label wrapped between its
+    // words), stay inside the card's row.
+    for (const char* row : {"/Cues", "/Cues/Choice"}) {
+      const std::string path = std::string(P::kSettings) + row;
+      const float narrowest = ex.Get<HorizontalLayoutGroup>(path.c_str()).Sizes(0).min;
+      EXPECT_LE(narrowest, ex.Get<RectTransform>(path.c_str()).rect().width + 0.5f) << path;
     }
     // The form's answer shows in place of the form, laid out by the page's column.
     SceneObject& answer = ex.Object((std::string(P::kStatsPage) + "/Confirmation").c_str());

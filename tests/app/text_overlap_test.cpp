@@ -104,6 +104,23 @@ class Session {
   Engine& engine() { return engine_; }
   std::vector<std::string> overlaps;
 
+  // The screen box of what `path` draws: a text's ink, or an image's rect; false when not drawn.
+  bool DrawnBox(const std::string& path, Box& out) {
+    items_.clear();
+    engine_.System<UiSystem>().BuildDrawList(items_);
+    for (const UiDrawItem& it : items_) {
+      if (!it.graphic || it.graphic->object().Path() != path) continue;
+      if (it.kind == UiDrawKind::Text) return InkBox(it, out);
+      out = {it.corners[0].x, it.corners[0].y, it.corners[0].x, it.corners[0].y, &it};
+      for (const Vec2& q : it.corners) {
+        out.x0 = std::min(out.x0, q.x), out.x1 = std::max(out.x1, q.x);
+        out.y0 = std::min(out.y0, q.y), out.y1 = std::max(out.y1, q.y);
+      }
+      return true;
+    }
+    return false;
+  }
+
  private:
   static EngineServices Services() {
     EngineServices s;
@@ -160,6 +177,30 @@ TEST(TextOverlap, OneMessageAtATimeInTheFirstSecondsOfASessionAndOverThePause) {
       s.finger.SetFingers(1, shape.width, shape.height);
       s.Strokes(2, "resumed");
       for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
+    }
+}
+
+TEST(TextOverlap, TheStatisticsCaptionStaysClearOfTheArrow) {
+  // The caption above the arrow that leads to the statistics page: its ink keeps a gap from the
+  // chevron's tip (CJK glyphs stand taller than Latin ones at one size).
+  constexpr float kGapPixels = 4;
+  const std::string caption = "Canvas/Scroll View/Content/Menu Page/Intro Group/Stats Caption";
+  const std::string arrow = "Canvas/Scroll View/Content/Menu Page/Intro Group/Arrow";
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"9:21", 1080, 2520}, Shape{"4:3", 1536, 2048}})
+    for (SystemLanguage language : testing::kShippedLanguages) {
+      SCOPED_TRACE(std::string(ToString(language)) + " on " + shape.name);
+      Session s(shape.width, shape.height, language);
+      s.Run(1.5f, "menu");
+      Box text{}, chevron{};
+      ASSERT_TRUE(s.DrawnBox(caption, text));
+      ASSERT_TRUE(s.DrawnBox(arrow, chevron));
+      // Screen y grows upward: the caption's bottom edge lies above the arrow's top.
+      EXPECT_GE(text.y0 - chevron.y1, kGapPixels)
+          << "caption ink " << text.y0 << ".." << text.y1 << ", arrow " << chevron.y0 << ".." << chevron.y1;
     }
 }
 

@@ -25,15 +25,15 @@ struct Counted {
 
 TEST(CldrTexts, CountedTextsTakeTheFormTheLanguagesRuleGives) {
   const Counted cases[] = {
-      {SystemLanguage::English, 1, "1 minute"},     {SystemLanguage::English, 0, "0 minutes"},
-      {SystemLanguage::English, 21, "21 minutes"},  {SystemLanguage::French, 0, "0 minute"},
-      {SystemLanguage::French, 1, "1 minute"},      {SystemLanguage::French, 2, "2 minutes"},
-      {SystemLanguage::German, 1, "1 Minute"},      {SystemLanguage::German, 30, "30 Minuten"},
-      {SystemLanguage::Russian, 1, "1 минута"},     {SystemLanguage::Russian, 2, "2 минуты"},
-      {SystemLanguage::Russian, 4, "4 минуты"},     {SystemLanguage::Russian, 5, "5 минут"},
-      {SystemLanguage::Russian, 11, "11 минут"},    {SystemLanguage::Russian, 12, "12 минут"},
-      {SystemLanguage::Russian, 21, "21 минута"},   {SystemLanguage::Russian, 22, "22 минуты"},
-      {SystemLanguage::Russian, 111, "111 минут"},  {SystemLanguage::Japanese, 1, "1分"},
+      {SystemLanguage::English, 1, "1 minute"},         {SystemLanguage::English, 0, "0 minutes"},
+      {SystemLanguage::English, 21, "21 minutes"},      {SystemLanguage::French, 0, "0 minute"},
+      {SystemLanguage::French, 1, "1 minute"},          {SystemLanguage::French, 2, "2 minutes"},
+      {SystemLanguage::German, 1, "1 Minute"},          {SystemLanguage::German, 30, "30 Minuten"},
+      {SystemLanguage::Russian, 1, "1 минута"},         {SystemLanguage::Russian, 2, "2 минуты"},
+      {SystemLanguage::Russian, 4, "4 минуты"},         {SystemLanguage::Russian, 5, "5 минут"},
+      {SystemLanguage::Russian, 11, "11 минут"},        {SystemLanguage::Russian, 12, "12 минут"},
+      {SystemLanguage::Russian, 21, "21 минута"},       {SystemLanguage::Russian, 22, "22 минуты"},
+      {SystemLanguage::Russian, 111, "111 минут"},      {SystemLanguage::Japanese, 1, "1分"},
       {SystemLanguage::ChineseTraditional, 2, "2分鐘"},
   };
   const char* assets = std::getenv("LULL_ASSETS_DIR");
@@ -48,8 +48,8 @@ TEST(CldrTexts, CountedTextsTakeTheFormTheLanguagesRuleGives) {
     std::string out;
     CountedText(manager, "id_minutes_count", c.n, out);
     EXPECT_EQ(out, c.minutes);
-    EXPECT_TRUE(engine->log().lines().empty() || engine->log().lines().back().line.find("Didn't find") ==
-                                                     std::string::npos)
+    EXPECT_TRUE(engine->log().lines().empty() ||
+                engine->log().lines().back().line.find("Didn't find") == std::string::npos)
         << "every form the rule gives is in the file";
   }
 }
@@ -81,9 +81,9 @@ TEST(CldrTexts, DatesFollowTheLanguagesOwnPatterns) {
   LocalDate d;  // Monday 4 January 2027, 15:05
   d.year = 2027, d.month = 1, d.day = 4, d.weekday = 1, d.hour = 15, d.minute = 5;
   const Dated cases[] = {
-      {SystemLanguage::English, "Mon, Jan 4", "3:05 PM"},   {SystemLanguage::German, "Mo., 4. Jan.", "15:05"},
-      {SystemLanguage::French, "lun. 4 janv.", "15:05"},    {SystemLanguage::Russian, "пн, 4 янв.", "15:05"},
-      {SystemLanguage::Danish, "man. 4. jan.", "15.05"},    {SystemLanguage::Japanese, "1月4日(月)", "15:05"},
+      {SystemLanguage::English, "Mon, Jan 4", "3:05 PM"},         {SystemLanguage::German, "Mo., 4. Jan.", "15:05"},
+      {SystemLanguage::French, "lun. 4 janv.", "15:05"},          {SystemLanguage::Russian, "пн, 4 янв.", "15:05"},
+      {SystemLanguage::Danish, "man. 4. jan.", "15.05"},          {SystemLanguage::Japanese, "1月4日(月)", "15:05"},
       {SystemLanguage::ChineseSimplified, "1月4日周一", "15:05"},
   };
   for (const Dated& c : cases) {

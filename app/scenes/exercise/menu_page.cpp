@@ -18,9 +18,12 @@ namespace lull::exercise {
 
 namespace {
 
-constexpr Vec2 kArrowSize{76, 44};
-// The column ends above the arrow where it rests (a taller settings card moves the caption down).
-static_assert(-HeightOf(kMenuColumn) > UIFlow::kArrowRestY + kArrowSize.y / 2,
+constexpr Vec2 kArrowSize{68, 44};
+// The column ends clear above the arrow where it rests (a taller settings card moves the caption
+// down). The chevron points up, so its rect's width is its height on screen; the caption's line
+// keeps a gap from its tip.
+constexpr float kCaptionClearance = 6;
+static_assert(-HeightOf(kMenuColumn) > UIFlow::kArrowRestY + kArrowSize.x / 2 + kCaptionClearance,
               "the menu's column runs into the arrow: shorten a band or move the arrow");
 
 void BuildLastResult(B& b, SceneObject& intro, float top, float height, Refs& r) {
