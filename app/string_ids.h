@@ -159,7 +159,10 @@ inline constexpr const char* kDiaryEmpty = "id_diary_empty";
 inline constexpr const char* kDiaryFortnight = "id_diary_fortnight";  // a counted text
 inline constexpr const char* kDiaryRecent = "id_diary_recent";
 inline constexpr const char* kDiaryExport = "id_diary_export";
-inline constexpr const char* kDiaryExported = "id_diary_exported";
+// The export's answer: "{folder}" and "{file}" become the folder's and the file's names; a
+// download (the browser) names the file only.
+inline constexpr const char* kDiarySavedIn = "id_diary_saved_in";
+inline constexpr const char* kDiaryDownloaded = "id_diary_downloaded";
 inline constexpr const char* kDiaryExportFailed = "id_diary_export_failed";
 inline constexpr const char* kWeekdaySun = "id_weekday_sun";
 inline constexpr const char* kWeekdayMon = "id_weekday_mon";
@@ -193,7 +196,8 @@ inline constexpr std::array kSystemIds{
     kEnd,
     kTutorial05,
     // looked up by the diary view
-    kDiaryExported,
+    kDiarySavedIn,
+    kDiaryDownloaded,
     kDiaryExportFailed,
     kWeekdaySun,
     kWeekdayMon,

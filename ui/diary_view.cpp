@@ -30,16 +30,6 @@ std::string_view Localized(Engine& engine, std::string_view id) {
   return loc ? std::string_view(loc->GetString(id)) : id;
 }
 
-// `pattern` with every "#" replaced by `value`.
-void Fill(std::string_view pattern, std::string_view value, std::string& out) {
-  out.clear();
-  for (char c : pattern) {
-    if (c == '#') out += value;
-    else
-      out += c;
-  }
-}
-
 }  // namespace
 
 void DiaryView::FormatDate(const LocalDate& d, std::string& out) const {
@@ -146,10 +136,36 @@ void DiaryView::OnExportTapped() {
   std::snprintf(name, sizeof name, "lull-diary-%04d-%02d-%02d.json", d.year, d.month, d.day);
   const DeviceServices::SavedFile saved = e.deviceServices().SaveFileForUser(name, DiaryJson(e.settings().diary()));
   if (!exportStatus) return;
-  if (saved.ok) Fill(Localized(engine(), "id_diary_exported"), saved.where, scratch_);
+  if (saved.ok) SavedAnswer(saved.where, scratch_);
   else
     scratch_.assign(Localized(engine(), "id_diary_export_failed"));
   exportStatus->SetText(scratch_);
+}
+
+void DiaryView::SavedAnswer(std::string_view where, std::string& out) const {
+  // Where the file went, in a user's words: the folder's own name and the file's, never the whole
+  // path ("Saved in Documents as lull-diary-2027-01-04.json"); a bare name is a download.
+  const size_t slash = where.find_last_of("/\\");
+  const std::string_view file = slash == std::string_view::npos ? where : where.substr(slash + 1);
+  std::string_view folder;
+  if (slash != std::string_view::npos) {
+    const std::string_view dir = where.substr(0, slash);
+    const size_t up = dir.find_last_of("/\\");
+    folder = up == std::string_view::npos ? dir : dir.substr(up + 1);
+  }
+  const std::string_view pattern = Localized(engine(), folder.empty() ? "id_diary_downloaded" : "id_diary_saved_in");
+  out.clear();
+  for (size_t i = 0; i < pattern.size();) {
+    if (pattern.compare(i, 8, "{folder}") == 0) {
+      out += folder;
+      i += 8;
+    } else if (pattern.compare(i, 6, "{file}") == 0) {
+      out += file;
+      i += 6;
+    } else {
+      out += pattern[i++];
+    }
+  }
 }
 
 std::vector<float> DiaryView::barMinutes() const {

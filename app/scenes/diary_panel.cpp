@@ -30,6 +30,8 @@ constexpr float kDot = 6;
 constexpr float kRowHeight = 42;
 constexpr int kDayType = 17;
 
+constexpr float kExportAnswerHeight = 66;  // two lines of small type, in the CJK faces too
+
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
 
 VerticalLayoutGroup& Column(SceneObject& o, float spacing) {
@@ -169,7 +171,10 @@ DiaryView& BuildDiaryPanel(B& b, SceneObject& column) {
   Button& exportButton = b.MakeButton("Export Button", filled, ids::kDiaryExport, 0, 60, 0, 0);
   FixedHeight(exportButton.object(), 60);
   exportButton.onClick.AddListener([&view] { view.OnExportTapped(); });
-  view.exportStatus = &LineText(b, "Export Status", filled, nullptr, pal::kTypeSmall, pal::kDim);
+  // The answer has its place before it is given (two lines), so the buttons below never move
+  // under a finger that is about to tap them.
+  view.exportStatus = &LineText(b, "Export Status", filled, nullptr, pal::kTypeSmall, pal::kMist);
+  FixedHeight(view.exportStatus->object(), kExportAnswerHeight);
   return view;
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr Color kIdle{pal::kButton.r, pal::kButton.g, pal::kButton.b, 0.28f};
 constexpr float kGap = 4;            // canvas units between segments
-constexpr float kLabelPadding = 10;   // a label to its segment's ends
+constexpr float kLabelPadding = 10;  // a label to its segment's ends
 constexpr int kType = pal::kTypeSmall - 2;
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST(Diary, TheExportButtonHandsTheUserTheDiary) {
   json sc = Scenario("diary_several_days");
   sc["steps"].push_back({{"call", std::string(kDiaryView) + ":DiaryView.OnExportTapped"}});
   const json r = Simulate(sc);
-  EXPECT_EQ(r["final"][kDiaryView]["DiaryView"]["exportStatus"], "Saved to lull-diary-2026-03-05.json");
+  // The simulator's device keeps the file as a download does: the answer names the file only.
+  EXPECT_EQ(r["final"][kDiaryView]["DiaryView"]["exportStatus"], "Downloaded as lull-diary-2026-03-05.json");
 }
 
 #ifdef LULL_BINARY

@@ -330,11 +330,27 @@ TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
   // fortnight's minutes and by where the export went. A template without one would never say it,
   // and a "#" anywhere else would show as a literal.
   const char* name = GetParam().name;
-  std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryExported};
+  std::set<std::string_view> templates{ids::kDurationHint};
   for (const std::string& form : CountedForms()) templates.insert(form);
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
     EXPECT_EQ(hashes, templates.count(e.id) ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+  }
+  // The export's answers name the folder and the file once each; the download only the file.
+  struct Named {
+    const char* id;
+    int folders, files;
+  };
+  for (const Named& n : {Named{ids::kDiarySavedIn, 1, 1}, Named{ids::kDiaryDownloaded, 0, 1}}) {
+    const std::string* text = Text(n.id);
+    if (!text) continue;  // reported by HoldsEveryIdWithAText
+    auto count = [&](std::string_view token) {
+      int c = 0;
+      for (size_t at = text->find(token); at != std::string::npos; at = text->find(token, at + 1)) ++c;
+      return c;
+    };
+    EXPECT_EQ(count("{folder}"), n.folders) << name << ": " << n.id << " = \"" << *text << "\"";
+    EXPECT_EQ(count("{file}"), n.files) << name << ": " << n.id << " = \"" << *text << "\"";
   }
 }
 
