@@ -121,6 +121,8 @@ inline constexpr const char* kLargestSize = "id_largest_size";
 inline constexpr const char* kClearSettings = "id_clear_settings";
 // The clear button's label after a first tap, until the second: what the next tap erases.
 inline constexpr const char* kClearSettingsConfirm = "id_clear_settings_confirm";
+// Shown at the top of the statistics page for a few seconds once the data is gone.
+inline constexpr const char* kDataCleared = "id_data_cleared";
 // Newsletter form; the thank-you and error ids go on NewsletterController's thankYou / error.
 inline constexpr const char* kNewsletterTitle = "id_newsletter_title";
 inline constexpr const char* kNewsletterInfo = "id_newsletter_info";
@@ -249,6 +251,7 @@ inline constexpr std::array kAppIds{
     kLargestSize,
     kClearSettings,
     kClearSettingsConfirm,
+    kDataCleared,
     kNewsletterTitle,
     kNewsletterInfo,
     kNewsletterPlaceholder,

@@ -116,6 +116,10 @@ void UIFlow::OnClearTapped() {
   if (clearArmed() && now - clearArmedAt_ <= clearConfirmTime) {
     DisarmClear();
     ClearStoredSettings();
+    // The page far down was about what is now gone: it returns to the top of the statistics,
+    // where the emptied figures and the confirmation show.
+    backToStatsTop_ = !showMenu;
+    onCleared.Invoke();
     return;
   }
   clearArmedAt_ = now;
@@ -246,6 +250,7 @@ void UIFlow::BackKey() {
 bool UIFlow::PageLogic(float p, float T, bool pressed, float dt) {
   if (pressed) {
     // The scroll view follows the finger on its own.
+    backToStatsTop_ = false;
     dragSwitch = true;
     if (p < 0.9f) hasBeenDown = true;
     return false;
@@ -278,6 +283,10 @@ bool UIFlow::PageLogic(float p, float T, bool pressed, float dt) {
   }
   // Below the resting position the lower part of the statistics page scrolls freely.
   dragSwitch = false;
+  if (backToStatsTop_) {
+    PullTo(p, T, dt);
+    if (T - p < 0.001f) backToStatsTop_ = false;
+  }
   return false;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_singleton.h"
+#include "platform/ui/ui_event.h"
 
 namespace lull {
 
@@ -94,6 +95,9 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
   float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
+  // Raised when the clear button's second tap has erased the data; the page is on its way back
+  // to the top of the statistics.
+  Event<> onCleared;
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }
@@ -152,6 +156,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   bool dragSwitch = false;        // the pointer has been held since the last release was judged
   bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
   float clearArmedAt_ = -1;       // real time of the clear button's first tap; negative when not asking
+  bool backToStatsTop_ = false;   // after a clear: the page glides back to the top of the statistics
   std::string clearKey_;          // clearLabel's own string id, taken at activation
 
   // Scratch reused every frame (sized at activation): the hint message and the duration label.

@@ -76,9 +76,9 @@ TEST(ExportAnswer, TwoExportsSayWhereEachFileWentInAShortWholeSentence) {
       const TextLayout& layout = answer.Layout(answer.rectTransform()->rect().width);
       bool whole = false;
       for (const TextLine& line : layout.lines)
-        whole = whole || answer.text()
-                                 .substr(static_cast<size_t>(line.begin), static_cast<size_t>(line.length))
-                                 .find(file) != std::string::npos;
+        whole = whole ||
+                answer.text().substr(static_cast<size_t>(line.begin), static_cast<size_t>(line.length)).find(file) !=
+                    std::string::npos;
       EXPECT_TRUE(whole) << "the file name is split across lines: " << answer.text();
       EXPECT_LE(layout.height, answer.rectTransform()->rect().height + 0.5f) << answer.text();
       EXPECT_FLOAT_EQ(clear.screenRect().y, clearBefore.y) << "the button below did not move";

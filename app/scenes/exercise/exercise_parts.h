@@ -22,6 +22,7 @@ namespace lull {
 
 class AudioSource;
 class Button;
+class ClearedNotice;
 class Camera;
 class CanvasGroup;
 class HealthKitMindfulness;
@@ -81,6 +82,7 @@ struct Refs {
 
   SceneObject* statsLabel = nullptr;
   SceneObject* statsText = nullptr;
+  ClearedNotice* clearedNotice = nullptr;
   Button* clearButton = nullptr;
   Button* manualButton = nullptr;
   Button* nextButton = nullptr;

@@ -1,5 +1,6 @@
 // The components that tie the exercise together (the touch sensor, the screen flow, the guided
 // instructions) and the callbacks between the controls and them.
+#include "app/scenes/cleared_notice.h"
 #include "app/scenes/exercise/exercise_parts.h"
 #include "app/string_ids.h"
 #include "core/touch_sensor.h"
@@ -115,6 +116,8 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   r.clearButton->onClick.AddListener([&flow] { flow.OnClearTapped(); });
   flow.clearLabel = r.clearButton->object().transform().GetChild(0)->object().GetComponent<UILocalizer>();
   flow.clearConfirmText = ids::kClearSettingsConfirm;
+  ClearedNotice* notice = r.clearedNotice;
+  flow.onCleared.AddListener([notice] { notice->Show(); });
   ScrollOffset* parallax = r.titleParallax;
   r.scroll->onValueChanged.AddListener([parallax](Vec2 off) { parallax->OnScroll(off); });
 
