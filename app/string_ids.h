@@ -130,6 +130,9 @@ inline constexpr const char* kNewsletterPlaceholder = "id_newsletter_placeholder
 inline constexpr const char* kNewsletterSignUp = "id_newsletter_sign_up";
 inline constexpr const char* kNewsletterThankYou = "id_newsletter_thank_you";
 inline constexpr const char* kNewsletterError = "id_newsletter_error";
+// The sign-up button's words after a failure, and the line under a field that holds no address.
+inline constexpr const char* kNewsletterRetry = "id_newsletter_retry";
+inline constexpr const char* kNewsletterInvalid = "id_newsletter_invalid";
 inline constexpr const char* kAbout = "id_about";
 // Button that opens the installed user guide.
 inline constexpr const char* kOpenManual = "id_open_manual";
@@ -258,6 +261,8 @@ inline constexpr std::array kAppIds{
     kNewsletterSignUp,
     kNewsletterThankYou,
     kNewsletterError,
+    kNewsletterRetry,
+    kNewsletterInvalid,
     kAbout,
     kOpenManual,
     kNextScene,

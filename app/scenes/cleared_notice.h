@@ -13,8 +13,8 @@ class Text;
 class ClearedNotice : public Component {
   LULL_COMPONENT(ClearedNotice)
  public:
-  Text* text = nullptr;     // the confirmation line; not owned
-  float showSeconds = 4;    // fully shown for this long (real time)
+  Text* text = nullptr;      // the confirmation line; not owned
+  float showSeconds = 4;     // fully shown for this long (real time)
   float fadeSeconds = 0.6f;  // then fades out over this long
 
   void Show();

@@ -5,7 +5,11 @@
 
 #include "app/scenes/app_options.h"
 #include "app/scenes/exercise/exercise_parts.h"
+#include "app/scenes/newsletter_feedback.h"
 #include "app/scenes/newsletter_offer.h"
+#include "app/scenes/palette.h"
+#include "localization/ui_localizer.h"
+#include "platform/scene/scene_object.h"
 #include "app/string_ids.h"
 #include "effects/blob_renderer.h"
 #include "health/health_kit_mindfulness.h"
@@ -14,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "ui/ui_flow.h"
 
@@ -62,6 +67,15 @@ void BuildExerciseScene(Scene& scene) {
   auto& offer = news.object().AddComponent<NewsletterOffer>();
   offer.form = &news;
   offer.parts = r.newsletterParts;
+  auto& feedback = news.object().AddComponent<NewsletterFeedback>();
+  feedback.form = &news;
+  feedback.buttonLabel = r.signUpButton->object().transform().GetChild(0)->object().GetComponent<UILocalizer>();
+  feedback.hint = r.newsletterHint;
+  feedback.signUpText = ids::kNewsletterSignUp;
+  feedback.retryText = ids::kNewsletterRetry;
+  feedback.hintText = ids::kNewsletterInvalid;
+  feedback.okColor = palette::kPeach;
+  feedback.failColor = palette::kFailText;
 
   r.health->errorLabel = r.healthError;
 

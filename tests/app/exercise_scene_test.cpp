@@ -22,6 +22,7 @@
 
 #include "app/scenes/app_options.h"
 #include "app/scenes/exercise_scene.h"
+#include "app/scenes/palette.h"
 #include "app/scenes/scene_list.h"
 #include "app/string_ids.h"
 #include "core/touch_sensor.h"
@@ -545,24 +546,37 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
   EXPECT_EQ(store.GetInt("instructions", -1), 0);
   EXPECT_FALSE(ex.flow().enableInstructions);
 
-  // The newsletter form, on the statistics page: the button wakes for a valid address; a sign-up
-  // that cannot reach the form says so (on the menu page the form would come straight back).
+  // The newsletter form, on the statistics page: the button wakes for a valid address and the line
+  // under the field says why it sleeps; a sign-up that cannot reach the form says so in the failure
+  // colour and keeps the form, the address in it, with the button offering to try again.
   ex.flow().OnShowStats();
   ex.Run(1.5);
   ASSERT_TRUE(ex.flow().showingStats());
   Button& signUp = *obj(stats + "/Sign Up Button").GetComponent<Button>();
   InputField& email = *obj(stats + "/Email").GetComponent<InputField>();
   EXPECT_TRUE(email.object().activeInHierarchy());
+  const Text& hint = *obj(stats + "/Newsletter Hint").GetComponent<Text>();
+  ex.Run(0.1);
+  EXPECT_EQ(hint.text(), "") << "nothing typed, nothing to explain";
   email.SetText("not an address");
+  ex.Run(0.1);
   EXPECT_FALSE(signUp.interactable);
+  EXPECT_EQ(hint.text(), "Enter an address like name@example.org");
   email.SetText("calm@example.org");
+  ex.Run(0.1);
   EXPECT_TRUE(signUp.interactable);
+  EXPECT_EQ(hint.text(), "");
   signUp.Press();
   ex.Run(0.3);
   EXPECT_EQ(store.GetString("Profile.email", ""), "calm@example.org");
-  EXPECT_TRUE(obj(stats + "/Confirmation").activeSelf());
-  EXPECT_EQ(obj(stats + "/Confirmation").GetComponent<Text>()->text(),
-            "That didn\u2019t work. Please try again later.");
+  const Text& answer = *obj(stats + "/Confirmation").GetComponent<Text>();
+  EXPECT_TRUE(answer.object().activeSelf());
+  EXPECT_EQ(answer.text(), "The sign-up did not go through. Try again in a moment.");
+  EXPECT_EQ(answer.color(), palette::kFailText) << "a failure looks like one";
+  EXPECT_TRUE(email.object().activeSelf()) << "the form stays";
+  EXPECT_EQ(email.text(), "calm@example.org") << "with the address in it";
+  EXPECT_TRUE(signUp.object().activeSelf());
+  EXPECT_EQ(obj(stats + "/Sign Up Button/Label").GetComponent<Text>()->text(), "Try again");
 
   obj(stats + "/Manual Button").GetComponent<Button>()->Press();
   const std::vector<std::string>& opened = ex.engine().deviceServices().openedUrls;

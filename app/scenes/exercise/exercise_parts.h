@@ -83,6 +83,7 @@ struct Refs {
   SceneObject* statsLabel = nullptr;
   SceneObject* statsText = nullptr;
   ClearedNotice* clearedNotice = nullptr;
+  Text* newsletterHint = nullptr;
   Button* clearButton = nullptr;
   Button* manualButton = nullptr;
   Button* nextButton = nullptr;

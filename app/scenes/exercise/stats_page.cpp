@@ -92,6 +92,12 @@ void BuildNewsletterForm(B& b, SceneObject& page, Refs& r) {
       &StatsText(b, "Newsletter Info", page, ids::kNewsletterInfo, pal::kTypeSmall, pal::kMist).object()};
   r.email = &b.MakeInputField("Email", page, ids::kNewsletterPlaceholder, 0, kFieldHeight, 0, 0);
   FixedHeight(r.email->object(), kFieldHeight);
+  // Why the button sleeps while the field holds something that is not an address; its line is
+  // kept when empty, so the button does not jump as the user types.
+  r.newsletterHint = &StatsText(b, "Newsletter Hint", page, nullptr, pal::kTypeSmall, pal::kFailText);
+  r.newsletterHint->SetText("");
+  FixedHeight(r.newsletterHint->object(), kNoticeHeight);
+  r.newsletterParts.push_back(&r.newsletterHint->object());
   r.signUpButton = &StatsButton(b, "Sign Up Button", page, ids::kNewsletterSignUp);
   r.signUpButton->interactable = false;  // until the field holds a valid address
   r.confirmation = &StatsText(b, "Confirmation", page, nullptr, pal::kTypeBody, pal::kPeach);
