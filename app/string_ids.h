@@ -109,7 +109,9 @@ inline constexpr const char* kTutorial08 = "id_tutorial_08";  // nothing else to
 inline constexpr const char* kOverlayTitle = "id_overlay_title";
 // Caption of a size value; the overlay's time caption is kTimeStat.
 inline constexpr const char* kSize = "id_size";
+// The overlay's last line: while fingers hold the pause, and while the Space key does.
 inline constexpr const char* kOverlayHint = "id_overlay_hint";
+inline constexpr const char* kOverlayHintKey = "id_overlay_hint_key";
 
 // --- Exercise scene, statistics page ---------------------------------------------------------
 
@@ -247,6 +249,7 @@ inline constexpr std::array kAppIds{
     kOverlayTitle,
     kSize,
     kOverlayHint,
+    kOverlayHintKey,
     // statistics page
     kStatsTitle,
     kLastResult,

@@ -34,6 +34,7 @@ constexpr float kSessionStartHint = 10;  // seconds of a session during which th
 constexpr size_t kScratch = 256;         // bytes reserved for the hint and the duration label
 // Below this alpha a text sharing the hint's place counts as gone: the hint may take the place.
 constexpr float kPlaceFree = 0.01f;
+constexpr float kPauseGiveWayRate = 2;  // per second of real time: the hint's return after a pause
 
 // ITU-R BT.601 luma of a colour's red, green and blue.
 float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -384,9 +385,14 @@ void UIFlow::HintText(float dt) {
   else if (fade != 1)
     sendStats = true;
 
-  // 7.
+  // 7. The pause overlay is the one message while it shows (and until its camera is back): the
+  //    hint goes at once and returns on real time, since the game clock stands still meanwhile.
+  const PauseStatsState* pause = engine().singletons().Get<PauseStatsState>();
+  const bool overlay = pause && (pause->show() || pause->zoomed());
+  pauseGiveWay_ =
+      overlay ? 0.f : mathf::MoveTowards(pauseGiveWay_, 1.f, kPauseGiveWayRate * engine().time().unscaledDeltaTime());
   Color c = baseColor;
-  c.a = TweenUtils::CubicEaseInOut(0, baseColor.a, fade);
+  c.a = TweenUtils::CubicEaseInOut(0, baseColor.a, fade) * pauseGiveWay_;
   text->SetColor(c);
 }
 

@@ -157,6 +157,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
   float clearArmedAt_ = -1;       // real time of the clear button's first tap; negative when not asking
   bool backToStatsTop_ = false;   // after a clear: the page glides back to the top of the statistics
+  float pauseGiveWay_ = 1;        // 0 while the pause overlay shows: the hint gives it the screen
   std::string clearKey_;          // clearLabel's own string id, taken at activation
 
   // Scratch reused every frame (sized at activation): the hint message and the duration label.

@@ -906,6 +906,10 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
       steps.push_back(str(id));
     EveryContentFits(ex.engine(), ex.Get<Text>(P::kInstruction), steps);
 
+    // The pause overlay's last line for either input.
+    EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kPauseStats) + "/Hint").c_str()),
+                     {str(ids::kOverlayHint), str(ids::kOverlayHintKey)});
+
     const std::string longest = TouchSensor::FloatToTime(360000);  // 100:00:00
     EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kPauseStats) + "/Time Text").c_str()), {longest});
     EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kIntroGroup) + "/Last Result/Value").c_str()),

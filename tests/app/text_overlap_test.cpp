@@ -84,8 +84,9 @@ class Session {
       Check(phase);
     }
   }
-  // Strokes up and down through the middle of the screen at a relaxed pace.
-  void Strokes(float seconds, const char* phase) {
+  // Strokes up and down through the middle of the screen (or at `across` of its width) at a
+  // relaxed pace.
+  void Strokes(float seconds, const char* phase, float across = 0.5f) {
     const float w = static_cast<float>(engine_.device().screenWidth),
                 h = static_cast<float>(engine_.device().screenHeight);
     const int n = static_cast<int>(seconds * 60);
@@ -93,7 +94,7 @@ class Session {
       // 0.15 screen heights a second, 0.3 screen heights from end to end.
       const float phaseOf = std::fmod(static_cast<float>(i) / 60.f * 0.15f / 0.3f, 2.f);
       const float y = h * (kStrokeCentre + 0.3f * (phaseOf < 1 ? phaseOf : 2 - phaseOf) - 0.15f);
-      finger.MoveTo({w * 0.5f, y});
+      finger.MoveTo({w * across, y});
       finger.Apply(engine_.input());
       engine_.Frame(1.f / 60);
       Check(phase);
@@ -178,6 +179,40 @@ TEST(TextOverlap, OneMessageAtATimeInTheFirstSecondsOfASessionAndOverThePause) {
       s.Strokes(2, "resumed");
       for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
     }
+}
+
+// The pause overlay comes while a guided instruction is on screen (each of the first ones, with
+// two fingers and with the Space key of a desktop), and the instruction gives way: nothing it
+// says lies under the overlay's texts, neither while the overlay fades in nor as it goes.
+TEST(TextOverlap, ThePauseOverlayNeverLiesOverAnInstruction) {
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const Shape shapes[] = {{"9:16", 1080, 1920}, {"9:21", 1080, 2520}};
+  for (const Shape& shape : shapes)
+    for (SystemLanguage language : testing::kShippedLanguages)
+      for (bool key : {false, true}) {
+        SCOPED_TRACE(std::string(ToString(language)) + " on " + shape.name + (key ? ", Space" : ", two fingers"));
+        Session s(shape.width, shape.height, language);
+        s.Run(1.5f, "menu");
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        s.finger.Press({w * 0.5f, h * (kStrokeCentre - 0.15f)});
+        // Paused in the middle of the session's early instructions, then on; the last strokes run
+        // down one side of the screen, where the field and the text above it follow the finger.
+        for (float at : {4.f, 9.f, 13.f}) {
+          s.Strokes(at, "session", at > 10 ? 0.3f : 0.5f);
+          if (key) s.finger.SetKey(Key::Space, true);
+          else
+            s.finger.SetFingers(2, shape.width, shape.height);
+          s.Run(1.5f, "paused");
+          if (key) s.finger.SetKey(Key::Space, false);
+          else
+            s.finger.SetFingers(1, shape.width, shape.height);
+          s.Strokes(1.5f, "resumed", at > 10 ? 0.3f : 0.5f);
+        }
+        for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
+      }
 }
 
 TEST(TextOverlap, TheStatisticsCaptionStaysClearOfTheArrow) {
