@@ -15,9 +15,9 @@ class UILocalizer;
 class PauseHint : public Component {
   LULL_COMPONENT(PauseHint)
  public:
-  UILocalizer* label = nullptr;                   // the hint's localized text; not owned
-  std::string keyText = "id_overlay_hint_key";    // string id while the Space key holds the pause
-  std::string touchText = "id_overlay_hint";      // string id while fingers hold it
+  UILocalizer* label = nullptr;                 // the hint's localized text; not owned
+  std::string keyText = "id_overlay_hint_key";  // string id while the Space key holds the pause
+  std::string touchText = "id_overlay_hint";    // string id while fingers hold it
 
   void OnFrame() override;
   void Inspect(Inspector& in) override;

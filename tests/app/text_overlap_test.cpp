@@ -84,16 +84,16 @@ class Session {
       Check(phase);
     }
   }
-  // Strokes up and down through the middle of the screen (or at `across` of its width) at a
-  // relaxed pace.
-  void Strokes(float seconds, const char* phase, float across = 0.5f) {
+  // Strokes up and down through the middle of the screen (or at `across` of its width, around
+  // `centre`, a height from the bottom) at a relaxed pace.
+  void Strokes(float seconds, const char* phase, float across = 0.5f, float centre = kStrokeCentre) {
     const float w = static_cast<float>(engine_.device().screenWidth),
                 h = static_cast<float>(engine_.device().screenHeight);
     const int n = static_cast<int>(seconds * 60);
     for (int i = 0; i < n; ++i) {
       // 0.15 screen heights a second, 0.3 screen heights from end to end.
       const float phaseOf = std::fmod(static_cast<float>(i) / 60.f * 0.15f / 0.3f, 2.f);
-      const float y = h * (kStrokeCentre + 0.3f * (phaseOf < 1 ? phaseOf : 2 - phaseOf) - 0.15f);
+      const float y = h * (centre + 0.3f * (phaseOf < 1 ? phaseOf : 2 - phaseOf) - 0.15f);
       finger.MoveTo({w * across, y});
       finger.Apply(engine_.input());
       engine_.Frame(1.f / 60);
@@ -181,10 +181,10 @@ TEST(TextOverlap, OneMessageAtATimeInTheFirstSecondsOfASessionAndOverThePause) {
     }
 }
 
-// The pause overlay comes while a guided instruction is on screen (each of the first ones, with
+// The pause overlay comes while the length's hint or a guided instruction is on screen (with
 // two fingers and with the Space key of a desktop), and the instruction gives way: nothing it
 // says lies under the overlay's texts, neither while the overlay fades in nor as it goes.
-TEST(TextOverlap, ThePauseOverlayNeverLiesOverAnInstruction) {
+TEST(TextOverlap, ThePauseOverlayNeverLiesOverAnotherText) {
   struct Shape {
     const char* name;
     int width, height;
@@ -198,10 +198,15 @@ TEST(TextOverlap, ThePauseOverlayNeverLiesOverAnInstruction) {
         s.Run(1.5f, "menu");
         const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
         s.finger.Press({w * 0.5f, h * (kStrokeCentre - 0.15f)});
-        // Paused in the middle of the session's early instructions, then on; the last strokes run
-        // down one side of the screen, where the field and the text above it follow the finger.
-        for (float at : {4.f, 9.f, 13.f}) {
-          s.Strokes(at, "session", at > 10 ? 0.3f : 0.5f);
+        // Paused while the length's hint shows with the field high on the screen, then in the middle
+        // of the first instructions, the last strokes down one side, where the field and the text
+        // above it follow the finger.
+        struct Pause {
+          float after;           // seconds of strokes before it
+          float across, centre;  // where the strokes run: fraction of the width, height from the bottom
+        };
+        for (const Pause p : {Pause{3, 0.5f, 0.8f}, Pause{6, 0.5f, kStrokeCentre}, Pause{4, 0.3f, kStrokeCentre}}) {
+          s.Strokes(p.after, "session", p.across, p.centre);
           if (key) s.finger.SetKey(Key::Space, true);
           else
             s.finger.SetFingers(2, shape.width, shape.height);
@@ -209,7 +214,7 @@ TEST(TextOverlap, ThePauseOverlayNeverLiesOverAnInstruction) {
           if (key) s.finger.SetKey(Key::Space, false);
           else
             s.finger.SetFingers(1, shape.width, shape.height);
-          s.Strokes(1.5f, "resumed", at > 10 ? 0.3f : 0.5f);
+          s.Strokes(1.5f, "resumed", p.across, p.centre);
         }
         for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
       }
