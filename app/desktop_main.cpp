@@ -146,8 +146,8 @@ int DesktopMain(const CommandLine& cmd) {
   engine.System<AppOptions>().showFps = cmd.showFps;
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
-  // The exercise's about line opens the user guide shipped next to the assets.
-  if (std::string guide = ManualPath(engine.files().root()); !guide.empty()) desktopServices->AllowFile(guide);
+  // The statistics page opens the user guide shipped next to the assets, in the program's language.
+  for (std::string& page : GuidePaths(engine.files().root())) desktopServices->AllowFile(std::move(page));
   engine.analytics().SetFile(stateDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
   // Stored times (the mindful session's end) come from the wall clock itself: the engine's unscaled

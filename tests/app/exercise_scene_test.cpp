@@ -581,7 +581,8 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
   obj(stats + "/Manual Button").GetComponent<Button>()->Press();
   const std::vector<std::string>& opened = ex.engine().deviceServices().openedUrls;
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], ManualUrl(ex.engine().files().root()));
+  EXPECT_EQ(opened[0], ManualUrl(ex.engine().files().root(), "english.xml"));
+  EXPECT_TRUE(opened[0].ends_with("/guide/english.html")) << opened[0];
   EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
 
   // Clearing asks once more: the second tap clears.
@@ -628,18 +629,24 @@ TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "# lull\n";
   };
-  // Installed: <prefix>/share/lull/assets and <prefix>/share/doc/lull/README.md.
+  // Installed: <prefix>/share/lull/assets and <prefix>/share/doc/lull/guide/<language>.html.
   fs::create_directories(root / "prefix/share/lull/assets");
-  touch(root / "prefix/share/doc/lull/README.md");
-  // The build tree: the source folder holds assets/ and README.md, here under a name with a space.
+  touch(root / "prefix/share/doc/lull/guide/english.html");
+  touch(root / "prefix/share/doc/lull/guide/german.html");
+  // The build tree: the source folder holds assets/ and guide/, here under a name with a space.
   fs::create_directories(root / "my src/assets");
-  touch(root / "my src/README.md");
+  touch(root / "my src/guide/english.html");
   fs::create_directories(root / "bare/assets");
 
   const std::string base = "file://" + fs::weakly_canonical(root).string();
-  EXPECT_EQ(ManualUrl((root / "prefix/share/lull/assets").string()), base + "/prefix/share/doc/lull/README.md");
-  EXPECT_EQ(ManualUrl((root / "my src/assets").string()), base + "/my%20src/README.md");
+  EXPECT_EQ(ManualUrl((root / "prefix/share/lull/assets").string(), "german.xml"),
+            base + "/prefix/share/doc/lull/guide/german.html");
+  EXPECT_EQ(ManualUrl((root / "prefix/share/lull/assets").string(), "danish.xml"),
+            base + "/prefix/share/doc/lull/guide/english.html")
+      << "a language without its page reads the English one";
+  EXPECT_EQ(ManualUrl((root / "my src/assets").string()), base + "/my%20src/guide/english.html");
   EXPECT_EQ(ManualUrl((root / "bare/assets").string()), "") << "no guide, no address";
+  EXPECT_EQ(GuidePaths((root / "prefix/share/lull/assets").string()).size(), 2u) << "the pages the desktop may open";
   EXPECT_EQ(ManualUrl(""), "");
 }
 
