@@ -146,6 +146,10 @@ int DesktopMain(const CommandLine& cmd) {
   engine.System<AppOptions>().showFps = cmd.showFps;
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
+  // The console says what a user needs (no sound device, a file saved, a refusal); the developer's
+  // lines join it with the developer readouts (--show-fps) and in a screenshot run (the tools
+  // that drive one wait for the window's line).
+  if (!cmd.showFps && !screenshot) engine.log().quietPrefixes = {"Reference screen size:", "Desktop window:"};
   // The statistics page opens the user guide shipped next to the assets, in the program's language.
   for (std::string& page : GuidePaths(engine.files().root())) desktopServices->AllowFile(std::move(page));
   engine.analytics().SetFile(stateDir + "/analytics.jsonl");

@@ -25,17 +25,18 @@ TEST(UserGuide, TheButtonOpensTheGuideInTheProgramsLanguage) {
     const char* page;
     const char* lang;  // the page's own language tag
   };
-  for (const Case c : {Case{"English", "english.html", "en"}, Case{"Russian", "russian.html", "ru"},
-                       Case{"Japanese", "japanese.html", "ja"},
-                       Case{"ChineseTraditional", "chinese_traditional.html", "zh-Hant"}}) {
+  for (const Case c :
+       {Case{"English", "english.html", "en"}, Case{"Russian", "russian.html", "ru"},
+        Case{"Japanese", "japanese.html", "ja"}, Case{"ChineseTraditional", "chinese_traditional.html", "zh-Hant"}}) {
     SCOPED_TRACE(c.language);
-    const json r = Simulate({{"scene", "exercise"},
-                             {"language", c.language},
-                             {"steps", json::array({{{"wait", 1.5}},
-                                                    {{"call", "*:UIFlow.OnShowStats"}},
-                                                    {{"wait", 1}},
-                                                    {{"tap", std::string(ExercisePaths::kStatsPage) + "/Manual Button"}},
-                                                    {{"wait", 0.2}}})}});
+    const json r =
+        Simulate({{"scene", "exercise"},
+                  {"language", c.language},
+                  {"steps", json::array({{{"wait", 1.5}},
+                                         {{"call", "*:UIFlow.OnShowStats"}},
+                                         {{"wait", 1}},
+                                         {{"tap", std::string(ExercisePaths::kStatsPage) + "/Manual Button"}},
+                                         {{"wait", 0.2}}})}});
     ASSERT_EQ(r["opened_urls"].size(), 1u) << r["opened_urls"];
     const std::string url = r["opened_urls"][0];
     EXPECT_EQ(url.rfind("file://", 0), 0u) << url;
