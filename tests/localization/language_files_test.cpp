@@ -354,6 +354,36 @@ TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
   }
 }
 
+// One word for each thing: the language's glossary (glossary/<language>.md beside the files) lists
+// the word to use for each thing and, in its last column, the words that must not stand for it;
+// none of those appears in any text of the file.
+TEST_P(LanguageFileTest, UsesTheGlossarysWordsOnly) {
+  const char* name = GetParam().name;
+  std::string stem(name);
+  stem.resize(stem.size() - 4);  // ".xml"
+  std::ifstream in(AssetsDir() / "glossary" / (stem + ".md"));
+  ASSERT_TRUE(in) << "no glossary for " << name;
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    // | thing | word | not, not |
+    if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos || line.rfind("| thing", 0) == 0) continue;
+    const size_t last = line.rfind('|', line.size() - 2);
+    ASSERT_NE(last, std::string::npos) << line;
+    std::stringstream avoid(line.substr(last + 1, line.size() - last - 2));
+    ++rows;
+    for (std::string word; std::getline(avoid, word, ',');) {
+      word.erase(0, word.find_first_not_of(' '));
+      word.erase(word.find_last_not_of(' ') + 1);
+      if (word.empty()) continue;
+      for (const Entry& e : file_.entries)
+        EXPECT_EQ(e.text.find(word), std::string::npos)
+            << name << ": \"" << e.id << "\" says \"" << word << "\" (the glossary's word is in: " << line << ")";
+    }
+  }
+  EXPECT_GT(rows, 5) << "the glossary names the main things";
+}
+
 // Titles, buttons, captions and preset names sit on one short line of the phone-width menu;
 // every other text is a sentence on a line of its own.
 constexpr const char* kShortLabels[] = {

@@ -14,12 +14,11 @@ TEST(WindowFit, ALargerWindowIsScaledDownKeepingItsShape) {
     int wantW, wantH;
   };
   const Case cases[] = {
-      {1280, 1024, 1080, 1920, 576, 1024},   // a phone's shape on a short display
-      {1280, 1024, 16384, 16384, 1024, 1024},
-      {1280, 980, 720, 1280, 551, 980},      // the default under a panel
-      {1280, 1024, 540, 960, 540, 960},      // fits: as asked
-      {0, 0, 1080, 1920, 1080, 1920},        // usable size unknown: as asked
-      {1920, 1080, 2560, 1080, 1920, 810},   // too wide
+      {1280, 1024, 1080, 1920, 576, 1024},                                       // a phone's shape on a short display
+      {1280, 1024, 16384, 16384, 1024, 1024}, {1280, 980, 720, 1280, 551, 980},  // the default under a panel
+      {1280, 1024, 540, 960, 540, 960},                                          // fits: as asked
+      {0, 0, 1080, 1920, 1080, 1920},                                            // usable size unknown: as asked
+      {1920, 1080, 2560, 1080, 1920, 810},                                       // too wide
   };
   for (const Case& c : cases) {
     int w = c.w, h = c.h;
