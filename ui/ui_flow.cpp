@@ -242,6 +242,10 @@ void UIFlow::BackKey() {
     engine().log().Write("Return to menu");
     sensor->ReturnToMenu();
     showMenu = true;
+  } else if (sensor && sensor->unsavedSessions() > 0 && !quitAsked_) {
+    // Quitting now would lose what the file has not taken: the menu says so, and a second press quits.
+    quitAsked_ = true;
+    sensor->AskBeforeQuitting();
   } else {
     engine().log().Write("Quit");
     engine().deviceServices().Quit();
@@ -410,10 +414,7 @@ void UIFlow::DurationInfo(float dt) {
     durationOffInfo->SetColor(mathf::Lerp(durationOffInfo->color(), useDuration ? colorOff : colorOn, 5 * dt));
 }
 
-std::string_view UIFlow::Localized(std::string_view id) const {
-  if (LocalizationManager* loc = LocalizationManager::Of(engine())) return loc->GetString(id);
-  return id;
-}
+std::string_view UIFlow::Localized(std::string_view id) const { return LocalizationManager::TextOf(engine(), id); }
 
 // ---- inspection ----
 

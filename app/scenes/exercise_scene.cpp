@@ -78,6 +78,7 @@ std::vector<std::string> GuidePaths(const std::string& assetsRoot) {
 void BuildExerciseScene(Scene& scene) {
   using namespace exercise;
   Refs r;
+  r.storeNotices = scene.engine().System<AppOptions>().storeNotices;
   UiBuilder b(scene);
   BuildServices(scene, r);
   BuildCameras(scene, r);

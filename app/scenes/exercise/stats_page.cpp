@@ -77,6 +77,10 @@ void BuildTotals(B& b, SceneObject& page, Refs& r) {
   r.clearedNotice = &cleared.object().AddComponent<ClearedNotice>();
   r.clearedNotice->text = &cleared;
   BuildStatsTable(b, page, r);
+  if (r.storeNotices) {
+    r.saveNotice = &StatsText(b, "Save Notice", page, nullptr, pal::kTypeSmall, pal::kPeach);
+    r.saveNotice->SetText("");
+  }
   BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
   // It erases everything: it looks unlike the other buttons.
