@@ -15,6 +15,7 @@
 #include "app/scenes/scene_list.h"
 #include "newsletter/newsletter_controller.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/net/curl_transport.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -49,6 +50,11 @@ class Form {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine_.Frame(1.f / 60);
   }
   SceneObject& Object(const std::string& path) { return *engine_.scene()->Find(path); }
+  std::string Reports() {
+    std::string out;
+    for (const auto& r : engine_.crashReporter().reports()) out += r.message + "\n";
+    return out;
+  }
   NewsletterController& controller() { return *Object(P::kStatsPage).GetComponent<NewsletterController>(); }
   InputField& email() { return *Object(std::string(P::kStatsPage) + "/Email").GetComponent<InputField>(); }
   Button& button() { return *Object(std::string(P::kStatsPage) + "/Sign Up Button").GetComponent<Button>(); }
@@ -60,6 +66,7 @@ class Form {
     EngineServices s;
     const char* a = std::getenv("LULL_ASSETS_DIR");
     s.assetsRoot = a ? a : "assets";
+    s.httpTransport = [] { return std::make_unique<CurlTransport>(); };  // the desktop's real HTTP
     return s;
   }
   Engine engine_;
@@ -107,7 +114,7 @@ TEST(NewsletterRetry, AFailureKeepsTheFormAndTheAddressAndTheNextTapSucceeds) {
     }
     form.button().Press();
     form.Settle();
-    EXPECT_EQ(form.controller().state(), NewsletterState::Thanked);
+    EXPECT_EQ(form.controller().state(), NewsletterState::Thanked) << form.Reports();
     EXPECT_EQ(form.answer().color(), palette::kPeach) << "success in the usual colour";
     EXPECT_FALSE(form.email().object().activeSelf());
     EXPECT_EQ(form.label().text(), "Sign up");
