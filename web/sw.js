@@ -2,8 +2,9 @@
 // build's fingerprint (written in by scripts/web/build_site.sh), so a new build replaces the old
 // files in one piece instead of mixing a new program with old data.
 const CACHE = 'lull-@BUILD_ID@';
+// The guide's pages are written in by the build as well.
 const FILES = ['./', 'index.html', 'lull.js', 'lull.wasm', 'lull.data', 'manifest.webmanifest',
-               'icon.svg', 'icon-192.png', 'icon-512.png'];
+               'icon.svg', 'icon-192.png', 'icon-512.png', '@GUIDE_PAGES@'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

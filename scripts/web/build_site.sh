@@ -27,17 +27,22 @@ for f in lull.js lull.wasm lull.data; do
   cmp -s "$web/lull/app/$f" "$site/$f" || cp "$web/lull/app/$f" "$site/$f"
 done
 cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$site/"
+# The user guide: a page per language beside the program, opened in a new tab and kept offline.
+mkdir -p "$site/guide"
+cp "$root"/guide/*.html "$site/guide/"
+guide_pages="$(cd "$site" && ls guide/*.html | sed "s/.*/'&'/" | paste -sd, -)"
 for px in 192 512; do
   [ "$site/icon-$px.png" -nt "$root/web/icon.svg" ] || rsvg-convert -w "$px" -h "$px" -o "$site/icon-$px.png" "$root/web/icon.svg"
 done
 # The offline copy is named after the build: any changed file of the site is a new copy.
 build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html "$site"/manifest.webmanifest \
-  "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$root/web/sw.js" | sha256sum | cut -c1-16)"
-sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"
+  "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$site"/guide/*.html "$root/web/sw.js" | sha256sum | cut -c1-16)"
+sed "s/@BUILD_ID@/$build_id/; s|'@GUIDE_PAGES@'|$guide_pages|" "$root/web/sw.js" > "$site/sw.js"
 
 # What a visitor downloads: every file of the site as a server sends it gzip-compressed.
 total=0
-for f in "$site"/*; do
+for f in "$site"/* "$site"/guide/*; do
+  [ -f "$f" ] || continue
   total=$((total + $(gzip -9 -c "$f" | wc -c)))
 done
 awk -v b="$total" 'BEGIN { printf "lull web: the site is %.2f MB transferred (gzip)\n", b / 1e6 }' >&2
