@@ -9,8 +9,9 @@
 // row and updates the totals reaches the file whole or not at all, and DeleteAll clears both.
 //
 // Public surface: Access, Batch, the typed Get/Set, DeleteKey, DeleteAll, diary, HasDiaryEntry,
-// AddDiaryEntry, diaryVersion, lastWrite, IsCommitted, writesFailing, writeError, Poll, Flush;
-// ok/error (opening), skippedRows/warning (reading).
+// AddDiaryEntry, diaryVersion, clears, lastWrite, IsCommitted, writesFailing, writeError, Poll, Flush;
+// HoldUntilKept, Kept, NotKept, Checkpoint (a file that is only a copy); ok/error (opening),
+// skippedRows/warning (reading).
 #pragma once
 
 #include <cstdint>
@@ -93,14 +94,27 @@ class SettingsStore {
   bool AddDiaryEntry(const DiaryEntry& e);
   // Moves with every change of the diary (a row added, a clear): a view rebuilds when it differs.
   uint64_t diaryVersion() const { return diaryVersion_; }
+  // How many times DeleteAll has been called on this object.
+  uint64_t clears() const { return clears_; }
 
   // Every change has a number, counting from 1; IsCommitted tells whether a change has reached the
   // file (0, no change, always has).
   uint64_t lastWrite() const { return written_; }
   bool IsCommitted(uint64_t write) const { return write <= committed_; }
-  // A change could not be committed and waits for a retry.
-  bool writesFailing() const { return failing_; }
-  const std::string& writeError() const { return writeError_; }
+  // A change could not be committed (or kept) and waits for a retry.
+  bool writesFailing() const { return failing_ || notKept_; }
+  const std::string& writeError() const { return failing_ ? writeError_ : keepError_; }
+
+  // For a file that is itself only a copy in memory (the browser's, kept elsewhere by the page):
+  // a change counts as committed once Kept names it, not when the file has it. NotKept says the
+  // copy could not be kept (writes count as failing until the next Kept).
+  void HoldUntilKept() { holdUntilKept_ = true; }
+  void Kept(uint64_t upTo);
+  void NotKept(std::string why);
+  // The last change the file itself has.
+  uint64_t fileWrite() const { return fileCommitted_; }
+  // Folds the write-ahead log into the file, so that the file alone holds the store.
+  bool Checkpoint(std::string& err);
 
   // Called every frame with a clock in seconds: retries pending changes at most once a second.
   void Poll(double nowSeconds);
@@ -151,6 +165,11 @@ class SettingsStore {
   int batchDepth_ = 0;
   uint64_t written_ = 0;
   uint64_t committed_ = 0;
+  uint64_t fileCommitted_ = 0;
+  uint64_t clears_ = 0;
+  bool holdUntilKept_ = false;
+  bool notKept_ = false;
+  std::string keepError_;
   bool failing_ = false;
   std::string writeError_;
   double nextRetry_ = 0;

@@ -11,6 +11,8 @@
 //   program quitting leaves the page.
 // - Nothing of the page scrolls, zooms or selects text under a finger.
 // - A browser that keeps nothing says so once, on the page.
+// - Notes of the statistics page that its canvas has no place for (a damaged store set aside, a
+//   browser that may clear the diary): a line with a button under the page while it shows.
 (function () {
   function audioContexts() {
     var out = [];
@@ -94,11 +96,87 @@
     }, 100);
   });
 
+  // The statistics page's notes, in the program's language (lull_text), each with its button; shown
+  // while the program shows its statistics page. A note told once (localStorage) stays away.
+  var notes = [], bar = null;
+  function told(key) { try { return localStorage.getItem('lull-told-' + key) === '1'; } catch (e) { return false; } }
+  function tell(key) { try { localStorage.setItem('lull-told-' + key, '1'); } catch (e) {} }
+  function programText(id) { return Module['_lull_text'] ? ccall('lull_text', 'string', ['string'], [id]) : id; }
+  function noteBar() {
+    if (bar) return bar;
+    bar = document.createElement('div');
+    bar.id = 'lull-note';
+    bar.setAttribute('role', 'status');
+    bar.style.cssText = 'position:fixed;left:0;right:0;bottom:0;padding:12px 16px calc(12px + env(safe-area-inset-bottom));' +
+      'background:rgba(8,10,20,0.94);color:#dde;font:15px sans-serif;display:none;align-items:center;gap:12px;z-index:2';
+    var words = document.createElement('span');
+    words.style.flex = '1';
+    var button = document.createElement('button');
+    button.style.cssText = 'font:15px sans-serif;padding:8px 14px;border-radius:18px;border:1px solid #889;background:#223;color:#eef';
+    var close = document.createElement('button');
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'close');
+    close.style.cssText = 'font:20px sans-serif;border:0;background:none;color:#aab;padding:4px 8px';
+    bar.appendChild(words);
+    bar.appendChild(button);
+    bar.appendChild(close);
+    bar.words = words;
+    bar.button = button;
+    button.addEventListener('click', function () { var n = notes[0]; if (n) { n.action(); done(n); } });
+    close.addEventListener('click', function () { if (notes[0]) done(notes[0]); });
+    ['touchstart', 'touchend', 'touchmove', 'mousedown', 'mouseup'].forEach(function (name) {
+      bar.addEventListener(name, function (e) { e.stopPropagation(); }, { passive: true });
+    });
+    document.body.appendChild(bar);
+    return bar;
+  }
+  function done(note) {
+    tell(note.key);
+    notes.splice(notes.indexOf(note), 1);
+    showNotes();
+  }
+  function showNotes() {
+    var showing = notes.length && Module['_lull_showing_stats'] && Module['_lull_showing_stats']();
+    if (!showing) { if (bar) bar.style.display = 'none'; return; }
+    var b = noteBar(), n = notes[0];
+    b.words.textContent = programText(n.text).replace(/\s*\n\s*/g, ' ');
+    b.button.textContent = programText(n.button).replace(/\s*\n\s*/g, ' ');
+    b.style.display = 'flex';
+    n.shown = true;
+  }
+  setInterval(showNotes, 250);
+  function addNote(key, text, button, action) {
+    if (told(key) || notes.some(function (n) { return n.key === key; })) return;
+    notes.push({ key: key, text: text, button: button, action: action });
+  }
+  function download(name, bytes) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/vnd.sqlite3' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+  Module['lullShowDamaged'] = function (name) {
+    addNote('damaged-' + name, 'id_store_damaged', 'id_store_damaged_download', function () {
+      Module['lullDamagedCopy'](name).then(function (bytes) { if (bytes) download(name, bytes); });
+    });
+  };
+  Module['lullShowMayClear'] = function () {
+    addNote('may-clear', 'id_storage_may_clear', 'id_diary_export', function () {
+      if (Module['_lull_export_diary']) Module['_lull_export_diary']();
+    });
+  };
+
   window.lull = {
     report: function () { return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_lull_report']())) : null; },
     frames: function () { var t = window.lull.frameTimes(); return t ? t.frames : 0; },
     frameTimes: function () { return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_lull_frame_times']())) : null; },
     storage: function () { return Module['lullStorage']; },
+    note: function () { return bar && bar.style.display !== 'none' ? bar.words.textContent + ' | ' + bar.button.textContent : ''; },
     audio: function () { return audioContexts().map(function (c) { return c.state; }); }
   };
 })();
