@@ -97,7 +97,7 @@
   });
 
   // The statistics page's notes, in the program's language (lull_text), each with its button; shown
-  // while the program shows its statistics page. A note told once (localStorage) stays away.
+  // while the program shows its statistics page. A note told (localStorage, for every tab) stays away.
   var notes = [], bar = null;
   function told(key) { try { return localStorage.getItem('lull-told-' + key) === '1'; } catch (e) { return false; } }
   function tell(key) { try { localStorage.setItem('lull-told-' + key, '1'); } catch (e) {} }
@@ -142,12 +142,13 @@
     b.words.textContent = programText(n.text).replace(/\s*\n\s*/g, ' ');
     b.button.textContent = programText(n.button).replace(/\s*\n\s*/g, ' ');
     b.style.display = 'flex';
-    n.shown = true;
+    if (n.once) tell(n.key);
   }
   setInterval(showNotes, 250);
-  function addNote(key, text, button, action) {
+  // once: told when first shown; otherwise kept until its button or its close is pressed.
+  function addNote(key, text, button, action, once) {
     if (told(key) || notes.some(function (n) { return n.key === key; })) return;
-    notes.push({ key: key, text: text, button: button, action: action });
+    notes.push({ key: key, text: text, button: button, action: action, once: once });
   }
   function download(name, bytes) {
     var url = URL.createObjectURL(new Blob([bytes], { type: 'application/vnd.sqlite3' }));
@@ -168,7 +169,7 @@
   Module['lullShowMayClear'] = function () {
     addNote('may-clear', 'id_storage_may_clear', 'id_diary_export', function () {
       if (Module['_lull_export_diary']) Module['_lull_export_diary']();
-    });
+    }, true);
   };
 
   window.lull = {

@@ -208,7 +208,10 @@ Module['preRun'].push(function () {
           path = shared + '/settings.db';
           FS.writeFile(path, new Uint8Array(rec.db));
         }
-        var r = ccall('lull_store_prepare', 'number', ['number', 'string'], [kind, path]);
+        // The merge's own writes to the folder are this write's, not a change to write again.
+        preparing = true;
+        var r;
+        try { r = ccall('lull_store_prepare', 'number', ['number', 'string'], [kind, path]); } finally { preparing = false; }
         if (r & 2) keepDamaged(new Uint8Array(rec.db));
         if (!(r & 1) && rec && rec.db && !(r & 2)) baseId = rec.id;
         var logs = got.logs || earlierLogs, added = {};
@@ -273,8 +276,9 @@ Module['preRun'].push(function () {
     });
   };
 
-  // Kept for good: asked once a session is kept; a browser that does not grant it, outside an
-  // installed app, may clear the diary (Safari does after seven days without a visit).
+  // Kept for good: asked once a session is kept (or at the start of a page whose store has one); a
+  // browser that does not grant it, outside an installed app, may clear the diary (Safari does
+  // after seven days without a visit).
   var askedToKeep = false;
   function askToKeep() {
     if (askedToKeep || !navigator.storage || !navigator.storage.persist) return;
@@ -294,9 +298,9 @@ Module['preRun'].push(function () {
   try { channel = new BroadcastChannel('lull-store'); } catch (e) { channel = null; }
   if (channel) channel.onmessage = function () { requestSync(); };
 
-  var scheduled = false;
+  var scheduled = false, preparing = false;
   function changed(path) {
-    if (!path || path.indexOf(dir + '/') !== 0 || state.refused) return;
+    if (preparing || !path || path.indexOf(dir + '/') !== 0 || state.refused) return;
     dirty = true;
     state.pending = true;
     if (scheduled) return;
@@ -321,5 +325,6 @@ Module['preRun'].push(function () {
   Module['postRun'].push(function () {
     if (state.refused) { ccall('lull_store_not_kept', null, ['string'], ['this browser keeps nothing for the page']); return; }
     requestSync();
+    askToKeep();
   });
 });
