@@ -71,9 +71,16 @@
   // becomes a space. A note asked for while the program starts waits until it has run: the
   // loader's own last word clears the status line then.
   var started = false, waiting = null;
+  // The table's line breaks are for the program's texts: on one line of the page a break after
+  // full-width punctuation or between two CJK characters goes, any other becomes a space.
+  function oneLine(text) {
+    return text.replace(/([\u3000-\u303f\uff00-\uffef])\n\s*/g, '$1')
+      .replace(/([\u3040-\u30ff\u3400-\u9fff])\n\s*(?=[\u3040-\u30ff\u3400-\u9fff])/g, '$1')
+      .replace(/\s*\n\s*/g, ' ');
+  }
   function showNote(text, ms) {
     if (!Module['setStatus']) return;
-    Module['setStatus'](text.replace(/([\u3000-\u303f\uff00-\uffef])\n\s*/g, '$1').replace(/\s*\n\s*/g, ' '));
+    Module['setStatus'](oneLine(text));
     setTimeout(function () { Module['setStatus'](''); }, ms);
   }
   Module['lullShowNote'] = function (text, ms) {
@@ -108,9 +115,10 @@
     bar.id = 'lull-note';
     bar.setAttribute('role', 'status');
     bar.style.cssText = 'position:fixed;left:0;right:0;bottom:0;padding:12px 16px calc(12px + env(safe-area-inset-bottom));' +
-      'background:rgba(8,10,20,0.94);color:#dde;font:15px sans-serif;display:none;align-items:center;gap:12px;z-index:2';
+      'background:rgba(8,10,20,0.96);color:#dde;font:15px/1.4 sans-serif;display:none;flex-wrap:wrap;' +
+      'align-items:center;justify-content:flex-end;gap:10px 12px;z-index:2';
     var words = document.createElement('span');
-    words.style.flex = '1';
+    words.style.cssText = 'flex:1 1 100%';
     var button = document.createElement('button');
     button.style.cssText = 'font:15px sans-serif;padding:8px 14px;border-radius:18px;border:1px solid #889;background:#223;color:#eef';
     var close = document.createElement('button');
@@ -122,8 +130,8 @@
     bar.appendChild(close);
     bar.words = words;
     bar.button = button;
-    button.addEventListener('click', function () { var n = notes[0]; if (n) { n.action(); done(n); } });
-    close.addEventListener('click', function () { if (notes[0]) done(notes[0]); });
+    button.addEventListener('click', function () { var n = notes[0]; if (n && bar.button.style.display !== 'none') { n.action(); done(n); } });
+    close.addEventListener('click', function () { if (notes[0]) done(notes[0]); else bar.style.display = 'none'; });
     ['touchstart', 'touchend', 'touchmove', 'mousedown', 'mouseup'].forEach(function (name) {
       bar.addEventListener(name, function (e) { e.stopPropagation(); }, { passive: true });
     });
@@ -136,11 +144,15 @@
     showNotes();
   }
   function showNotes() {
-    var showing = notes.length && Module['_lull_showing_stats'] && Module['_lull_showing_stats']();
+    // While writes fail the page says so first, where it is seen (the program's own line is at
+    // the page's end).
+    var failing = Module['_lull_store_failing'] && Module['_lull_store_failing']();
+    var showing = (failing || notes.length) && Module['_lull_showing_stats'] && Module['_lull_showing_stats']();
     if (!showing) { if (bar) bar.style.display = 'none'; return; }
-    var b = noteBar(), n = notes[0];
-    b.words.textContent = programText(n.text).replace(/\s*\n\s*/g, ' ');
-    b.button.textContent = programText(n.button).replace(/\s*\n\s*/g, ' ');
+    var b = noteBar(), n = failing ? { text: 'id_stats_not_saved' } : notes[0];
+    b.words.textContent = oneLine(programText(n.text));
+    b.button.textContent = n.button ? oneLine(programText(n.button)) : '';
+    b.button.style.display = n.button ? '' : 'none';
     b.style.display = 'flex';
     if (n.once) tell(n.key);
   }

@@ -96,6 +96,8 @@ void WebStoreSync::NotKept(const std::string& why) {
   if (gSync.store) gSync.store->NotKept(why);
 }
 
+bool WebStoreSync::Failing() { return gSync.store && gSync.store->writesFailing(); }
+
 int WebStoreSync::Sessions() { return gSync.store ? static_cast<int>(gSync.store->diary().size()) : 0; }
 
 }  // namespace lull
@@ -108,5 +110,6 @@ EMSCRIPTEN_KEEPALIVE void lull_store_done(int written, const char* error) {
   lull::WebStoreSync::Done(written != 0, error ? error : "");
 }
 EMSCRIPTEN_KEEPALIVE void lull_store_not_kept(const char* why) { lull::WebStoreSync::NotKept(why ? why : ""); }
+EMSCRIPTEN_KEEPALIVE int lull_store_failing() { return lull::WebStoreSync::Failing() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int lull_store_sessions() { return lull::WebStoreSync::Sessions(); }
 }

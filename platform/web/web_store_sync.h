@@ -6,7 +6,8 @@
 // "Session Saved!") only once the browser has confirmed that write.
 //
 // Public surface: WebStoreSync (Attach); the page's script calls lull_store_prepare,
-// lull_store_done, lull_store_not_kept and lull_store_sessions.
+// lull_store_done, lull_store_not_kept, lull_store_failing and
+// lull_store_sessions.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,8 @@ class WebStoreSync {
   static void Done(bool written, const std::string& error);
   // Changes could not be kept (no write reached the browser, or it keeps nothing for the page).
   static void NotKept(const std::string& why);
+  // Changes wait for a write that failed (the statistics page says they could not be saved).
+  static bool Failing();
   // Rows in the diary: the page asks to be kept for good once there is one.
   static int Sessions();
 };

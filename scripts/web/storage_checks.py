@@ -79,9 +79,20 @@ def texts(report):
     return [c["Text"]["text"] for c in report["final"].values() if "Text" in c]
 
 
-def session(page, seconds=11.5):
+def session(page, seconds=13):
     bt.stroke(page, seconds)
     page.touch("touchEnd", [])
+
+
+def wait_saved(page, n, what):
+    try:
+        page.wait("window.lull.report().log.filter(function (l) { return l.line === 'Session Saved!'; }).length === "
+                  f"{n}", 20, what)
+    except bt.Failure as e:
+        r = page.report()
+        raise bt.Failure(f"{e}: storage {page.eval('window.lull.storage()')}, rows {len(r['diary']['rows'])},"
+                         f" frames {page.eval('[window.lull.frames(), document.visibilityState, Module._lull_showing_stats()]')},"
+                         f" log {bt.log_lines(r)[-6:]}, console {page.console[-4:]}")
 
 
 def wait_count(pages, count, seconds, what):
@@ -116,17 +127,16 @@ def tabs_check(port, url, out, downloads):
         t.start()
     for t in threads:
         t.join()
-    a.wait("window.lull.report().log.some(function (l) { return l.line === 'Session Saved!'; })", 20, "A's session saved")
-    b.wait("window.lull.report().log.some(function (l) { return l.line === 'Session Saved!'; })", 20, "B's session saved")
+    wait_saved(a, 1, "A's session saved")
+    wait_saved(b, 1, "B's session saved")
     took = wait_count([a, b, c], 2, 5, "every tab to show both sessions")
     bt.check(took < 1.0, f"after two tabs' sessions at once every tab shows both within a second ({took:.2f} s)")
     session(c)
-    c.wait("window.lull.report().log.some(function (l) { return l.line === 'Session Saved!'; })", 20, "C's session saved")
+    wait_saved(c, 1, "C's session saved")
     took = wait_count([a, b, c], 3, 5, "every tab to show the third session")
     bt.check(took < 1.0, f"the third tab's session shows in the other two within a second ({took:.2f} s)")
     session(a)
-    a.wait("window.lull.report().log.filter(function (l) { return l.line === 'Session Saved!'; }).length === 2", 20,
-           "A's second session saved")
+    wait_saved(a, 2, "A's second session saved")
     took = wait_count([a, b, c], 4, 5, "every tab to show the fourth session")
     bt.check(took < 1.0, f"and so does the first tab's second one ({took:.2f} s)")
     for p in (a, b, c):
@@ -220,7 +230,8 @@ def quota_check(site, out):
         bt.check(saved(page) == 0 and storage["saves"] == 0 and storage["failures"] > 0,
                  f"with a 20 kB quota a session is not said to be saved ({storage['error']})")
         open_stats(page)
-        bt.check(NOT_SAVED in texts(page.report()), "the statistics page says the statistics could not be saved")
+        bt.check(NOT_SAVED in texts(page.report()) and NOT_SAVED in page.eval("window.lull.note()"),
+                 "the statistics page says the statistics could not be saved")
         page.screenshot(os.path.join(out, "statistics_not_saved.png"))
         page.eval("history.back()")
         time.sleep(2.5)
@@ -234,7 +245,8 @@ def quota_check(site, out):
         page.call("Storage.overrideQuotaForOrigin", origin=origin)
         page.wait("window.lull.report().log.filter(function (l) { return l.line === 'Session Saved!'; }).length === 2",
                   10, "both sessions said saved once storage is back")
-        bt.check(NOT_SAVED not in texts(page.report()), "once storage is back both sessions are saved, and the note goes")
+        time.sleep(0.5)
+        bt.check(NOT_SAVED not in texts(page.report()) and page.eval("window.lull.note()") == "", "once storage is back both sessions are saved, and the note goes")
         close_tab(port, page)
         fresh = new_tab(port, url)
         fresh.started()
@@ -249,7 +261,7 @@ def closed_mid_write_check(page, port, url):
     before = figures(page.report())
     other = new_tab(port, url)
     other.started()
-    bt.stroke(other, 11.5)
+    bt.stroke(other, 13)
     other.touch("touchEnd", [])
     # Closed as soon as its write has begun.
     end = time.time() + 15
@@ -418,9 +430,8 @@ def builds_check(site, out):
 
 def run(site, out):
     """Every check above; raises browser_test.Failure on the first that fails."""
-    if not os.environ.get("LULL_SKIP_BUILDS"):
-        builds_check(site, out)
-        quota_check(site, out)
+    builds_check(site, out)
+    quota_check(site, out)
     server, url = bt.serve(site)
     profile = tempfile.mkdtemp(prefix="lull-storage-")
     downloads = tempfile.mkdtemp(prefix="lull-downloads-")
