@@ -8,6 +8,7 @@
 - A 20 kB quota, then the storage cleared while the page is open: no "Session Saved!", the
   statistics page says they could not be saved; once storage is back nothing is lost.
 - A tab closed in the middle of a write: nothing saved before is lost and the store still opens.
+- A tab that holds the store's lock for ever: a write gives up, and saves once the lock is free.
 - A damaged stored file: set aside, told once on the statistics page, its copy downloadable.
 - Two builds served one after the other: a page never runs one build's script with another's
   program or data, and the new build is taken whole.
@@ -43,6 +44,9 @@ def new_tab(port, url):
     page = bt.Page(f"ws://127.0.0.1:{port}/devtools/page/{target}")
     page.target = target
     bt.phone(page)
+    # Several pages draw at once here: at one device pixel per CSS pixel each costs a quarter.
+    page.call("Emulation.setDeviceMetricsOverride", width=bt.WIDTH, height=bt.HEIGHT, deviceScaleFactor=1,
+              mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
     return page
 
 
@@ -79,7 +83,7 @@ def texts(report):
     return [c["Text"]["text"] for c in report["final"].values() if "Text" in c]
 
 
-def session(page, seconds=13):
+def session(page, seconds=14):
     bt.stroke(page, seconds)
     page.touch("touchEnd", [])
 
@@ -261,7 +265,7 @@ def closed_mid_write_check(page, port, url):
     before = figures(page.report())
     other = new_tab(port, url)
     other.started()
-    bt.stroke(other, 13)
+    bt.stroke(other, 14)
     other.touch("touchEnd", [])
     # Closed as soon as its write has begun.
     end = time.time() + 15
@@ -281,6 +285,27 @@ def closed_mid_write_check(page, port, url):
              f"a tab closed {'in the middle of' if caught else 'right after'} its write loses nothing saved before"
              f" and leaves the store whole ({before['rows']} rows, then {f['rows']})")
     return page
+
+
+def stuck_lock_check(page, port, url):
+    """Another tab of the site takes the store's lock and never lets go (a frozen tab): this tab's
+    write gives up, says its statistics are not saved, and writes once the lock is free."""
+    side = new_tab(port, url + "icon.svg")
+    time.sleep(1)
+    side.eval("navigator.locks.request('lull-store', function () {"
+              " return new Promise(function (free) { window.freeTheLock = free; }); }); true")
+    before = saved(page)
+    failures = page.eval("window.lull.storage().failures")
+    session(page)
+    time.sleep(7)
+    storage = page.eval("window.lull.storage()")
+    bt.check(saved(page) == before and storage["failures"] > failures,
+             f"a lock another tab never lets go stops no save for good: this one gives up ({storage['error']})")
+    side.eval("window.freeTheLock(); true")
+    page.wait("window.lull.report().log.filter(function (l) { return l.line === 'Session Saved!'; }).length === "
+              f"{before + 1}", 10, "the session saved once the lock is free")
+    print("  ok: and saves once the lock is free", flush=True)
+    close_tab(port, side)
 
 
 def damaged_check(port, url, out, downloads):
@@ -443,6 +468,7 @@ def run(site, out):
         page, _ = tabs_check(port, url, out, downloads)
         hidden_check(page, port)
         page = closed_mid_write_check(page, port, url)
+        stuck_lock_check(page, port, url)
         damaged_check(port, url, out, downloads)
     finally:
         server.terminate()
