@@ -83,7 +83,7 @@ def texts(report):
     return [c["Text"]["text"] for c in report["final"].values() if "Text" in c]
 
 
-def session(page, seconds=14):
+def session(page, seconds=18):
     bt.stroke(page, seconds)
     page.touch("touchEnd", [])
 
@@ -202,7 +202,7 @@ def hidden_check(page, port):
     time.sleep(1)
     rows = len(page.report()["diary"]["rows"])
     touched = time.time()
-    session(page, 12)
+    session(page)
     page.wait(f"window.lull.report().diary.rows.length === {rows + 1}", 20, "the session after the pause")
     row = page.report()["diary"]["rows"][-1]
     start = bt_utc(row["start"])
@@ -265,7 +265,7 @@ def closed_mid_write_check(page, port, url):
     before = figures(page.report())
     other = new_tab(port, url)
     other.started()
-    bt.stroke(other, 14)
+    bt.stroke(other, 18)
     other.touch("touchEnd", [])
     # Closed as soon as its write has begun.
     end = time.time() + 15
