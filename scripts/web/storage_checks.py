@@ -18,6 +18,7 @@ import contextlib
 import functools
 import http.server
 import json
+import math
 import os
 import shutil
 import tempfile
@@ -83,9 +84,32 @@ def texts(report):
     return [c["Text"]["text"] for c in report["final"].values() if "Text" in c]
 
 
-def session(page, seconds=18):
-    bt.stroke(page, seconds)
+def frame_rate(page):
+    before, start = page.eval("window.lull.frames()"), time.time()
+    time.sleep(0.5)
+    return (page.eval("window.lull.frames()") - before) / (time.time() - start)
+
+
+def stroke(page, seconds):
+    """browser_test's relaxed figure-of-eight, slowed to the page's frame rate: the pace is judged
+    per frame, and several pages drawing at once on a loaded machine may get a few frames a
+    second."""
+    speed = min(1.0, max(0.1, frame_rate(page) / 30))
+    cx, cy, r = bt.WIDTH / 2, bt.HEIGHT * 0.3, bt.WIDTH * 0.3
+    start = time.time()
+    page.touch("touchStart", [(cx, cy, 0)])
+    while time.time() - start < seconds:
+        a = (time.time() - start) * 0.8 * speed
+        page.touch("touchMove", [(cx + r * math.sin(a), cy + r * 0.6 * math.sin(2 * a), 0)])
+        time.sleep(1 / 30)
+    return start
+
+
+def session(page, seconds=16):
+    """A stroke and the lift; the time the finger touched."""
+    touched = stroke(page, seconds)
     page.touch("touchEnd", [])
+    return touched
 
 
 def wait_saved(page, n, what):
@@ -201,8 +225,7 @@ def hidden_check(page, port):
              f"a page behind another tab is hidden and draws no frames ({hidden[0] - before} in 40 s)")
     time.sleep(1)
     rows = len(page.report()["diary"]["rows"])
-    touched = time.time()
-    session(page)
+    touched = session(page)
     page.wait(f"window.lull.report().diary.rows.length === {rows + 1}", 20, "the session after the pause")
     row = page.report()["diary"]["rows"][-1]
     start = bt_utc(row["start"])
@@ -228,11 +251,14 @@ def quota_check(site, out):
         page.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=20000)
         page.call("Page.navigate", url=url)
         page.started()
+        time.sleep(1)
+        saves = page.eval("window.lull.storage().saves")  # the empty store's first write may still fit
         session(page)
         time.sleep(3)
         storage = page.eval("window.lull.storage()")
-        bt.check(saved(page) == 0 and storage["saves"] == 0 and storage["failures"] > 0,
-                 f"with a 20 kB quota a session is not said to be saved ({storage['error']})")
+        bt.check(saved(page) == 0 and storage["saves"] == saves and storage["failures"] > 0,
+                 f"with a 20 kB quota a session is not said to be saved ({storage['error']}, {saved(page)} said,"
+                 f" {storage['saves'] - saves} written)")
         open_stats(page)
         bt.check(NOT_SAVED in texts(page.report()) and NOT_SAVED in page.eval("window.lull.note()"),
                  "the statistics page says the statistics could not be saved")
@@ -244,7 +270,7 @@ def quota_check(site, out):
         session(page)
         time.sleep(3)
         storage = page.eval("window.lull.storage()")
-        bt.check(saved(page) == 0 and storage["saves"] == 0,
+        bt.check(saved(page) == 0 and storage["saves"] == saves,
                  f"nor after the storage was cleared while open ({storage['error']})")
         page.call("Storage.overrideQuotaForOrigin", origin=origin)
         page.wait("window.lull.report().log.filter(function (l) { return l.line === 'Session Saved!'; }).length === 2",
@@ -265,8 +291,7 @@ def closed_mid_write_check(page, port, url):
     before = figures(page.report())
     other = new_tab(port, url)
     other.started()
-    bt.stroke(other, 18)
-    other.touch("touchEnd", [])
+    session(other)
     # Closed as soon as its write has begun.
     end = time.time() + 15
     caught = False
@@ -457,6 +482,11 @@ def run(site, out):
     """Every check above; raises browser_test.Failure on the first that fails."""
     builds_check(site, out)
     quota_check(site, out)
+    one_profile_checks(site, out)
+
+
+def one_profile_checks(site, out):
+    """The checks that share one browser and its stored data, in turn."""
     server, url = bt.serve(site)
     profile = tempfile.mkdtemp(prefix="lull-storage-")
     downloads = tempfile.mkdtemp(prefix="lull-downloads-")
