@@ -109,7 +109,8 @@ bool MergeShared(SettingsStore& ours, const StoreSnapshot& base, const SettingsS
     if (!subset) {
       ours.DeleteAll();
       for (const auto& [key, value] : target) SetValue(ours, key, value);
-      for (const DiaryEntry& e : rows) ours.AddDiaryEntry(e);
+      // Sorted, unique, each accepted and within the bound (checked as they were gathered).
+      [[maybe_unused]] const bool added = ours.AddDiaryEntries(rows);
     } else {
       std::vector<std::string> gone;
       for (const auto& [key, value] : ours.values())
@@ -119,8 +120,10 @@ bool MergeShared(SettingsStore& ours, const StoreSnapshot& base, const SettingsS
         auto it = ours.values().find(key);
         if (it == ours.values().end() || it->second != value) SetValue(ours, key, value);
       }
+      std::vector<DiaryEntry> missing;
       for (const DiaryEntry& e : rows)
-        if (!ours.HasDiaryEntry(e.startMs)) ours.AddDiaryEntry(e);
+        if (!ours.HasDiaryEntry(e.startMs)) missing.push_back(e);
+      [[maybe_unused]] const bool added = ours.AddDiaryEntries(std::move(missing));
     }
   }
   return !StoreSnapshot::Of(ours).SameContent(StoreSnapshot::Of(theirs));

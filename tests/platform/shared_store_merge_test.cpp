@@ -59,7 +59,7 @@ void Copy(const SettingsStore& from, SettingsStore& to) {
     else
       to.SetString(key, std::get<std::string>(value));
   }
-  for (const DiaryEntry& e : from.diary()) to.AddDiaryEntry(e);
+  ASSERT_TRUE(to.AddDiaryEntries(from.diary()));
 }
 
 using Step = std::function<void(SettingsStore&)>;
