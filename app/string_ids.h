@@ -38,6 +38,11 @@ inline constexpr const char* kSavedWhenFree = "id_saved_when_free";
 inline constexpr const char* kQuitUnsaved = "id_quit_unsaved";
 // The browser build's note on a page whose browser keeps no files (private mode).
 inline constexpr const char* kStorageRefused = "id_storage_refused";
+// The browser build's notes on its statistics page: a stored file that could not be read, set
+// aside, with its download; a browser that did not grant lasting storage, with the diary export.
+inline constexpr const char* kStoreDamaged = "id_store_damaged";
+inline constexpr const char* kStoreDamagedDownload = "id_store_damaged_download";
+inline constexpr const char* kStorageMayClear = "id_storage_may_clear";
 
 // Pace hints: too fast, too slow (or stopped).
 inline constexpr const char* kFast = "id_fast";
@@ -206,6 +211,9 @@ inline constexpr std::array kSystemIds{
     kSavedWhenFree,
     kQuitUnsaved,
     kStorageRefused,  // looked up by the browser program
+    kStoreDamaged,
+    kStoreDamagedDownload,
+    kStorageMayClear,
     kFast,
     kSlow,
     kMinutes,
