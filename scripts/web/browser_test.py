@@ -361,7 +361,7 @@ def run(site, out):
         titles = [c["Text"]["text"] for p, c in page.report()["final"].items() if "Menu Page" in p and "Text" in c]
         check("ひと休みしましょう" in titles, f"the browser's language chooses the texts ({titles})")
         # Storage is still refused here: the note comes in the page's language, on one line.
-        page.wait("document.getElementById('status').textContent.indexOf('保存しません。統計') >= 0", 5,
+        page.wait("document.getElementById('status').textContent.indexOf('保存しません。記録') >= 0", 5,
                   "the note on storage in Japanese")
         print("  ok: the note on storage is in the page's language", flush=True)
         time.sleep(1.5)
