@@ -53,9 +53,7 @@ std::string WebPage::Report() {
 std::string WebPage::FrameTimes() {
   if (!gRunner) return "null";
   const WebFrameTimes& t = gRunner->times();
-  return nlohmann::json{
-      {"first_frame_end_ms", t.firstFrameEndMs}, {"frames", t.frames}, {"work_ms", t.workMs}, {"skipped", t.skipped}}
-      .dump();
+  return nlohmann::json{{"first_frame_end_ms", t.firstFrameEndMs}, {"frames", t.frames}, {"work_ms", t.workMs}}.dump();
 }
 
 void WebPage::PressBack() {
