@@ -171,6 +171,16 @@ std::string Fmt(const char* f, double a) {
   return buf;
 }
 
+// The alternated runs behind a row's medians, lull's and the reference's, in run order.
+void Runs(const char* f, const std::vector<double>& lull, const std::vector<double>& bare) {
+  auto list = [&](const std::vector<double>& v) {
+    std::string out;
+    for (double x : v) out += (out.empty() ? "" : ", ") + Fmt(f, x);
+    return out;
+  };
+  std::printf("%-36s lull %s; against %s\n", "  (runs)", list(lull).c_str(), list(bare).c_str());
+}
+
 // Total instructions of a callgrind run ("summary:" line of its output file).
 long long CallgrindTotal(const fs::path& file) {
   std::ifstream f(file);
@@ -241,12 +251,27 @@ int main(int argc, char** argv) {
   const std::vector<std::string> bareStart = {bare, "--window", "540x960"};
   int status = 0;
 
-  // The first launch fills the sound cache; it is reported on its own.
-  const RunResult cold = Run(lullStart, out);
-  if (!cold.ok) {
-    std::fprintf(stderr, "bare_compare: %s did not run\n", lull.c_str());
-    return 1;
+  // First launches, each with caches and stored data of its own that do not exist yet, alternated
+  // with the bare window; the first of them fills the cache the later starts read.
+  RunResult cold;
+  std::vector<double> coldMiB, coldBareMiB;
+  for (int i = 0; i < frameRuns; ++i) {
+    const fs::path home = i == 0 ? work : work / ("first" + std::to_string(i));
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    const RunResult c = Run(lullStart, out), b = Run(bareStart, out);
+    if (!c.ok || !b.ok) {
+      std::fprintf(stderr, "bare_compare: %s did not run\n", (c.ok ? bare : lull).c_str());
+      return 1;
+    }
+    if (i == 0) cold = c;
+    coldMiB.push_back(static_cast<double>(c.peakKiB) / 1024);
+    coldBareMiB.push_back(static_cast<double>(b.peakKiB) / 1024);
   }
+  setenv("XDG_CACHE_HOME", (work / "cache").c_str(), 1);
+  setenv("XDG_STATE_HOME", (work / "state").c_str(), 1);
+  setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
   // That launch quits before its worker has read or made every sound, so one run that lasts a few
   // seconds fills the cache; without it every measured start would synthesize in the background.
   const RunResult fill =
@@ -278,9 +303,11 @@ int main(int argc, char** argv) {
   Row("  (first launch, empty sound cache)", Fmt("%.3f s", cold.seconds), "", cold.seconds / bs, "");
   Row("peak memory (VmHWM) at start", Fmt("%.1f MiB", lmm), Fmt("%.1f MiB", bmm), lmm / bmm,
       ("<= bare + 40 MiB (+" + Fmt("%.1f", lmm - bmm) + ")").c_str());
-  const double coldMiB = static_cast<double>(cold.peakKiB) / 1024;
-  Row("  (first launch, empty caches)", Fmt("%.1f MiB", coldMiB), Fmt("%.1f MiB", bmm), coldMiB / bmm,
-      ("<= bare + 40 MiB (+" + Fmt("%.1f", coldMiB - bmm) + ")").c_str());
+  Runs("%.1f", lm, bm);
+  const double cm = Median(coldMiB), cbm = Median(coldBareMiB);
+  Row("  (first launch, empty caches)", Fmt("%.1f MiB", cm), Fmt("%.1f MiB", cbm), cm / cbm,
+      ("<= bare + 40 MiB (+" + Fmt("%.1f", cm - cbm) + ")").c_str());
+  Runs("%.1f", coldMiB, coldBareMiB);
 
   // The probe and the bare window alternated, medians: wall and process CPU per frame.
   struct Frames {
@@ -316,9 +343,11 @@ int main(int argc, char** argv) {
         Fmt("%.2f ms", clear.Wall()), session.Wall() / clear.Wall(), big ? "<= 4x" : "");
     Row("  process CPU per frame", Fmt("%.2f ms", session.Cpu()), Fmt("%.2f ms", clear.Cpu()),
         session.Cpu() / clear.Cpu(), "");
-    if (big)
+    if (big) {
       Row(("GPU frame at the menu, " + std::string(size)).c_str(), Fmt("%.2f ms", menu.Wall()),
           Fmt("%.2f ms", clear.Wall()), menu.Wall() / clear.Wall(), "<= 3x");
+      Runs("%.2f", menu.wall, clear.wall);
+    }
   }
 
   // The page that has faded out: mid-session frames with and without it, alternated.
@@ -332,6 +361,7 @@ int main(int argc, char** argv) {
       std::printf("%-36s %16s %16s %9s\n", "", "faded menu page", "no menu page", "");
       Row("CPU per frame mid-session, 540x960", Fmt("%.2f ms", with.Cpu()), Fmt("%.2f ms", without.Cpu()),
           with.Cpu() / without.Cpu(), "<= 1.5x");
+      Runs("%.2f", with.cpu, without.cpu);
     } else {
       std::printf("mid-session without the menu page: a probe failed\n");
       status = 1;
@@ -361,6 +391,7 @@ int main(int argc, char** argv) {
       std::printf("%-36s %16s %16s %9s\n", "", "lull", "bare, same rate", "");
       Row("idle menu, CPU per second", Fmt("%.3f s/s", Median(lc)), Fmt("%.3f s/s", Median(bc)),
           Median(lc) / Median(bc), "<= 2x");
+      Runs("%.3f", lc, bc);
       Row("  frames per second at the swap", Fmt("%.1f", Median(lf)), Fmt("%.1f", Median(bf)), Median(lf) / Median(bf),
           "");
     } else {

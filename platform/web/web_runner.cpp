@@ -47,7 +47,10 @@ void WebRunner::Frame() {
   const double gap = last_ > 0 ? now - last_ : 1000.0 / 60;
   float dt = static_cast<float>(std::min(gap, 100.0) / 1000.0);
   last_ = now;
-  if (interval_ == 1 && gap > 2 && gap < 200) displayMs_ += 0.05 * (gap - displayMs_);
+  // The animation frames' period, from the gaps between this loop's frames over its interval (idle
+  // frames show it best: a frame at full rate that costs more than a period stretches its gap).
+  const double period = gap / interval_;
+  if (period > 2 && period < 200) displayMs_ += 0.05 * (period - displayMs_);
   if (!runner_->Step(engine_, dt)) {
     emscripten_cancel_main_loop();
     return;

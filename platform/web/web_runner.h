@@ -54,7 +54,7 @@ class WebRunner {
   Engine& engine_;
   std::unique_ptr<DesktopRunner> runner_;
   double last_ = 0;                 // ms, emscripten_get_now() of the previous frame
-  double displayMs_ = 1000.0 / 60;  // the animation frames' period, from the frames at full rate
+  double displayMs_ = 1000.0 / 60;  // the animation frames' period (ms), measured
   int interval_ = 1;                // animation frames per program frame
   WebFrameTimes times_;
 };
