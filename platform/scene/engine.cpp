@@ -6,6 +6,7 @@
 
 #include "platform/assert.h"
 #include "platform/scene/scene_singleton.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -234,10 +235,16 @@ void Engine::StartComponents() {
     if (!c->started_ && c->activated_) {
       c->started_ = true;
       started = true;
+      CheckWiring(*c);
       c->OnStart();
     }
   }
   if (started) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+}
+
+void Engine::CheckWiring(const Component& c) {
+  Wiring wiring(c, singletons_, log_);
+  c.Needs(wiring);
 }
 
 template <class F> void Engine::ForEachSystem(F&& f) {

@@ -168,6 +168,8 @@ class Engine {
   void EndWalk();
   void FlushPending();
   void StartComponents();
+  // Checks once, as `c` starts, that its scene gave it what it needs (Component::Needs).
+  void CheckWiring(const Component& c);
   void RemoveDoomed();
   void RemoveDoomedBatch();
   template <class F> void ForEachLive(std::vector<Component*>& list, unsigned char noHook, F&& f);
