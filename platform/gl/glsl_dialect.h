@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 namespace lull {
 

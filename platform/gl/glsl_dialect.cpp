@@ -1,4 +1,4 @@
-#include "platform/sdl/glsl_dialect.h"
+#include "platform/gl/glsl_dialect.h"
 
 namespace lull {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/ui_pass.h"
+#include "platform/gl/ui_pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include "platform/render/material.h"
 #include "platform/scene/engine.h"
-#include "platform/sdl/builtin_shaders.h"
-#include "platform/sdl/gpu_cache.h"
+#include "platform/gl/builtin_shaders.h"
+#include "platform/gl/gpu_cache.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"

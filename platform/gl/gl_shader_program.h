@@ -7,7 +7,7 @@
 // Use, Abandon), GlUniformInfo.
 #pragma once
 
-#include "platform/sdl/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 #include <optional>
 #include <span>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/gl_handle.h"
+#include "platform/gl/gl_handle.h"
 
 namespace lull {
 

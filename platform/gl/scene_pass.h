@@ -14,10 +14,10 @@
 
 #include "platform/math/math_types.h"
 #include "platform/particles/particle.h"
-#include "platform/sdl/builtin_shaders.h"
-#include "platform/sdl/gl_shader_program.h"
-#include "platform/sdl/primitive_meshes.h"
-#include "platform/sdl/quad_stream.h"
+#include "platform/gl/builtin_shaders.h"
+#include "platform/gl/gl_shader_program.h"
+#include "platform/gl/primitive_meshes.h"
+#include "platform/gl/quad_stream.h"
 
 namespace lull {
 

@@ -1,7 +1,7 @@
-#include "platform/sdl/gl_shader_program.h"
+#include "platform/gl/gl_shader_program.h"
 
-#include "platform/sdl/glsl_dialect.h"
-#include "platform/sdl/program_binary_cache.h"
+#include "platform/gl/glsl_dialect.h"
+#include "platform/gl/program_binary_cache.h"
 
 namespace lull {
 

@@ -1,10 +1,10 @@
-#include "platform/sdl/primitive_meshes.h"
+#include "platform/gl/primitive_meshes.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/gl_shader_program.h"
+#include "platform/gl/gl_shader_program.h"
 
 namespace lull {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/gpu_cache.h"
+#include "platform/gl/gpu_cache.h"
 
 #include <optional>
 #include <variant>

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/render/render_stats.h"
-#include "platform/sdl/gl_handle.h"
+#include "platform/gl/gl_handle.h"
 #include "platform/ui/font.h"
 #include "platform/ui/text_layout.h"
 

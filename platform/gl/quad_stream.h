@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/gl_handle.h"
-#include "platform/sdl/gl_shader_program.h"
+#include "platform/gl/gl_handle.h"
+#include "platform/gl/gl_shader_program.h"
 
 namespace lull {
 

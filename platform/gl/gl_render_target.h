@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/render/render_texture.h"
-#include "platform/sdl/gl_handle.h"
+#include "platform/gl/gl_handle.h"
 
 namespace lull {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/program_binary_cache.h"
+#include "platform/gl/program_binary_cache.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/sdl/text_atlas.h"
+#include "platform/gl/text_atlas.h"
 
 #include <SDL2/SDL_ttf.h>
 

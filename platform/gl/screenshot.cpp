@@ -1,6 +1,6 @@
-#include "platform/sdl/screenshot.h"
+#include "platform/gl/screenshot.h"
 
-#include "platform/sdl/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/sdl/builtin_shaders.h"
+#include "platform/gl/builtin_shaders.h"
 
 namespace lull {
 

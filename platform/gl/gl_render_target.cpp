@@ -1,4 +1,4 @@
-#include "platform/sdl/gl_render_target.h"
+#include "platform/gl/gl_render_target.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/render/render_stats.h"
-#include "platform/sdl/gpu_cache.h"
-#include "platform/sdl/scene_pass.h"
-#include "platform/sdl/ui_pass.h"
+#include "platform/gl/gpu_cache.h"
+#include "platform/gl/scene_pass.h"
+#include "platform/gl/ui_pass.h"
 
 namespace lull {
 

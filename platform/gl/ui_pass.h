@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/gl_shader_program.h"
-#include "platform/sdl/quad_stream.h"
-#include "platform/sdl/text_atlas.h"
+#include "platform/gl/gl_shader_program.h"
+#include "platform/gl/quad_stream.h"
+#include "platform/gl/text_atlas.h"
 #include "platform/ui/ui_draw_item.h"
 
 namespace lull {

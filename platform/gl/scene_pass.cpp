@@ -1,4 +1,4 @@
-#include "platform/sdl/scene_pass.h"
+#include "platform/gl/scene_pass.h"
 
 #include <span>
 
@@ -10,8 +10,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer_registry.h"
 #include "platform/scene/engine.h"
-#include "platform/sdl/builtin_shaders.h"
-#include "platform/sdl/gpu_cache.h"
+#include "platform/gl/builtin_shaders.h"
+#include "platform/gl/gpu_cache.h"
 
 namespace lull {
 

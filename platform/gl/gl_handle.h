@@ -6,7 +6,7 @@
 // GlVertexArray, GlTexture, GlFramebuffer, GlRenderbuffer, GlProgram, GlShader with their Make*.
 #pragma once
 
-#include "platform/sdl/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "platform/render/mesh_renderer.h"
-#include "platform/sdl/gl_handle.h"
+#include "platform/gl/gl_handle.h"
 
 namespace lull {
 

@@ -15,10 +15,10 @@
 #include "platform/math/math_types.h"
 #include "platform/render/render_stats.h"
 #include "platform/render/texture_ref.h"
-#include "platform/sdl/gl_handle.h"
-#include "platform/sdl/gl_render_target.h"
-#include "platform/sdl/gl_shader_program.h"
-#include "platform/sdl/program_binary_cache.h"
+#include "platform/gl/gl_handle.h"
+#include "platform/gl/gl_render_target.h"
+#include "platform/gl/gl_shader_program.h"
+#include "platform/gl/program_binary_cache.h"
 
 namespace lull {
 
