@@ -1,5 +1,5 @@
 #pragma once
-// libcurl, opened the first time a transfer or a URL needs it instead of by the loader at start-up:
+// libcurl, opened the first time a transfer needs it instead of by the loader at start-up:
 // with the TLS, Kerberos and LDAP libraries it brings it is about thirty shared objects, which a
 // run that never reaches the network (most runs) would map and relocate for nothing.
 // Public surface: CurlLibrary (its entry points, Get, loadError).

@@ -1,4 +1,4 @@
-#include "platform/net/curl_library.h"
+#include "platform/desktop/curl_library.h"
 
 #include <dlfcn.h>
 

@@ -1,11 +1,11 @@
-#include "platform/net/curl_transport.h"
+#include "platform/desktop/curl_transport.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
 
-#include "platform/net/curl_library.h"
+#include "platform/desktop/curl_library.h"
 #include "platform/net/http_common.h"
 #include "platform/net/http_request_book.h"
 
