@@ -33,8 +33,8 @@ TEST(FontFolder, FindsOnlyFilesThatExistAndStandsTheBoldInForAMissingRegular) {
     std::string bold;
   };
   const Case cases[] = {
-      {"Both", regular, 0, bold},        {"Bold only", bold, 1, bold}, {"Regular only", regular, 3, ""},
-      {"Neither", "", 0, ""},            {"Folder", "", 0, ""},        {"Unknown", "", 0, ""},
+      {"Both", regular, 0, bold}, {"Bold only", bold, 1, bold}, {"Regular only", regular, 3, ""},
+      {"Neither", "", 0, ""},     {"Folder", "", 0, ""},        {"Unknown", "", 0, ""},
   };
   for (const Case& c : cases) {
     const FontFaces f = folder.Find({"family", "", c.name});
@@ -48,8 +48,8 @@ TEST(FontFolder, TheEngineTakesItsFontsFromTheSourceItIsHanded) {
   const FontFaces debian = FontFolder::Debian()->Listed("Noto Sans");
   ASSERT_TRUE(FontFolder::Exists(debian.regular.path)) << "Noto Sans (fonts-noto-core) is not installed";
   EngineServices services;
-  services.fonts = std::make_unique<FontFolder>(std::vector<FontFolder::Entry>{{"Noto Sans", debian}},
-                                                "not in this test's folder");
+  services.fonts =
+      std::make_unique<FontFolder>(std::vector<FontFolder::Entry>{{"Noto Sans", debian}}, "not in this test's folder");
   Engine engine(std::move(services));
   engine.log().echoToStderr = false;
   const FontLibrary& fonts = engine.System<FontLibrary>();
