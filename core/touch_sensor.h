@@ -166,6 +166,7 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   void RebuildStatsTexts();
   // The diary's row for the session being closed (its wall-clock span, counts and settings).
   DiaryEntry DiaryEntryOfSession() const;
+  void KeepScreenAwake(bool on);
   // Logs "Session Saved!" for a stored session whose write committed late, and tells the user
   // (storeErrorText) while the store's writes are failing.
   void FollowStoredSessions();
@@ -196,6 +197,7 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   bool showingStoreError_ = false;
   bool awaitingRelease_ = false;  // the back key closed the session under a held press
   bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close
+  bool screenKeptAwake_ = false;  // the device was asked to keep the screen awake for this session
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;

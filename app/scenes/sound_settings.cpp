@@ -1,5 +1,7 @@
 #include "app/scenes/sound_settings.h"
 
+#include "app/scenes/pace_cue_choice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,9 @@ void SoundSettings::OnPaceCuesChange(int mode) {
   ApplyPaceCues();
 }
 
-void SoundSettings::OnPaceCuesNext() { OnPaceCuesChange((static_cast<int>(paceCues) + 1) % 3); }
+void SoundSettings::OnPaceCuesNext() {
+  OnPaceCuesChange(static_cast<int>(NextPaceCueMode(paceCues, engine().deviceServices().CanVibrate())));
+}
 
 void SoundSettings::ApplyVolume() {
   engine().System<AudioMixer>().SetMasterVolume(volume);
@@ -50,9 +54,11 @@ void SoundSettings::ApplyVolume() {
 }
 
 void SoundSettings::ApplyPaceCues() {
-  if (cues) cues->mode = paceCues;
+  // The stored mode stays as chosen; the cues and the button show what this device can do with it.
+  const PaceCueMode played = PlayedPaceCueMode(paceCues, engine().deviceServices().CanVibrate());
+  if (cues) cues->mode = played;
   if (paceCuesLabel) {
-    paceCuesLabel->key = kModeIds[static_cast<size_t>(paceCues)];
+    paceCuesLabel->key = kModeIds[static_cast<size_t>(played)];
     paceCuesLabel->UpdateLocalization();
   }
 }

@@ -178,15 +178,20 @@ TEST(PaceCueScenario, VolumeZeroRendersExactSilenceAndVibrationFollowsTheMode) {
       {"volume 0", {{"volume", {"float", 0}}}, true, 2, 0},
       {"volume 0, cues with vibration", {{"volume", {"float", 0}}, {"paceCues", {"int", 2}}}, true, 2, 2},
       {"cues off", {{"paceCues", {"int", 0}}}, false, 0, 0},
+      // A device without a motor plays a stored "with vibration" as sound and keeps the choice.
+      {"cues with vibration, no motor", {{"paceCues", {"int", 2}}, {"can_vibrate", false}}, false, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     json sc = Scenario("pace_cues_drift");
-    for (auto& [k, v] : c.store.items()) sc["store"][k] = v;
+    for (auto& [k, v] : c.store.items()) (k == "can_vibrate" ? sc[k] : sc["store"][k]) = v;
     std::vector<float> left;
     const json report = RunWithWav(sc, &left);
     EXPECT_EQ(report["pace_cues"].size(), size_t(c.cues));
     EXPECT_EQ(report["vibrations"], c.vibrations);
+    if (c.store.contains("paceCues")) {
+      EXPECT_EQ(report["store"]["paceCues"], c.store["paceCues"]);
+    }
     if (c.silent) {
       EXPECT_EQ(report["audio"]["peak"], 0);
       EXPECT_EQ(PeakBetween(left, 0, 1e9), 0) << "not even a residue";
@@ -223,6 +228,38 @@ TEST(PaceCueScenario, TheCueButtonStepsTheModeAndStoresIt) {
   EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], "Off");
   EXPECT_EQ(r["final"][button + "/Label"]["UILocalizer"]["key"], ids::kPaceCuesOff);
   for (const json& ev : r["analytics"]) EXPECT_NE(ev["event"], "session_start");
+}
+
+// Where the device cannot vibrate the button offers off and sound only; a stored "with vibration"
+// reads as sound, and stays stored until the user picks another mode.
+TEST(PaceCueScenario, WithoutAMotorTheCueButtonOffersOffAndSound) {
+  const std::string button = std::string(ExercisePaths::kSettings) + "/Sound/Pace Cues Button";
+  struct Case {
+    const char* what;
+    int stored;  // -1: nothing stored
+    int taps;
+    json store;  // the stored mode after the taps (null: none)
+    const char* label;
+    const char* played;
+  };
+  const Case cases[] = {
+      {"none stored, untouched", -1, 0, nullptr, ids::kPaceCuesSound, "Sound"},
+      {"sound → off", -1, 1, json::array({"int", 0}), ids::kPaceCuesOff, "Off"},
+      {"sound → off → sound", -1, 2, json::array({"int", 1}), ids::kPaceCuesSound, "Sound"},
+      {"with vibration stored, untouched", 2, 0, json::array({"int", 2}), ids::kPaceCuesSound, "Sound"},
+      {"with vibration stored → off", 2, 1, json::array({"int", 0}), ids::kPaceCuesOff, "Off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json steps = json::array({{{"wait", 1.5}}});
+    for (int i = 0; i < c.taps; ++i) steps.push_back({{"tap", button}}), steps.push_back({{"wait", 0.3}});
+    json sc = {{"scene", "exercise"}, {"can_vibrate", false}, {"steps", steps}};
+    if (c.stored >= 0) sc["store"]["paceCues"] = json::array({"int", c.stored});
+    const json r = Simulate(sc);
+    EXPECT_EQ(r["store"].value("paceCues", json()), c.store);
+    EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], c.played);
+    EXPECT_EQ(r["final"][button + "/Label"]["UILocalizer"]["key"], c.label);
+  }
 }
 
 // The settings card's values go to the settings file and come back on the next start.
