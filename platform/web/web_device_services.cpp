@@ -8,7 +8,7 @@ void WebDeviceServices::Vibrate() {
   DeviceServices::Vibrate();
   EM_ASM(
       {
-        if (typeof navigator.vibrate == = 'function') navigator.vibrate($0);
+        if (navigator.vibrate instanceof Function) navigator.vibrate($0);
       },
       kVibrationMs);
 }
@@ -16,7 +16,7 @@ void WebDeviceServices::Vibrate() {
 // The browser has the Vibration API: Chromium on Android has it; Safari, WebKit elsewhere and
 // desktop Firefox have none, and a page cannot tell whether a phone that has it has a motor.
 bool WebDeviceServices::CanVibrate() {
-  return EM_ASM_INT({ return typeof navigator.vibrate == = 'function' ? 1 : 0; }) != 0;
+  return EM_ASM_INT({ return navigator.vibrate instanceof Function ? 1 : 0; }) != 0;
 }
 
 // The page's script holds the screen wake lock and takes it again when the page comes back from

@@ -186,6 +186,8 @@
     frameTimes: function () { return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_lull_frame_times']())) : null; },
     storage: function () { return Module['lullStorage']; },
     audio: function () { return audioContexts().map(function (c) { return c.state; }); },
+    // A gesture has asked the audio contexts to run.
+    soundUnlocked: function () { return unlocked; },
     // 'playback' or 'auto'; null where the browser has no audio session.
     audioSession: function () { return navigator.audioSession ? navigator.audioSession.type : null; },
     // 'held', 'asked' (the browser has not answered yet) or 'none'; wanted: the program asks for it.

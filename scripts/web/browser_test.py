@@ -6,9 +6,11 @@ session in the page's report; after a reload the statistics are still there; two
 pause overlay; the canvas has the page's size times devicePixelRatio and follows a rotation; the
 back gesture is the back key; with the server stopped a reload still starts from the service
 worker; and a browser that keeps nothing still runs, saying so once. Screenshots of the menu, the
-session and the statistics page go to OUT_DIR.
+session and the statistics page go to OUT_DIR. Then the session checks (session_checks.py) in
+WebKitGTK and Firefox ESR, on the caller's display or an Xvfb of their own.
 
-usage: browser_test.py SITE_DIR OUT_DIR
+usage: browser_test.py SITE_DIR OUT_DIR [ENGINES]   (ENGINES: a comma-separated choice of
+       chromium, webkitgtk, firefox; all three when left out)
 """
 import base64
 import contextlib
@@ -25,12 +27,14 @@ import urllib.request
 
 import websocket
 
+import engines
+import session_checks
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT, SCALE = 360, 640, 2  # CSS pixels of a phone, and its devicePixelRatio
 
 
-class Failure(Exception):
-    pass
+Failure = engines.Failure
 
 
 def check(condition, what):
@@ -242,81 +246,11 @@ def run(site, out):
         browser, page = open_browser(profile)
         phone(page)
         print(f"lull web: browser test on {url}", flush=True)
-        page.call("Page.navigate", url=url)
-        page.started()
-        time.sleep(1.5)
-        page.screenshot(os.path.join(out, "menu.png"))
-
+        session_checks.run_session_checks(engines.CdpDriver(page), url, out, WIDTH, HEIGHT)
         w, h, cw, ch, ratio = canvas_size(page)
         check((w, h) == (round(cw * ratio), round(ch * ratio)),
               f"the canvas is the page in CSS pixels x devicePixelRatio ({w}x{h} for {cw}x{ch} x {ratio})")
-        first = page.report()
-        lines = log_lines(first)
-        check(any(l.startswith("Web canvas:") and "OpenGL ES 3.0" in l for l in lines), "the renderer runs on WebGL2")
-        check(not first["crash_reports"], "no crash report at start")
-
-        check(page.eval("window.lull.audio().length > 0 && window.lull.audio().every(function (s) { return s !== 'running'; })"),
-              "the page is silent before the first touch")
-
-        # One relaxed slow stroke of 15 s, then lift.
-        x, y = stroke(page, 15, os.path.join(out, "session.png"), at=9)
-        page.touch("touchEnd", [])
-        page.wait("window.lull.report().log.some(function (l) { return l.line === 'Session Saved!'; })", 20,
-                  "the session to be saved")
-        report = page.report()
-        check(log_lines(report).count("Session Saved!") == 1, "the stroke is one stored session")
-        stored = report["store"]
-        check(page.eval("window.lull.audio().length > 0 && window.lull.audio().every(function (s) { return s === 'running'; })"),
-              "sound plays after the first touch")
-        # Every committed write is saved: wait for the save that follows the session's.
-        page.wait("(function (s) { return s.saves > 0 && !s.saving && !s.pending; })(window.lull.storage())", 20,
-                  "the kept files to be saved")
-
-        # Reload: the statistics survived.
-        page.reload()
-        page.started()
-        again = page.report()
-        check(again["store"] == stored, "the store after a reload is the one before it")
-        check("Session Saved!" not in log_lines(again), "a reload neither loses nor repeats a session")
-
-        # The statistics page: the arrow under the menu, once the menu has settled.
         time.sleep(3)
-        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.905, 0)])
-        time.sleep(0.1)
-        page.touch("touchEnd", [])
-        # The page scrolls and its figures are filled in as it shows; a loaded machine's software
-        # rendering makes frames slow, so the figures are waited for.
-        count_js = ("(function (f) { for (var p in f) if (/Stats Page\\/Table\\/Values\\/Count$/.test(p))"
-                    " return f[p].Text.text; })(window.lull.report().final)")
-        try:
-            page.wait(f"{count_js} === '1'", 20, "the statistics page's count")
-        except Failure:
-            before = page.eval("window.lull.frames()")
-            time.sleep(1)
-            print(f"  frames in a second: {page.eval('window.lull.frames()') - before}; count: {page.eval(count_js)!r};"
-                  f" console: {page.console[-5:]}", file=sys.stderr)
-            raise
-        finally:
-            time.sleep(1)
-            page.screenshot(os.path.join(out, "statistics.png"))
-        check(page.eval(count_js) == "1", "the statistics page counts the one session")
-        # The back gesture is the back key: from the statistics page to the menu.
-        page.eval("history.back()")
-        time.sleep(2.5)
-        page.screenshot(os.path.join(out, "menu_again.png"))
-        check(page.eval("location.href") == url, "the back gesture stays on the page")
-
-        # Two fingers hold the session still and show the pause overlay.
-        def pause_shown():
-            return any(c.get("PauseStats", {}).get("show") for c in page.report()["final"].values())
-        check(not pause_shown(), "no pause overlay before the second finger")
-        stroke(page, 4, second_finger_at=3)
-        time.sleep(0.6)
-        page.screenshot(os.path.join(out, "pause.png"))
-        shown = pause_shown()
-        page.touch("touchEnd", [])
-        check(shown, "two fingers show the pause overlay")
-        time.sleep(4)
 
         # Rotation: the canvas follows the page.
         page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=SCALE,
@@ -376,12 +310,64 @@ def run(site, out):
         close_browser(browser, profile)
 
 
+@contextlib.contextmanager
+def display():
+    """The X display the windowed browsers draw on: the caller's, or an Xvfb of their own."""
+    if os.environ.get("DISPLAY"):
+        yield
+        return
+    if not shutil.which("Xvfb"):
+        raise Failure("Xvfb is needed for WebKitGTK and Firefox (apt-get install xvfb)")
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    os.close(write)
+    number = os.read(read, 16).decode().strip()
+    os.close(read)
+    os.environ["DISPLAY"] = f":{number}"
+    try:
+        yield
+    finally:
+        del os.environ["DISPLAY"]
+        engines.end_group(xvfb)
+
+
+def run_engine(name, open_driver, site, out):
+    """The session checks in one windowed engine, a fresh profile, the site served."""
+    server, url = serve(site)
+    profile = tempfile.mkdtemp(prefix=f"lull-{name}-")
+    driver = None
+    try:
+        print(f"lull web: session checks in {name} on {url}", flush=True)
+        driver = open_driver(profile, WIDTH, HEIGHT)
+        session_checks.run_session_checks(driver, url, out, WIDTH, HEIGHT)
+        print(f"lull web: the session checks passed in {name}", flush=True)
+        return 0
+    except Failure as e:
+        print(f"lull web: browser test failed in {name}: {e}", file=sys.stderr, flush=True)
+        return 1
+    finally:
+        if driver:
+            driver.close()
+        server.terminate()
+        close_browser(None, profile)
+
+
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 4):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    os.makedirs(argv[2], exist_ok=True)
-    return run(os.path.abspath(argv[1]), os.path.abspath(argv[2]))
+    site, out = os.path.abspath(argv[1]), os.path.abspath(argv[2])
+    which = argv[3].split(",") if len(argv) == 4 else ["chromium", "webkitgtk", "firefox"]
+    os.makedirs(out, exist_ok=True)
+    status = run(site, out) if "chromium" in which else 0
+    others = [(n, f) for n, f in (("webkitgtk", engines.open_webkit), ("firefox", engines.open_firefox)) if n in which]
+    if others:
+        with display():
+            for name, open_driver in others:
+                status |= run_engine(name, open_driver, site, out)
+    return status
 
 
 if __name__ == "__main__":
