@@ -2,8 +2,10 @@
 // build's fingerprint (written in by scripts/web/build_site.sh), so a new build replaces the old
 // files in one piece instead of mixing a new program with old data.
 const CACHE = 'lull-@BUILD_ID@';
-const FILES = ['./', 'index.html', 'lull.js', 'lull.wasm', 'lull.data', 'manifest.webmanifest',
-               'icon.svg', 'icon-192.png', 'icon-512.png'];
+// The CJK faces' package too: a visitor whose browser switches to Japanese or Chinese later, offline,
+// still finds them.
+const FILES = ['./', 'index.html', 'lull.js', 'lull.wasm', 'lull.data', 'lull-cjk.js', 'lull-cjk.data',
+               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -233,6 +233,17 @@ def phone(page):
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
 
+def manifest_checks(page):
+    """Installable, with one theme colour, a maskable icon and no locked orientation."""
+    errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    check(not errors, f"Chromium finds nothing against installing the page ({errors})")
+    manifest = page.eval("fetch('manifest.webmanifest').then(function (r) { return r.json(); })")
+    theme = page.eval("document.querySelector('meta[name=theme-color]').content")
+    check(theme.lower() == manifest["theme_color"].lower(), f"one theme colour ({theme}, {manifest['theme_color']})")
+    check(any("maskable" in i.get("purpose", "") for i in manifest["icons"]), "a maskable icon")
+    check(manifest["orientation"] == "any", "the installed app turns with the device")
+
+
 def canvas_size(page):
     return page.eval("[document.getElementById('canvas').width, document.getElementById('canvas').height,"
                      " innerWidth, innerHeight, devicePixelRatio]")
@@ -267,6 +278,7 @@ def run(site, out):
 
         # Offline: the server gone, a reload starts from the service worker's copy.
         page.wait("navigator.serviceWorker.controller !== null", 30, "the service worker to take the page")
+        manifest_checks(page)
         server.terminate()
         server.wait()
         server = None
@@ -293,6 +305,8 @@ def run(site, out):
         page.started()
         titles = [c["Text"]["text"] for p, c in page.report()["final"].items() if "Menu Page" in p and "Text" in c]
         check("ひと休みしましょう" in titles, f"the browser's language chooses the texts ({titles})")
+        missing = [l for l in log_lines(page.report()) if "font not found" in l]
+        check(not missing, f"offline, a language switched to after the first visit finds its faces ({missing})")
         # Storage is still refused here: the note comes in the page's language, on one line.
         page.wait("document.getElementById('status').textContent.indexOf('保存しません。統計') >= 0", 5,
                   "the note on storage in Japanese")

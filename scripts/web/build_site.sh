@@ -26,18 +26,38 @@ mkdir -p "$site"
 for f in lull.js lull.wasm lull.data; do
   cmp -s "$web/lull/app/$f" "$site/$f" || cp "$web/lull/app/$f" "$site/$f"
 done
+# The CJK faces as a package of their own, put into the program's /fonts when its loader runs.
+cjk=("$web"/lull/site-fonts/NotoSansCJK*.otf)
+if [ ! -f "$site/lull-cjk.data" ] || [ -n "$(find "${cjk[@]}" -newer "$site/lull-cjk.data")" ]; then
+  args=()
+  for f in "${cjk[@]}"; do args+=(--preload "$f@/fonts/$(basename "$f")"); done
+  (cd "$site" && python3 /usr/share/emscripten/tools/file_packager.py lull-cjk.data "${args[@]}" \
+    --js-output=lull-cjk.js >/dev/null)
+fi
 cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$site/"
 for px in 192 512; do
   [ "$site/icon-$px.png" -nt "$root/web/icon.svg" ] || rsvg-convert -w "$px" -h "$px" -o "$site/icon-$px.png" "$root/web/icon.svg"
 done
+[ "$site/icon-maskable-512.png" -nt "$root/web/icon-maskable.svg" ] ||
+  rsvg-convert -w 512 -h 512 -o "$site/icon-maskable-512.png" "$root/web/icon-maskable.svg"
 # The offline copy is named after the build: any changed file of the site is a new copy.
-build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html "$site"/manifest.webmanifest \
-  "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$root/web/sw.js" | sha256sum | cut -c1-16)"
+build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/lull-cjk.js "$site"/lull-cjk.data "$site"/index.html "$site"/manifest.webmanifest \
+  "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$site"/icon-maskable-512.png "$root/web/sw.js" | sha256sum | cut -c1-16)"
 sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"
 
-# What a visitor downloads: every file of the site as a server sends it gzip-compressed.
-total=0
-for f in "$site"/*; do
-  total=$((total + $(gzip -9 -c "$f" | wc -c)))
+# Every compressible file also as gzip and brotli beside it: scripts/web/serve.py sends the one
+# the browser takes, and any static host can be set up to do the same.
+for f in "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.html "$site"/*.webmanifest "$site"/*.svg; do
+  [ "$f.gz" -nt "$f" ] || gzip -9 -n -c "$f" > "$f.gz"
+  [ "$f.br" -nt "$f" ] || brotli -q 11 -n -f -o "$f.br" "$f"
 done
-awk -v b="$total" 'BEGIN { printf "lull web: the site is %.2f MB transferred (gzip)\n", b / 1e6 }' >&2
+
+# What a visitor downloads: every file of the site as the server sends it (brotli where there is one).
+total=0 first=0
+for f in "$site"/*; do
+  case "$f" in *.gz|*.br) continue ;; esac
+  if [ -f "$f.br" ]; then size=$(stat -c %s "$f.br"); else size=$(stat -c %s "$f"); fi
+  total=$((total + size))
+  case "$(basename "$f")" in index.html|lull.js|lull.wasm|lull.data) first=$((first + size)) ;; esac
+done
+awk -v b="$total" -v f="$first" 'BEGIN { printf "lull web: the site is %.2f MB transferred (brotli), %.2f MB before the first frame of a language without CJK faces\n", b / 1e6, f / 1e6 }' >&2

@@ -108,11 +108,9 @@ def run_session_checks(driver, url, out, width, height):
     driver.wait(SAVED, 20, "the session to be saved")
     r = report(driver)
     check(driver, log_lines(r).count("Session Saved!") == 1, "the stroke is one stored session")
-    # Headless Chromium may refuse the lock itself (no screen to keep on); asked for, it must be.
-    check(driver, held.get("wanted") and held.get("state") in ("held", "asked", "none"),
-          f"the session asks for the screen wake lock ({held})")
+    check(driver, held.get("wanted"), f"the session asks for the screen wake lock ({held})")
     if driver.eval("!!navigator.wakeLock"):
-        check(driver, held.get("state") == "held" or name == "chromium",
+        check(driver, held.get("state") == "held",
               f"the browser's wake lock is held through the session ({held.get('state')})")
     check(driver, held.get("session") in (None, "playback"),
           f"the audio session is playback while the program sounds ({held.get('session')})")

@@ -2,7 +2,9 @@
 // own files, preloaded into the program's file system under /fonts: Noto Sans and the Japanese,
 // Simplified and Traditional Chinese faces of Noto Sans CJK, each cut down to the characters the
 // program can show (scripts/web/subset_fonts.py). The same four fonts as the desktop's, in the
-// same order.
+// same order. The CJK faces come in a package of their own that the page loads ahead of the
+// program only for a language that draws with them (web/index.html); for the others they are
+// absent, as nothing they show needs them.
 #include "platform/ui/font_library.h"
 
 #include <SDL_ttf.h>
@@ -52,7 +54,9 @@ std::unique_ptr<Font> FontLibrary::Locate(Engine& engine, const char*, const cha
   // A missing bold face draws bold text with the regular one.
   if (faces[0].path.empty()) faces[0] = faces[1];
   if (faces[0].path.empty())
-    engine.log().Write(std::string("Font library: font not found: ") + name + " (not among the site's fonts)");
+    engine.log().Write(std::string("Font library: font not found: ") + name +
+                       " (not among the site's fonts; the CJK faces' package is loaded for the languages that "
+                       "draw with it)");
   return std::make_unique<Font>(name, std::move(faces[0]), std::move(faces[1]), language, nullptr);
 }
 
