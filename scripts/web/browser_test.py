@@ -233,6 +233,67 @@ def phone(page):
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
 
+def wake_lock_across_hiding(page):
+    """A browser lets the wake lock go while the page is hidden: back in front mid-session, the
+    page takes it again."""
+    lock = "JSON.stringify([document.visibilityState, window.lull.wakeLock().state])"
+    page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.3, 0)])
+    for i in range(45):
+        page.touch("touchMove", [(WIDTH / 2 + 40 * math.sin(i / 10), HEIGHT * 0.3 + i, 0)])
+        time.sleep(1 / 30)
+    page.wait("window.lull.wakeLock().state === 'held'", 10, "the session's wake lock")
+    other = page.call("Target.createTarget", url="about:blank", background=False)["targetId"]
+    try:
+        page.wait("document.visibilityState === 'hidden'", 10, "the page to be hidden behind another tab")
+        check(page.eval(lock) == '["hidden","none"]', "hidden, the page holds no wake lock")
+    finally:
+        page.call("Target.closeTarget", targetId=other)
+    page.wait("document.visibilityState === 'visible' && window.lull.wakeLock().state === 'held'", 10,
+              "the wake lock taken again")
+    print("  ok: back in front mid-session, the page takes the wake lock again", flush=True)
+    page.touch("touchEnd", [])
+    page.wait("window.lull.wakeLock().state === 'none'", 30, "the wake lock let go at the menu")
+
+
+def pointer_fingers(page):
+    """A browser that sends a finger only as pointer events of type "touch" (touch events off):
+    the page makes them fingers, two of them the pause. Dispatched from the page's script into a
+    fresh document, which has seen no touch event."""
+    page.reload()
+    page.started()
+    time.sleep(2)
+    send = ("(function (type, id, x, y) { document.getElementById('canvas').dispatchEvent(new PointerEvent(type,"
+            " { pointerType: 'touch', pointerId: id, isPrimary: id === 1, clientX: x, clientY: y, bubbles: true,"
+            " cancelable: true })); return true; })")
+    sensor = ("(function (f) { for (var p in f) if (f[p].TouchSensor) return f[p].TouchSensor; })"
+              "(window.lull.report().final)")
+    cx, cy = WIDTH / 2, HEIGHT * 0.3
+    page.eval(f"{send}('pointerdown', 1, {cx}, {cy})")
+    for i in range(60):
+        page.eval(f"{send}('pointermove', 1, {cx + 60 * math.sin(i / 12)}, {cy + 40 * math.sin(i / 6)})")
+        if i == 45:
+            page.eval(f"{send}('pointerdown', 2, {cx}, {cy - 150})")
+        elif i > 45:
+            page.eval(f"{send}('pointermove', 2, {cx}, {cy - 150 + i - 45})")
+        time.sleep(1 / 30)
+    time.sleep(0.6)
+    state = page.eval(sensor)
+    shown = page.eval(session_checks.PAUSE_SHOWN)
+    page.eval(f"{send}('pointerup', 2, {cx}, {cy - 135})")
+    page.eval(f"{send}('pointerup', 1, {cx}, {cy})")
+    check(state["isRunning"] and page.eval("window.lull.wakeLock().wanted"),
+          "pointer events of type touch are a finger that starts a session")
+    check(shown, "two touch pointers are two fingers: the pause overlay shows")
+    page.wait("!window.lull.wakeLock().wanted", 30, "the session to close")
+
+
+def downloads(page):
+    """The page's fetched files: (name, bytes as sent, bytes decoded, ms from navigation to arrival)."""
+    return page.eval("performance.getEntriesByType('resource').map(function (e) {"
+                     " return [e.name.split('/').pop().split('?')[0], e.encodedBodySize, e.decodedBodySize,"
+                     " e.responseEnd]; })")
+
+
 def manifest_checks(page):
     """Installable, with one theme colour, a maskable icon and no locked orientation."""
     errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
@@ -257,11 +318,22 @@ def run(site, out):
         browser, page = open_browser(profile)
         phone(page)
         print(f"lull web: browser test on {url}", flush=True)
-        session_checks.run_session_checks(engines.CdpDriver(page), url, out, WIDTH, HEIGHT)
+
+        def first_visit():
+            files = downloads(page)
+            check(not [f for f in files if f[0].startswith("lull-cjk")],
+                  f"an English first visit downloads no CJK faces ({[f[0] for f in files]})")
+            program = [f for f in files if f[0] in ("lull.wasm", "lull.js", "lull.data")]
+            check(len(program) == 3 and all(0 < f[1] < f[2] for f in program),
+                  f"the program's files come compressed ({program})")
+        session_checks.run_session_checks(engines.CdpDriver(page), url, out, WIDTH, HEIGHT, first_visit)
         w, h, cw, ch, ratio = canvas_size(page)
         check((w, h) == (round(cw * ratio), round(ch * ratio)),
               f"the canvas is the page in CSS pixels x devicePixelRatio ({w}x{h} for {cw}x{ch} x {ratio})")
         time.sleep(3)
+
+        wake_lock_across_hiding(page)
+        pointer_fingers(page)
 
         # Rotation: the canvas follows the page.
         page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=SCALE,
@@ -307,6 +379,9 @@ def run(site, out):
         check("ひと休みしましょう" in titles, f"the browser's language chooses the texts ({titles})")
         missing = [l for l in log_lines(page.report()) if "font not found" in l]
         check(not missing, f"offline, a language switched to after the first visit finds its faces ({missing})")
+        first_frame = page.eval("window.lull.frameTimes().first_frame_end_ms")
+        check(any(f[0] == "lull-cjk.data" and f[3] <= first_frame for f in downloads(page)),
+              "a Japanese page has its CJK faces before the first frame")
         # Storage is still refused here: the note comes in the page's language, on one line.
         page.wait("document.getElementById('status').textContent.indexOf('保存しません。統計') >= 0", 5,
                   "the note on storage in Japanese")

@@ -73,11 +73,14 @@ def stroke(driver, seconds, width, height, screenshot=None, at=None, second_fing
     return x, y
 
 
-def run_session_checks(driver, url, out, width, height):
+def run_session_checks(driver, url, out, width, height, first_start=None):
+    """`first_start()`, when given, is called once the first visit's program runs."""
     name = driver.name
     shot = lambda what: os.path.join(out, f"{name}-{what}.png")  # noqa: E731
     driver.navigate(url)
     started(driver)
+    if first_start:
+        first_start()
     # A window may not shrink to the phone's width (WebKitGTK's browser has a minimum): the
     # strokes are placed on the page as it is.
     width, height = driver.eval("[innerWidth, innerHeight]")
