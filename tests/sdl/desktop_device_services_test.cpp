@@ -11,6 +11,7 @@
 #include "platform/sdl/desktop_device_services.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/log.h"
+#include "tests/testing/gl_driver_scope.h"
 
 namespace lull {
 namespace {
@@ -56,7 +57,11 @@ TEST(DesktopDeviceServicesTest, TheScreensaverIsOffOnlyWhileASessionAsks) {
   w.height = 64;
   w.hidden = true;
   std::string error;
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(w, error);
+  std::unique_ptr<SdlWindow> window;
+  {
+    testing::GlDriverScope driver;
+    window = SdlWindow::Open(w, error);
+  }
   ASSERT_TRUE(window) << error;
   DesktopDeviceServices services;
   EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "with the window open, at the menu";
@@ -64,6 +69,8 @@ TEST(DesktopDeviceServicesTest, TheScreensaverIsOffOnlyWhileASessionAsks) {
   EXPECT_FALSE(SDL_IsScreenSaverEnabled());
   services.KeepScreenAwake(false);
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  testing::GlDriverScope driver;
+  window.reset();
 }
 
 }  // namespace
