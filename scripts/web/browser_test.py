@@ -429,11 +429,21 @@ def run_engine(name, open_driver, site, out):
     driver = None
     try:
         print(f"lull web: session checks in {name} on {url}", flush=True)
-        driver = open_driver(profile, WIDTH, HEIGHT)
+        # A loaded machine may keep a browser from starting in time: one more try, from scratch.
+        for attempt in (1, 2):
+            try:
+                driver = open_driver(profile, WIDTH, HEIGHT)
+                break
+            except (Failure, OSError) as e:
+                if attempt == 2:
+                    raise Failure(f"{name} did not start: {e}") from None
+                print(f"  {name} did not start ({e}); once more", flush=True)
+                close_browser(None, profile)
+                os.makedirs(profile, exist_ok=True)
         session_checks.run_session_checks(driver, url, out, WIDTH, HEIGHT)
         print(f"lull web: the session checks passed in {name}", flush=True)
         return 0
-    except Failure as e:
+    except (Failure, OSError, websocket.WebSocketException) as e:
         print(f"lull web: browser test failed in {name}: {e}", file=sys.stderr, flush=True)
         return 1
     finally:

@@ -188,8 +188,11 @@ class WebDriverClassic(Driver):
                 break
             except (urllib.error.URLError, ConnectionError):
                 time.sleep(0.2)
+            except TimeoutError:
+                break
         if reply is None:
-            raise Failure(f"{name}: the WebDriver server did not answer")
+            end_group(driver_proc)
+            raise Failure(f"{name}: the WebDriver server started no browser")
         self.session = reply["sessionId"]
         self.fingers = PointerFingers(lambda sources: self.command("POST", "/actions", {"actions": sources}))
 
