@@ -19,6 +19,7 @@
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scenario_player.h"
+#include "platform/net/curl_transport.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_device_services.h"
 #include "platform/sdl/desktop_locale.h"
@@ -132,6 +133,7 @@ int DesktopMain(const CommandLine& cmd) {
       dataDir + "/settings.db", dataLock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
   if (!services.settings->ok())
     std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
+  services.httpTransport = [] { return std::make_unique<CurlTransport>(); };
   auto deviceServices = std::make_unique<DesktopDeviceServices>();
   DesktopDeviceServices* desktopServices = deviceServices.get();
   services.deviceServices = std::move(deviceServices);
