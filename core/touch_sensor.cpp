@@ -97,6 +97,7 @@ void TouchSensor::OnActivate() {
 
 void TouchSensor::OnTeardown() {
   KeepScreenAwake(false);
+  SayWhatIsUnsaved();
   engine().singletons().Unregister(*this);
   *alive_ = nullptr;
 }
