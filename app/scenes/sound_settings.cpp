@@ -1,11 +1,9 @@
 #include "app/scenes/sound_settings.h"
 
-#include "app/scenes/pace_cue_choice.h"
-
 #include <algorithm>
 #include <cmath>
 
-#include "localization/ui_localizer.h"
+#include "app/scenes/segmented_choice.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
@@ -18,6 +16,13 @@ namespace {
 float ClampVolume(float v) { return v >= 0 ? std::min(v, 1.f) : 0.f; }  // NaN reads as muted
 
 PaceCueMode ClampMode(int m) { return static_cast<PaceCueMode>(std::clamp(m, 0, 2)); }
+
+// A device without a vibration motor plays a stored "sound and vibration" as sound; the stored
+// choice stays, so it comes back on a device that can (a settings file carried over, a controller
+// plugged in).
+PaceCueMode PlayedMode(PaceCueMode stored, bool canVibrate) {
+  return stored == PaceCueMode::SoundAndVibration && !canVibrate ? PaceCueMode::Sound : stored;
+}
 
 }  // namespace
 
@@ -44,7 +49,9 @@ void SoundSettings::OnPaceCuesChange(int mode) {
 }
 
 void SoundSettings::OnPaceCuesNext() {
-  OnPaceCuesChange(static_cast<int>(NextPaceCueMode(paceCues, engine().deviceServices().CanVibrate())));
+  const bool canVibrate = engine().deviceServices().CanVibrate();
+  const int next = (static_cast<int>(PlayedMode(paceCues, canVibrate)) + 1) % 3;
+  OnPaceCuesChange(next == static_cast<int>(PaceCueMode::SoundAndVibration) && !canVibrate ? 0 : next);
 }
 
 void SoundSettings::ApplyVolume() {
@@ -54,12 +61,13 @@ void SoundSettings::ApplyVolume() {
 }
 
 void SoundSettings::ApplyPaceCues() {
-  // The stored mode stays as chosen; the cues and the button show what this device can do with it.
-  const PaceCueMode played = PlayedPaceCueMode(paceCues, engine().deviceServices().CanVibrate());
+  // The stored mode stays as chosen; the cues and the choice show what this device can do with it.
+  const bool canVibrate = engine().deviceServices().CanVibrate();
+  const PaceCueMode played = PlayedMode(paceCues, canVibrate);
   if (cues) cues->mode = played;
-  if (paceCuesLabel) {
-    paceCuesLabel->key = kModeIds[static_cast<size_t>(played)];
-    paceCuesLabel->UpdateLocalization();
+  if (paceCuesChoice) {
+    paceCuesChoice->SetOptionShown(static_cast<int>(PaceCueMode::SoundAndVibration), canVibrate);
+    paceCuesChoice->Show(static_cast<int>(played));
   }
 }
 

@@ -94,10 +94,10 @@ def run_session_checks(driver, url, out, width, height, first_start=None):
           "the page is silent before the first touch")
     check(driver, driver.eval("window.lull.wakeLock().state === 'none'"), "no wake lock at the menu")
     vibration = driver.eval("typeof navigator.vibrate === 'function'")
-    label = driver.eval("(function (f) { for (var p in f) if (/Pace Cues Button\\/Label$/.test(p))"
-                        " return f[p].UILocalizer.key; })(window.lull.report().final)")
-    check(driver, vibration or label != "id_pace_cues_vibration",
-          f"vibration is offered only where the browser has it (navigator.vibrate: {vibration}; cue button: {label})")
+    offered = driver.eval("(function (f) { for (var p in f) if (/Cues\\/Choice\\/Option 3$/.test(p))"
+                          " return f[p].SceneObject.active; })(window.lull.report().final)")
+    check(driver, offered is not None and offered == vibration,
+          f"vibration is offered only where the browser has it (navigator.vibrate: {vibration}; offered: {offered})")
 
     held = {}
 

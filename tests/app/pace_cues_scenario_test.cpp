@@ -218,47 +218,76 @@ TEST(PaceCueScenario, TheVisualHintsDoNotDependOnTheSoundSettings) {
   EXPECT_EQ(hints({{"paceCues", {"int", 2}}}), reference);
 }
 
-// The cue button on the menu steps the mode and stores it; tapping it starts no session.
-TEST(PaceCueScenario, TheCueButtonStepsTheModeAndStoresIt) {
-  const std::string button = std::string(ExercisePaths::kSettings) + "/Sound/Pace Cues Button";
-  json steps = json::array({{{"wait", 1.5}}});
-  for (int i = 0; i < 2; ++i) steps.push_back({{"tap", button}}), steps.push_back({{"wait", 0.3}});
+// The cue choice on the menu: a tap on an option picks that mode, marks it and stores it; tapping
+// starts no session. An option left out leaves the others the row.
+TEST(PaceCueScenario, TheCueChoicePicksTheTappedModeAndStoresIt) {
+  const std::string choice =
+      std::string(ExercisePaths::kSettings) + "/Cues/Choice";  // "Pace cues: Off / Sound / Sound + vibration"
+  struct Case {
+    int option;  // 1-based, left to right
+    const char* mode;
+  };
+  for (const Case c : {Case{1, "Off"}, Case{3, "SoundAndVibration"}, Case{2, "Sound"}}) {
+    SCOPED_TRACE(c.mode);
+    const json steps =
+        json::array({{{"wait", 1.5}}, {{"tap", choice + "/Option " + std::to_string(c.option)}}, {{"wait", 0.3}}});
+    const json r = Simulate({{"scene", "exercise"}, {"steps", steps}});
+    EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], c.mode);
+    EXPECT_EQ(r["final"][choice]["SegmentedChoice"]["chosen"], c.option - 1);
+    if (c.option != 2) EXPECT_EQ(r["store"]["paceCues"], json::array({"int", c.option - 1}));
+    else
+      EXPECT_FALSE(r["store"].contains("paceCues")) << "the default is not written";
+    for (const json& ev : r["analytics"]) EXPECT_NE(ev["event"], "session_start");
+  }
+
+  // Without the third option the other two share the row.
+  const json steps = json::array({{{"wait", 1.5}},
+                                  {{"call", choice + ":SegmentedChoice.SetOptionShown"}, {"args", {2, false}}},
+                                  {{"wait", 0.2}},
+                                  {{"snapshot", "two"}}});
   const json r = Simulate({{"scene", "exercise"}, {"steps", steps}});
-  EXPECT_EQ(r["store"]["paceCues"], json::array({"int", 0})) << "sound → with vibration → off";
-  EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], "Off");
-  EXPECT_EQ(r["final"][button + "/Label"]["UILocalizer"]["key"], ids::kPaceCuesOff);
-  for (const json& ev : r["analytics"]) EXPECT_NE(ev["event"], "session_start");
+  const json& two = r["snapshots"]["two"];
+  EXPECT_FALSE(two[choice + "/Option 3"]["SceneObject"]["active"].get<bool>());
+  const float row = two[choice]["RectTransform"]["rect"][2].get<float>();
+  const float first = two[choice + "/Option 1"]["RectTransform"]["rect"][2].get<float>();
+  const float second = two[choice + "/Option 2"]["RectTransform"]["rect"][2].get<float>();
+  EXPECT_NEAR(first + second + 4, row, 1) << "the two options fill the row";
 }
 
-// Where the device cannot vibrate the button offers off and sound only; a stored "with vibration"
-// reads as sound, and stays stored until the user picks another mode.
-TEST(PaceCueScenario, WithoutAMotorTheCueButtonOffersOffAndSound) {
-  const std::string button = std::string(ExercisePaths::kSettings) + "/Sound/Pace Cues Button";
+// Where the device cannot vibrate the choice offers off and sound only; a stored "with vibration"
+// is marked and played as sound, and stays stored until the user picks another mode. Where it can,
+// all three are offered and a stored "with vibration" is what plays.
+TEST(PaceCueScenario, WithoutAMotorTheCueChoiceOffersOffAndSound) {
+  const std::string choice = std::string(ExercisePaths::kSettings) + "/Cues/Choice";
   struct Case {
     const char* what;
+    bool canVibrate;
     int stored;  // -1: nothing stored
-    int taps;
-    json store;  // the stored mode after the taps (null: none)
-    const char* label;
+    int tap;     // 1-based option tapped, 0: none
+    json store;  // the stored mode after the tap (null: none)
+    int marked;  // the option marked, 0-based
     const char* played;
   };
   const Case cases[] = {
-      {"none stored, untouched", -1, 0, nullptr, ids::kPaceCuesSound, "Sound"},
-      {"sound → off", -1, 1, json::array({"int", 0}), ids::kPaceCuesOff, "Off"},
-      {"sound → off → sound", -1, 2, json::array({"int", 1}), ids::kPaceCuesSound, "Sound"},
-      {"with vibration stored, untouched", 2, 0, json::array({"int", 2}), ids::kPaceCuesSound, "Sound"},
-      {"with vibration stored → off", 2, 1, json::array({"int", 0}), ids::kPaceCuesOff, "Off"},
+      {"none stored, untouched", false, -1, 0, nullptr, 1, "Sound"},
+      {"off tapped", false, -1, 1, json::array({"int", 0}), 0, "Off"},
+      {"with vibration stored, untouched", false, 2, 0, json::array({"int", 2}), 1, "Sound"},
+      {"with vibration stored, off tapped", false, 2, 1, json::array({"int", 0}), 0, "Off"},
+      {"with vibration stored, sound tapped", false, 2, 2, json::array({"int", 1}), 1, "Sound"},
+      {"a motor: with vibration stored", true, 2, 0, json::array({"int", 2}), 2, "SoundAndVibration"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     json steps = json::array({{{"wait", 1.5}}});
-    for (int i = 0; i < c.taps; ++i) steps.push_back({{"tap", button}}), steps.push_back({{"wait", 0.3}});
-    json sc = {{"scene", "exercise"}, {"can_vibrate", false}, {"steps", steps}};
+    if (c.tap)
+      steps.push_back({{"tap", choice + "/Option " + std::to_string(c.tap)}}), steps.push_back({{"wait", 0.3}});
+    json sc = {{"scene", "exercise"}, {"can_vibrate", c.canVibrate}, {"steps", steps}};
     if (c.stored >= 0) sc["store"]["paceCues"] = json::array({"int", c.stored});
     const json r = Simulate(sc);
     EXPECT_EQ(r["store"].value("paceCues", json()), c.store);
     EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], c.played);
-    EXPECT_EQ(r["final"][button + "/Label"]["UILocalizer"]["key"], c.label);
+    EXPECT_EQ(r["final"][choice]["SegmentedChoice"]["chosen"], c.marked);
+    EXPECT_EQ(r["final"][choice + "/Option 3"]["SceneObject"]["active"], c.canVibrate);
   }
 }
 

@@ -67,7 +67,8 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   fill->AddComponent<HideIfNegativeSize>();
 
   r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, row(kDurationRow), height(kDurationRow),
-                                     {"30 id_minutes", "\u221E id_minutes"});
+                                     {"30 id_minutes_count_other", "30 id_minutes_count_many",
+                                      "22 id_minutes_count_few", "21 id_minutes_count_one", ids::kNoLimit});
   r.durationSlider =
       &b.MakeSlider("Duration Slider", card, row(kDurationSlider), height(kDurationSlider), pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
