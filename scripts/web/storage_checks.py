@@ -273,8 +273,10 @@ def quota_check(site, out):
         bt.check(saved(page) == 0 and storage["saves"] == saves,
                  f"nor after the storage was cleared while open ({storage['error']})")
         page.call("Storage.overrideQuotaForOrigin", origin=origin)
+        # A write is retried each second and waits up to 5 s; a busy machine (a parallel build, a
+        # slow software GL) stretches both, so the bound is a few rounds of them.
         page.wait("window.lull.report().log.filter(function (l) { return l.line === 'Session Saved!'; }).length === 2",
-                  10, "both sessions said saved once storage is back")
+                  30, "both sessions said saved once storage is back")
         time.sleep(0.5)
         bt.check(NOT_SAVED not in texts(page.report()) and page.eval("window.lull.note()") == "", "once storage is back both sessions are saved, and the note goes")
         close_tab(port, page)
