@@ -294,8 +294,8 @@ json ScenarioPlayer::Read(std::string_view text) {
   json::sax_parse(text, &check);
   json sc = json::parse(text);
   if (!sc.is_object()) Fail("scenario", "expects a JSON object");
-  static const char* kKeys[] = {"scene", "screen", "language", "platform",           "fps",  "start_utc", "store",
-                                "set",   "http",   "steps",    "utc_offset_minutes", "diary"};
+  static const char* kKeys[] = {"scene", "screen", "language", "platform",           "fps",   "start_utc",  "store",
+                                "set",   "http",   "steps",    "utc_offset_minutes", "diary", "can_vibrate"};
   for (auto& [k, v] : sc.items()) {
     bool known = false;
     for (const char* kk : kKeys) known = known || k == kk;
@@ -307,6 +307,7 @@ json ScenarioPlayer::Read(std::string_view text) {
   if (sc.contains("utc_offset_minutes") && !WholeInRange(sc["utc_offset_minutes"], -18 * 60, 18 * 60))
     Fail("utc_offset_minutes", "expects a whole number of minutes from -1080 to 1080");
   if (sc.contains("diary")) ReadDiarySeed(sc["diary"]);
+  if (sc.contains("can_vibrate") && !sc["can_vibrate"].is_boolean()) Fail("can_vibrate", "expects true or false");
   if (sc.contains("http")) CheckHttp(sc["http"]);
   if (sc.contains("set") && !sc["set"].is_object()) Fail("set", "expects an object of \"Path:Class.field\": value");
   if (sc.contains("steps")) ScenarioPlayer{sc["steps"]};

@@ -72,6 +72,7 @@ TEST(ScenarioPlayerTest, AHostileScenarioIsRefusedWithOneLineNamingThePlace) {
       {R"({"steps": [{"utc": "tomorrow"}]})", "steps[0].utc: expects a UTC time such as \"2026-01-02T08:00:00Z\""},
       {R"({"steps": [{"utc": "2026-01-02T08:00:00Z", "wait": 1}]})", "steps[0]: unexpected key 'utc'"},
       {R"({"utc_offset_minutes": 1500})", "utc_offset_minutes: expects a whole number of minutes from -1080 to 1080"},
+      {R"({"can_vibrate": 1})", "can_vibrate: expects true or false"},
       {R"({"diary": {}})", "diary: expects an array of sessions as a diary export holds them"},
       {R"({"diary": [{"start": "2026-01-01T08:00:00Z"}]})", "diary: sessions[0]: lacks \"end\""},
   };

@@ -7,11 +7,6 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +29,13 @@
 #include "platform/render/renderer_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_runner.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/gl/screenshot.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/testing/gl_driver_scope.h"
 #include "tests/testing/scratch_dir.h"
 
 // Mesa, X11 and fontconfig keep caches for the life of the process; they are not this code's leaks.
@@ -111,27 +107,7 @@ class RendererTest : public ::testing::Test {
     engine.reset();
   }
 
-  // The GL driver keeps allocations it never frees; the leak check can only name (and pass over)
-  // them while the driver is loaded, and the driver unloads with the last window. Pinning the loaded
-  // "*_dri.so" keeps its name on its frames, and what opening and closing a context allocates is
-  // left out of the check.
-  struct DriverScope {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverScope() { __lsan_disable(); }
-    ~DriverScope() {
-      dl_iterate_phdr(
-          [](dl_phdr_info* info, size_t, void*) {
-            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-          },
-          nullptr);
-      __lsan_enable();
-    }
-#else
-    DriverScope() {}  // nothing to do without the leak check (and no unused-variable warning)
-#endif
-  };
+  using DriverScope = testing::GlDriverScope;
 
   // n frames; the last one is drawn but not swapped, so its pixels can be read.
   void Frames(int n) {
