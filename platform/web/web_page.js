@@ -20,13 +20,7 @@
 // - A browser that keeps nothing says so once, on the page.
 // - Notes of the statistics page that its canvas has no place for (a damaged store set aside, a
 //   browser that may clear the diary): a line with a button under the page while it shows.
-// - Waking: while the program is idle its main loop skips animation frames; input on the page (and
-//   news the store's script hears, through Module.lullWake) draws the very next one.
 (function () {
-  Module['lullWake'] = function () { if (Module['_lull_wake']) Module['_lull_wake'](); };
-  ['pointerdown', 'pointermove', 'touchstart', 'touchmove', 'keydown', 'wheel', 'resize', 'visibilitychange']
-    .forEach(function (name) { window.addEventListener(name, Module['lullWake'], { capture: true, passive: true }); });
-
   function audioContexts() {
     var out = [];
     if (typeof AL !== 'undefined' && AL.contexts) {

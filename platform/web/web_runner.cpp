@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/scene/engine.h"
@@ -12,9 +11,6 @@
 namespace lull {
 
 namespace {
-// The runner whose loop the page's input wakes (the page has one).
-WebRunner* gAwake = nullptr;
-
 // The canvas's size on the page in CSS pixels (the page's stylesheet makes it fill the page).
 void PageSize(int& w, int& h) {
   double cssW = 0, cssH = 0;
@@ -52,16 +48,11 @@ std::unique_ptr<WebRunner> WebRunner::Open(Engine& engine, std::string& error) {
 void WebRunner::FrameCallback(void* self) { static_cast<WebRunner*>(self)->Frame(); }
 
 void WebRunner::Frame() {
-  const double now = emscripten_get_now();
+  double now = emscripten_get_now();
   // A tab in the background gets no frames; the first one back must not count the whole absence
   // as one step (the exercise would see a finger that flew).
-  const double gap = last_ > 0 ? now - last_ : 1000.0 / 60;
-  float dt = static_cast<float>(std::min(gap, 100.0) / 1000.0);
+  float dt = last_ > 0 ? static_cast<float>(std::min(now - last_, 100.0) / 1000.0) : 1.f / 60;
   last_ = now;
-  // The animation frames' period, from the gaps between this loop's frames over its interval (idle
-  // frames show it best: a frame at full rate that costs more than a period stretches its gap).
-  const double period = gap / interval_;
-  if (period > 2 && period < 200) displayMs_ += 0.05 * (period - displayMs_);
   if (!runner_->Step(engine_, dt)) {
     emscripten_cancel_main_loop();
     return;
@@ -70,28 +61,9 @@ void WebRunner::Frame() {
   const double end = emscripten_get_now();
   if (times_.frames++ == 0) times_.firstFrameEndMs = end;
   times_.workMs += end - now;
-  Pace();
-}
-
-void WebRunner::Pace() {
-  // Idle, the browser itself passes over the animation frames between the idle rate's (the main
-  // loop's swap interval), so none of them wakes the program; input ends that at once (Wake).
-  const FramePace& pace = engine_.pace();
-  const int interval =
-      pace.idle() ? std::max(1, static_cast<int>(std::lround(1000.0 * pace.Period(0) / displayMs_))) : 1;
-  if (interval == interval_) return;
-  interval_ = interval;
-  emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
-}
-
-void WebRunner::Wake() {
-  if (interval_ == 1) return;
-  interval_ = 1;
-  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 void WebRunner::Start() {
-  gAwake = this;
   // 0 frames per second: the browser's own rate (requestAnimationFrame). true: main leaves by an
   // unwind that runs no destructors, so what it built stays alive for the callbacks.
   emscripten_set_main_loop_arg(&WebRunner::FrameCallback, this, 0, true);
@@ -99,9 +71,3 @@ void WebRunner::Start() {
 }
 
 }  // namespace lull
-
-extern "C" {
-EMSCRIPTEN_KEEPALIVE void lull_wake() {
-  if (lull::gAwake) lull::gAwake->Wake();
-}
-}

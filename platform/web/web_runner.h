@@ -2,13 +2,9 @@
 // browser calls back (emscripten_set_main_loop with the display's rate, i.e. requestAnimationFrame),
 // and one engine frame runs with the time since the previous one, through the same window, input
 // pump and GL renderer as the desktop (DesktopRunner). Nothing blocks: Start returns to the page
-// and the program lives on in its callbacks. While the engine's FramePace says idle, the main loop
-// runs every Nth animation frame (N: the display's rate over the idle rate), so the browser calls
-// nothing in between; input on the page, a confirmed store write and another tab's write go back
-// to every frame at once (lull_wake).
+// and the program lives on in its callbacks.
 //
-// Public surface: WebRunner (Open, Start, Wake, frames, times), WebFrameTimes; the page calls
-// lull_wake.
+// Public surface: WebRunner (Open, Start, frames, times), WebFrameTimes.
 #pragma once
 
 #include <memory>
@@ -42,20 +38,15 @@ class WebRunner {
   DesktopRunner& desktop() { return *runner_; }
   int frames() const { return runner_->frames(); }
   const WebFrameTimes& times() const { return times_; }
-  // Every animation frame again from the next one (input, or news the page's script heard).
-  void Wake();
 
  private:
   WebRunner(Engine& engine, std::unique_ptr<DesktopRunner> runner) : engine_(engine), runner_(std::move(runner)) {}
   static void FrameCallback(void* self);
   void Frame();
-  void Pace();
 
   Engine& engine_;
   std::unique_ptr<DesktopRunner> runner_;
-  double last_ = 0;                 // ms, emscripten_get_now() of the previous frame
-  double displayMs_ = 1000.0 / 60;  // the animation frames' period (ms), measured
-  int interval_ = 1;                // animation frames per program frame
+  double last_ = 0;  // ms, emscripten_get_now() of the previous frame
   WebFrameTimes times_;
 };
 

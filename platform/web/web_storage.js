@@ -168,14 +168,12 @@ Module['preRun'].push(function () {
     dirty = false;
     sync().then(function () {
       state.error = '';
-      wake();
     }, function (err) {
       state.failures++;
       state.error = message(err);
       console.warn('lull: stored data could not be written: ' + state.error);
       if (wasDirty) dirty = true;
       if (dirty) ccall('lull_store_not_kept', null, ['string'], [state.error]);
-      wake();
       if (!retry) retry = setTimeout(function () { retry = null; requestSync(); }, kRetryMs);
     }).then(function () {
       running = false;
@@ -196,8 +194,6 @@ Module['preRun'].push(function () {
       throw e && e.name === 'AbortError' ? new Error('another tab held the store for ' + kWaitMs / 1000 + ' s') : e;
     });
   }
-  // What a write or a merge changed is shown in the next frame, even while the page is idle.
-  function wake() { if (Module['lullWake']) Module['lullWake'](); }
   function newId() { return Date.now().toString(36) + '-' + Math.random().toString(36).slice(2); }
 
   function sync() {

@@ -6,9 +6,8 @@ animation frame (performance.now() there), a fresh browser profile each run (not
 runs of the two pages alternated so a busy machine slows both alike; medians. Then the steady
 frame of the exercise mid-session at 540 x 960: a slow stroke of real touch events, and over its
 last seconds the mean interval between frames and the mean time the program's part of a frame
-took. Then, alternated over RUNS each, the program's work per second at the menu left alone (the
-page idle: frames at the scene's idle rate, the browser's others passed over) against the same
-over a steady stroke mid-session; medians.
+took. Then, alternated over RUNS each, the program's work per second at the menu left alone against
+the same over a steady stroke mid-session; medians.
 
 usage: bench_page.py LULL_SITE BARE_SITE [RUNS]
 """
