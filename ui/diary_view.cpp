@@ -20,6 +20,9 @@ namespace lull {
 
 namespace {
 
+// The alpha share of a bar whose day was never in the band; a fully steady day is the plain colour.
+constexpr float kFaintestTone = 0.35f;
+
 constexpr const char* kWeekdayIds[7] = {"id_weekday_sun", "id_weekday_mon", "id_weekday_tue", "id_weekday_wed",
                                         "id_weekday_thu", "id_weekday_fri", "id_weekday_sat"};
 
@@ -84,6 +87,10 @@ DiaryView::~DiaryView() { *alive_ = nullptr; }
 
 void DiaryView::OnActivate() {
   dirty_ = true;
+  if (barColors_.size() != bars.size()) {
+    barColors_.clear();
+    for (const Image* bar : bars) barColors_.push_back(bar ? bar->color() : Color{});
+  }
   if (LocalizationManager* loc = LocalizationManager::Of(engine()); loc && loc != subscribedTo_) {
     subscribedTo_ = loc;
     std::weak_ptr<DiaryView*> alive = alive_;
@@ -124,6 +131,15 @@ void DiaryView::Rebuild() {
       bar->object().SetActive(any);
       const float h = busiest > 0 ? barMinHeight + (barMaxHeight - barMinHeight) * (d.seconds / busiest) : 0;
       if (RectTransform* rt = bar->object().GetComponent<RectTransform>()) rt->sizeDelta.y = h;
+      if (steadinessTone && static_cast<size_t>(i) < barColors_.size()) {
+        // A steadier day is a fuller colour; a day whose sessions never kept it keeps the plain one.
+        const Color plain = barColors_[static_cast<size_t>(i)];
+        Color c = plain;
+        if (d.judgedSeconds > 0)
+          c.a =
+              plain.a * (kFaintestTone + (1 - kFaintestTone) * std::clamp(d.steadySeconds / d.judgedSeconds, 0.f, 1.f));
+        bar->SetColor(c);
+      }
     }
     if (i < static_cast<int>(dots.size()) && dots[static_cast<size_t>(i)])
       dots[static_cast<size_t>(i)]->object().SetActive(!any);
@@ -158,6 +174,14 @@ void DiaryView::Rebuild() {
         sensor->FloatToSize(s.size, part_);
         scratch_ += "   ";
         scratch_ += part_;
+      }
+      // Rows from before the sensor kept it say nothing rather than a made-up figure.
+      if (s.steadiness) {
+        part_.clear();
+        AppendInt(part_, static_cast<int>(std::lround(*s.steadiness)), 1);
+        Fill(Localized(engine(), "id_diary_steady"), part_, value_);
+        scratch_ += "   ";
+        scratch_ += value_;
       }
       rowValues[static_cast<size_t>(i)]->SetText(scratch_);
     }

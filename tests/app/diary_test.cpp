@@ -160,6 +160,11 @@ TEST(DiaryProgram, ExportThenImportIntoAFreshStoreGivesTheSameDiaryAndTotals) {
   ASSERT_EQ(status, 0) << out;
   const std::string csv = Read(dir / "a.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5) << "a header and four rows";
+  // Each session's steadiness goes out as the simulator measured it.
+  const json exported = json::parse(Read(dir / "a.json"));
+  ASSERT_EQ(exported["sessions"].size(), sessions.size());
+  for (size_t i = 0; i < sessions.size(); ++i)
+    EXPECT_FLOAT_EQ(exported["sessions"][i]["steadiness"].get<float>(), sessions[i]["steadiness"].get<float>());
   std::tie(status, out) = run(b, "--import '" + (dir / "a.json").string() + "'");
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(Open(b), first);

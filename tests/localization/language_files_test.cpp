@@ -319,10 +319,19 @@ TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
   // and a "#" anywhere else would show as a literal.
   const char* name = GetParam().name;
   const std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryFortnight, ids::kDiaryFortnightOne,
-                                             ids::kDiaryExported};
+                                             ids::kDiaryExported, ids::kDiarySteady};
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
     EXPECT_EQ(hashes, templates.count(e.id) ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+    // The week's words name both figures, once each, in the language's order.
+    auto count = [&](std::string_view what) {
+      size_t n = 0;
+      for (size_t at = e.text.find(what); at != std::string::npos; at = e.text.find(what, at + 1)) ++n;
+      return n;
+    };
+    const size_t expected = e.id == ids::kGoalWeek ? 1 : 0;
+    EXPECT_EQ(count("{done}"), expected) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+    EXPECT_EQ(count("{goal}"), expected) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
   }
 }
 

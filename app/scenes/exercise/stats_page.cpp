@@ -2,6 +2,7 @@
 // vertical layout group (each section a run of its children).
 #include "app/scenes/diary_panel.h"
 #include "app/scenes/exercise/exercise_parts.h"
+#include "app/scenes/weekly_goal_panel.h"
 #include "app/string_ids.h"
 #include "effects/gradient_tint.h"
 #include "platform/scene/scene_object.h"
@@ -71,6 +72,7 @@ void BuildTotals(B& b, SceneObject& page, Refs& r) {
   StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
   BuildStatsTable(b, page, r);
   BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
+  BuildWeeklyGoalPanel(b, page);
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
 }
 
