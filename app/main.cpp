@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/desktop_main.h"
 #include "app/diary_command.h"
+#include "app/remind_command.h"
 #include "app/scenes/scene_list.h"
 #include "app/sim_main.h"
 
@@ -33,6 +34,8 @@ int Run(int argc, char** argv) {
   }
   if (!cmd->sim.empty()) return lull::SimMain(*cmd);
   if (!cmd->exportFile.empty() || !cmd->importFile.empty()) return lull::DiaryCommandMain(*cmd);
+  if (cmd->remind) return lull::RemindMain(*cmd);
+  if (!cmd->reminderCalendar.empty()) return lull::ReminderCalendarMain(*cmd);
   return lull::DesktopMain(*cmd);
 }
 

@@ -32,12 +32,12 @@ class WeeklyGoal : public Component {
   static constexpr const char* keyGoal = "weeklyGoal";
   static constexpr const char* keyAcknowledged = "weeklyGoalAcknowledged";
 
-  Slider* goalSlider = nullptr;         // not owned; steps 0 (off) .. kMaxMinutes / kStepMinutes
-  Text* goalValue = nullptr;            // not owned; "Off" or "60 minutes"
-  SceneObject* progress = nullptr;      // not owned; the words and the bar, shown while a goal is set
-  Text* progressText = nullptr;         // not owned; "24 of 60 minutes this week"
-  RectTransform* barFill = nullptr;     // not owned; its right anchor follows the week's share
-  Text* acknowledgement = nullptr;      // not owned; said once when the week's goal is reached
+  Slider* goalSlider = nullptr;      // not owned; steps 0 (off) .. kMaxMinutes / kStepMinutes
+  Text* goalValue = nullptr;         // not owned; "Off" or "60 minutes"
+  SceneObject* progress = nullptr;   // not owned; the words and the bar, shown while a goal is set
+  Text* progressText = nullptr;      // not owned; "24 of 60 minutes this week"
+  RectTransform* barFill = nullptr;  // not owned; its right anchor follows the week's share
+  Text* acknowledgement = nullptr;   // not owned; said once when the week's goal is reached
 
   // Bound to the slider: `step` × kStepMinutes minutes, 0 switches the goal off.
   void OnGoalChange(float step);
@@ -59,7 +59,7 @@ class WeeklyGoal : public Component {
 
   int goal_ = 0;
   float weekSeconds_ = 0;
-  int64_t week_ = INT64_MIN;          // the Monday of the week shown
+  int64_t week_ = INT64_MIN;               // the Monday of the week shown
   int64_t acknowledgingWeek_ = INT64_MIN;  // the week whose acknowledgement this run shows
   uint64_t seenVersion_ = ~uint64_t{0};
   bool dirty_ = true;

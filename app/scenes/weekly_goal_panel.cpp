@@ -3,9 +3,7 @@
 #include "app/scenes/palette.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
-#include "localization/fit_width.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/rect_transform.h"
@@ -23,8 +21,7 @@ namespace pal = palette;
 using B = UiBuilder;
 
 // Canvas units.
-constexpr float kRowHeight = 44, kBarHeight = 6;
-constexpr float kMinSlider = 88;  // the slider keeps at least this much on the narrowest screen
+constexpr float kRowHeight = 38, kSliderHeight = 36, kBarHeight = 6;
 
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
 
@@ -33,52 +30,33 @@ void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().pref
 WeeklyGoal& BuildWeeklyGoalPanel(B& b, SceneObject& column) {
   SceneObject& panel = b.Node("Weekly Goal", column);
   auto& col = panel.AddComponent<VerticalLayoutGroup>();
-  col.spacing = 8;
+  col.spacing = 2;
   col.childAlignment = TextAnchor::UpperCenter;
   col.childForceExpandHeight = false;
   auto& goal = panel.AddComponent<WeeklyGoal>();
-  // One band: the caption, the slider and the goal, left to right, as the sound row lays them out.
+  // The caption and the goal on one line, the slider under them.
   SceneObject& row = b.Node("Goal Row", panel);
   FixedHeight(row, kRowHeight);
-  auto& h = row.AddComponent<HorizontalLayoutGroup>();
-  h.spacing = 12;
-  h.padding = {8, 8, 0, 0};
-  h.childAlignment = TextAnchor::MiddleLeft;
-  h.childForceExpandWidth = false;
-  h.childForceExpandHeight = false;
-  h.childControlHeight = false;
-
   SceneObject& caption = b.Node("Caption", row);
-  B::Rt(caption).sizeDelta = {0, kRowHeight};
-  Text& captionText = b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, false);
-  captionText.SetWrapping(false);
-  b.Localize(captionText, ids::kGoal);
-  caption.AddComponent<LayoutElement>();
-  caption.AddComponent<FitWidth>().keyLookUp.emplace_back(ids::kGoal);
+  B::Rt(caption).Stretch({8, 0}, {-8, 0});
+  b.Localize(b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, false), ids::kGoal);
+  SceneObject& value = b.Node("Value", row);
+  B::Rt(value).Stretch({8, 0}, {-8, 0});
+  Text& valueText = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, false);
+  valueText.SetWrapping(false);
+  valueText.SetText("");
+  goal.goalValue = &valueText;
 
   SceneObject* fill = nullptr;
-  Slider& slider = b.MakeSlider("Goal Slider", row, 0, kRowHeight, 0, 0, &fill);
+  Slider& slider = b.MakeSlider("Goal Slider", panel, 0, kSliderHeight, 0, 0, &fill);
   fill->AddComponent<HideIfNegativeSize>();
-  auto& sliderSize = slider.object().AddComponent<LayoutElement>();
-  sliderSize.flexibleWidth = 1;
-  sliderSize.minWidth = kMinSlider;
+  FixedHeight(slider.object(), kSliderHeight);
   slider.minValue = 0;
   slider.maxValue = static_cast<float>(WeeklyGoal::kMaxMinutes / WeeklyGoal::kStepMinutes);
   slider.wholeNumbers = true;
   goal.goalSlider = &slider;
   WeeklyGoal* g = &goal;
   slider.onValueChanged.AddListener([g](float step) { g->OnGoalChange(step); });
-
-  SceneObject& value = b.Node("Value", row);
-  B::Rt(value).sizeDelta = {0, kRowHeight};
-  Text& valueText = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, false);
-  valueText.SetWrapping(false);
-  valueText.SetText("");
-  value.AddComponent<LayoutElement>();
-  auto& fit = value.AddComponent<FitWidth>();
-  fit.keyLookUp.emplace_back("300 id_minutes");
-  fit.keyLookUp.emplace_back(ids::kGoalOff);
-  goal.goalValue = &valueText;
 
   SceneObject& progress = b.Node("Progress", panel);
   auto& pcol = progress.AddComponent<VerticalLayoutGroup>();
@@ -94,8 +72,8 @@ WeeklyGoal& BuildWeeklyGoalPanel(B& b, SceneObject& column) {
   // A hairline track and a soft fill: the week's share, nothing that asks for attention.
   SceneObject& track = b.Node("Bar", progress);
   FixedHeight(track, kBarHeight);
-  Image& trackImg = B::AddImage(track, ImageShape::RoundedRect, Color{pal::kLine.r, pal::kLine.g, pal::kLine.b, 0.35f},
-                                false);
+  Image& trackImg =
+      B::AddImage(track, ImageShape::RoundedRect, Color{pal::kLine.r, pal::kLine.g, pal::kLine.b, 0.35f}, false);
   trackImg.cornerRadius = kBarHeight / 2;
   SceneObject& barFill = b.Node("Fill", track);
   RectTransform& frt = B::Rt(barFill);

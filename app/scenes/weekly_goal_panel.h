@@ -1,6 +1,6 @@
 // The weekly goal's part of the statistics page, built into the page's column under the diary: the
-// caption, the slider that sets the goal and the goal ("Off", "60 minutes") in one band, and while a
-// goal is set the week so far in words over a quiet bar, with the one-time acknowledgement under it.
+// caption and the goal ("Off", "60 minutes") over the slider that sets it, and while a goal is set
+// the week so far in words over a quiet bar, with the one-time acknowledgement under it.
 // A WeeklyGoal on the panel keeps the setting and fills the texts.
 // Surface: BuildWeeklyGoalPanel.
 #pragma once

@@ -69,8 +69,12 @@ TEST(WeeklyGoal, TheWeekIsTheUsersMondayToSunday) {
     EXPECT_EQ(goal.at("progressText"), c.words);
     EXPECT_EQ(goal.at("reached"), c.reached);
     EXPECT_EQ(r.at("final").at(std::string(kGoal) + "/Goal Row/Value").at("Text").at("text"), "30 minutes");
-    const double fill = r.at("final").at(std::string(kGoal) + "/Progress/Bar/Fill").at("RectTransform").at("anchorMax")
-                            .at(0).get<double>();
+    const double fill = r.at("final")
+                            .at(std::string(kGoal) + "/Progress/Bar/Fill")
+                            .at("RectTransform")
+                            .at("anchorMax")
+                            .at(0)
+                            .get<double>();
     EXPECT_NEAR(fill, std::min(1.0, c.weekMinutes / 30), 1e-4) << "the bar's share";
     // Reached: said, and remembered for the week (its Monday's local day number); short: nothing.
     EXPECT_EQ(goal.at("acknowledged"), c.reached ? "You have reached this week’s goal. Well done." : "");
@@ -88,8 +92,8 @@ TEST(WeeklyGoal, ReachingItIsAcknowledgedOnceAndAnOffGoalShowsNothing) {
   EXPECT_EQ(goal.at("reached"), true);
   EXPECT_EQ(goal.at("acknowledged"), "");
   // The next week starts from nothing, and last week's reached goal is not carried over.
-  const json next = AtNoon(60, {{"weeklyGoal", {"int", 30}}, {"weeklyGoalAcknowledged", {"int", 20514}}},
-                        "2026-03-09T06:00:00Z");
+  const json next =
+      AtNoon(60, {{"weeklyGoal", {"int", 30}}, {"weeklyGoalAcknowledged", {"int", 20514}}}, "2026-03-09T06:00:00Z");
   EXPECT_EQ(next.at("final").at(kGoal).at("WeeklyGoal").at("progressText"), "0 of 30 minutes this week");
   EXPECT_EQ(next.at("final").at(kGoal).at("WeeklyGoal").at("reached"), false);
 

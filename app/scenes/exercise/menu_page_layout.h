@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/scenes/exercise/column_layout.h"
+#include "app/scenes/reminder_settings_ui.h"
 #include "app/scenes/sound_settings_ui.h"
 
 namespace lull::exercise {
@@ -21,7 +22,8 @@ enum CardRow : size_t {
   kRule,
   kInstructionsRow,  // caption and switch
   kSoundRule,
-  kSoundRow,  // caption, volume slider and the pace-cue pill
+  kSoundRow,     // caption, volume slider and the pace-cue pill
+  kReminderRow,  // caption and the reminder; a tap opens its sheet over the card
   // New controls are rows here, built in BuildSettingsCard; the card grows with them and the
   // column below it moves down.
   kCardRowCount
@@ -34,8 +36,9 @@ inline constexpr std::array<Band, kCardRowCount> kCardRows{{
     {4, 66},                         // kDurationInfo
     {6, 2},                          // kRule
     {8, 64},                         // kInstructionsRow
-    {4, 2},                          // kSoundRule
+    {3, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
+    {0, ReminderRow::kHeight},       // kReminderRow
 }};
 inline constexpr float kCardBottomPadding = 18;
 inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
@@ -53,12 +56,12 @@ enum MenuBand : size_t {
 };
 inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {44, 110},          // kTitle
-    {4, 114},           // kHowTo
-    {24, 100},          // kLastResult
-    {0, 86},            // kIntro
-    {0, 34},            // kDurationSmall
+    {4, 112},           // kHowTo
+    {12, 100},          // kLastResult
+    {0, 80},            // kIntro
+    {0, 32},            // kDurationSmall
     {12, kCardHeight},  // kSettings
-    {16, 34},           // kStatsCaption
+    {10, 34},           // kStatsCaption
 }};
 
 }  // namespace lull::exercise
