@@ -142,8 +142,8 @@ int ReminderCalendarMain(const CommandLine& cmd) {
   const int64_t nowMs = static_cast<int64_t>(std::floor(now * 1000));
   const LocalDate today = LocalDateOf(nowMs, time);
   const ReminderWords words = LoadReminderWords(assets, language);
-  const std::string text = ReminderCalendar(choice, words.texts, today.dayNumber, today.weekday,
-                                            today.hour * 60 + today.minute, nowMs);
+  const std::string text =
+      ReminderCalendar(choice, words.texts, today.dayNumber, today.weekday, today.hour * 60 + today.minute, nowMs);
   // Written beside its place and renamed over it: a calendar never reads half a file.
   const std::string tmp = file + ".part";
   {

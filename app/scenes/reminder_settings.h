@@ -30,15 +30,15 @@ class ReminderSettings : public Component {
  public:
   static constexpr int kTimeStepMinutes = 15;
 
-  Text* rowValue = nullptr;              // not owned; the card row's value
-  SceneObject* sheet = nullptr;          // not owned; shown over the card while open
-  SceneObject* switchRow = nullptr;      // not owned; the switch and its caption, where reminders work
-  Toggle* toggle = nullptr;              // not owned
+  Text* rowValue = nullptr;                // not owned; the card row's value
+  SceneObject* sheet = nullptr;            // not owned; shown over the card while open
+  SceneObject* switchRow = nullptr;        // not owned; the switch and its caption, where reminders work
+  Toggle* toggle = nullptr;                // not owned
   SceneObject* unavailableLine = nullptr;  // not owned; where the device cannot schedule one
-  Text* timeText = nullptr;              // not owned; "08:00"
-  std::vector<Image*> dayChips;          // not owned; 7, Monday first; full colour while chosen
-  std::vector<Text*> dayTexts;           // not owned; 7, Monday first
-  Text* status = nullptr;                // not owned; what the last action did, when it needs saying
+  Text* timeText = nullptr;                // not owned; "08:00"
+  std::vector<Image*> dayChips;            // not owned; 7, Monday first; full colour while chosen
+  std::vector<Text*> dayTexts;             // not owned; 7, Monday first
+  Text* status = nullptr;                  // not owned; what the last action did, when it needs saying
 
   void OnOpenSheet();
   void OnCloseSheet();

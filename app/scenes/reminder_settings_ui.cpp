@@ -25,8 +25,8 @@ constexpr int kPillType = pal::kTypeSmall - 2;
 
 // A rounded button of `width` at (x, y) from the parent's top-left corner, with a plain or a
 // localized label.
-Button& Pill(B& b, SceneObject& parent, const char* name, float x, float y, float width, float height,
-             const char* text, bool localized, Image** background = nullptr, Text** label = nullptr) {
+Button& Pill(B& b, SceneObject& parent, const char* name, float x, float y, float width, float height, const char* text,
+             bool localized, Image** background = nullptr, Text** label = nullptr) {
   SceneObject& o = b.Node(name, parent);
   RectTransform& rt = B::Rt(o);
   rt.anchorMin = rt.anchorMax = {0, 1};

@@ -22,7 +22,7 @@ struct ReminderTexts {
 // `today` is the local day number (since 1970-01-01) now, `todayWeekday` its weekday (0 Sunday),
 // `minuteNow` the local minutes after midnight now; `nowUtcMs` stamps the file. The first
 // occurrence is the next chosen day whose time has not passed.
-std::string ReminderCalendar(const ReminderChoice& choice, const ReminderTexts& texts, int64_t today,
-                             int todayWeekday, int minuteNow, int64_t nowUtcMs);
+std::string ReminderCalendar(const ReminderChoice& choice, const ReminderTexts& texts, int64_t today, int todayWeekday,
+                             int minuteNow, int64_t nowUtcMs);
 
 }  // namespace lull
