@@ -25,6 +25,11 @@ constexpr auto kCommandLimit = std::chrono::seconds(15);
 
 // Runs systemctl --user with `args` (no shell), its output discarded; true when it exits with 0.
 bool Systemctl(std::initializer_list<const char*> args) {
+#ifdef __EMSCRIPTEN__
+  // A browser runs no programs: there is no user manager to ask.
+  (void)args;
+  return false;
+#else
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>("systemctl"));
   argv.push_back(const_cast<char*>("--user"));
@@ -53,6 +58,7 @@ bool Systemctl(std::initializer_list<const char*> args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 // Written beside its place and renamed over it: the manager never reads half a unit.

@@ -2,11 +2,13 @@
 // new tab through SDL), the device's vibration through navigator.vibrate where the browser has it,
 // and Quit as leaving the page: a tab cannot be closed by its page, so quitting (the back key on
 // the menu) goes back to the page before this one and the program runs on until the browser
-// leaves (a page opened on its own stays); an export is handed to the user as a download.
+// leaves (a page opened on its own stays); an export is handed to the user as a download, a
+// calendar file through the share sheet where there is one. Reminders are never scheduled here.
 //
-// Public surface: WebDeviceServices (Vibrate, Quit, SaveFileForUser).
+// Public surface: WebDeviceServices (Vibrate, Quit, SaveFileForUser, SiteAddress).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/sdl/desktop_device_services.h"
@@ -19,8 +21,11 @@ class WebDeviceServices : public DesktopDeviceServices {
   static constexpr int kVibrationMs = 400;
   void Vibrate() override;
   void Quit() override;
-  // Offers the bytes as a download named `name`; `where` is that name.
+  // Offers the bytes as a download named `name` (a calendar file to the share sheet where the
+  // browser shares files); `where` is that name.
   SavedFile SaveFileForUser(std::string_view name, std::string_view bytes) override;
+  // The page's address (origin and path).
+  std::string SiteAddress() override;
 };
 
 }  // namespace lull
