@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/services/asset_read.h"
 
 namespace lull {

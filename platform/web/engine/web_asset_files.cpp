@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/services/asset_read.h"
 
 namespace lull {
