@@ -20,7 +20,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/services/diary_summary.h"
 #include "platform/services/settings_store.h"
