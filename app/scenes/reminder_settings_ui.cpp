@@ -114,9 +114,12 @@ ReminderSettings& BuildReminderSettings(B& b, SceneObject& card, float top) {
   // The time between its two steps.
   SceneObject& timeRow = b.Node("Time", sheet);
   B::TopBand(timeRow, -y, 60, pad, pad);
-  Button& earlier = Pill(b, timeRow, "Earlier", 0, 6, 64, 48, "-", false);
+  Text* earlierLabel = nullptr;
+  Text* laterLabel = nullptr;
+  Button& earlier = Pill(b, timeRow, "Earlier", 0, 6, 64, 48, "-", false, nullptr, &earlierLabel);
   earlier.onClick.AddListener([s] { s->OnTimeStep(-ReminderSettings::kTimeStepMinutes); });
-  Button& later = Pill(b, timeRow, "Later", 0, 6, 64, 48, "+", false);
+  Button& later = Pill(b, timeRow, "Later", 0, 6, 64, 48, "+", false, nullptr, &laterLabel);
+  for (Text* t : {earlierLabel, laterLabel}) t->SetFontSize(pal::kTypeHeading);
   RectTransform& lrt = B::Rt(later.object());
   lrt.anchorMin = lrt.anchorMax = {1, 1};
   lrt.pivot = {1, 1};
