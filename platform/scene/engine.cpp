@@ -55,7 +55,7 @@ bool Engine::RefusedInWalk(const char* call) {
 Engine::Engine(EngineServices services)
     : random_(services.seed),
       settings_(services.settings ? std::move(services.settings) : std::make_unique<SettingsStore>()),
-      files_(std::move(services.assetsRoot)),
+      files_(std::move(services.assetsRoot), std::move(services.assetReader)),
       health_(services.healthStore ? std::move(services.healthStore) : std::make_unique<HealthStore>()),
       deviceServices_(services.deviceServices ? std::move(services.deviceServices)
                                               : std::make_unique<DeviceServices>()) {

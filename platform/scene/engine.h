@@ -22,6 +22,7 @@
 #include "platform/time/time.h"
 #include "platform/services/analytics.h"
 #include "platform/services/asset_files.h"
+#include "platform/services/asset_reader.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/health_store.h"
 #include "platform/services/log.h"
@@ -45,6 +46,7 @@ struct EngineServices {
   std::unique_ptr<HealthStore> healthStore;        // default: unavailable
   std::unique_ptr<DeviceServices> deviceServices;  // default: records the requests
   std::string assetsRoot;                          // the shipped folder
+  std::unique_ptr<AssetReader> assetReader;        // default: a worker thread per read
   uint64_t seed = 0x6c756c6cULL;
 };
 
