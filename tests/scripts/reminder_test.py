@@ -78,8 +78,21 @@ def window_script(path, steps):
         json.dump({"steps": [{"wait": 1.0}] + steps + [{"wait": 0.5}]}, f)
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
 def run_window(script, data_dir, env):
     shot = os.path.join(os.path.dirname(script), "shot.png")
+    env = dict(env)
+    if "ASAN_OPTIONS" in env:
+        # Under the sanitizers the window is run as scripts/lull runs it: Mesa's software driver
+        # preloaded so it stays loaded for the leak check, and only the system libraries' own
+        # allocations at exit suppressed.
+        drivers = [os.path.join(d, "dri", "swrast_dri.so") for d in ("/usr/lib/x86_64-linux-gnu", "/usr/lib")]
+        driver = next((d for d in drivers if os.path.exists(d)), "")
+        env["LD_PRELOAD"] = driver
+        env["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
+        env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % os.path.join(ROOT, "scripts", "lsan.supp")
     return run([LULL, "--data-dir", data_dir, "--script", script, "--screenshot", shot, "--after", "2.5"], env,
                timeout=120)
 
