@@ -20,11 +20,12 @@
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scenario_player.h"
+#include "platform/net/curl_transport.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_device_services.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/sdl/desktop_runner.h"
-#include "platform/services/settings_store_lock.h"
+#include "platform/services/settings_store.h"
 #include "platform/services/user_paths.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/rect_transform.h"
@@ -124,15 +125,15 @@ int DesktopMain(const CommandLine& cmd) {
   const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
   const std::string stateDir = DefaultStateDir();
   EnsureDir(dataDir);
-  // One writer per data folder: a second lull runs, but keeps its changes in memory.
-  std::string lockError;
-  SettingsStoreLock dataLock = SettingsStoreLock::Acquire(dataDir, lockError);
-  if (!dataLock.held())
-    std::fprintf(stderr, "lull: %s; this window will not save settings or statistics\n", lockError.c_str());
-  services.settings = std::make_unique<SettingsStore>(
-      dataDir + "/settings.db", dataLock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
+  // One writer per data folder: a second lull runs, keeps what it is told and writes it once the
+  // first one has let the folder go.
+  services.settings = std::make_unique<SettingsStore>(dataDir + "/settings.db", SettingsStore::Access::WhenLocked);
+  if (services.settings->waitingForLock())
+    std::fprintf(stderr, "lull: %s; this window saves its sessions once it can\n",
+                 services.settings->lockError().c_str());
   if (!services.settings->ok())
     std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
+  services.httpTransport = [] { return std::make_unique<CurlTransport>(); };
   auto deviceServices = std::make_unique<DesktopDeviceServices>();
   DesktopDeviceServices* desktopServices = deviceServices.get();
   services.deviceServices = std::move(deviceServices);
@@ -145,6 +146,7 @@ int DesktopMain(const CommandLine& cmd) {
   Engine engine(std::move(services));
   engine.System<AppOptions>().newsletterUrl = cmd.newsletterUrl;
   engine.System<AppOptions>().showFps = cmd.showFps;
+  engine.System<AppOptions>().storeNotices = true;
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
   // The exercise's about line opens the user guide shipped next to the assets.

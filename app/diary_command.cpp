@@ -1,6 +1,7 @@
 #include "app/diary_command.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,14 +76,26 @@ int Import(SettingsStore& store, const std::string& file) {
   if (store.readOnly() || !store.ok())
     return Refuse("--import: the settings store cannot be written now (" +
                   (store.ok() ? store.warning() : store.error()) + "); nothing was changed");
-  const DiaryMergeResult r = MergeDiary(store, std::move(*sessions));
+  const int64_t nowMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  const DiaryMergeResult r = MergeDiary(store, std::move(*sessions), nowMs);
+  if (!r.refused.empty()) return Refuse("--import: " + file + ": refused, nothing was changed: " + r.refused);
   if (!store.Flush() || !store.IsCommitted(store.lastWrite())) {
     std::fprintf(stderr, "lull: --import: %s: the settings store did not take it, nothing was changed: %s\n",
                  file.c_str(), store.writeError().c_str());
     return 1;
   }
-  std::printf("lull: imported %d %s from %s (%d already in the diary)\n", r.added,
-              Sessions(static_cast<size_t>(r.added)), file.c_str(), r.alreadyThere);
+  // Each session of the file is counted once, by what became of it.
+  std::string report = "lull: imported " + std::to_string(r.added) + " " + Sessions(static_cast<size_t>(r.added)) +
+                       " from " + file + " (" + std::to_string(r.alreadyThere) + " already in the diary)";
+  const std::string keeps = std::to_string(DiaryBounds::maxRows);
+  if (r.tooOld > 0)
+    report += "; " + std::to_string(r.tooOld) + " older than the latest " + keeps + " the diary keeps were left out";
+  if (r.rolledOff > 0)
+    report += "; the diary's " + std::to_string(r.rolledOff) + " oldest " + Sessions(static_cast<size_t>(r.rolledOff)) +
+              " made room (it keeps the latest " + keeps + "), their time taken from the totals";
+  std::printf("%s\n", report.c_str());
   return 0;
 }
 
@@ -91,16 +104,25 @@ int Import(SettingsStore& store, const std::string& file) {
 int DiaryCommandMain(const CommandLine& cmd) {
   if (!cmd.exportFile.empty() && !cmd.importFile.empty()) return Refuse("--export and --import cannot run together");
   const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
+  if (!cmd.exportFile.empty()) {
+    // Reading only: a missing folder or store is not made, a damaged one not moved aside, and none of
+    // it needs the lock (a running lull keeps writing while its diary is read).
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec))
+      return Refuse("--export: " + dataDir + ": no data folder there (nothing was written)");
+    SettingsStore store(dataDir + "/settings.db", SettingsStore::Access::ReadExisting);
+    if (!store.ok()) return Refuse("--export: " + store.error() + " (nothing was written)");
+    if (!store.warning().empty()) std::fprintf(stderr, "lull: %s\n", store.warning().c_str());
+    return Export(store, cmd.exportFile);
+  }
   EnsureDir(dataDir);
   std::string lockError;
   SettingsStoreLock lock = SettingsStoreLock::Acquire(dataDir, lockError);
-  if (!lock.held() && !cmd.importFile.empty())
-    return Refuse("--import: " + lockError + "; close lull and import again");
-  auto store = std::make_unique<SettingsStore>(
-      dataDir + "/settings.db", lock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
+  if (!lock.held()) return Refuse("--import: " + lockError + "; close lull and import again");
+  auto store = std::make_unique<SettingsStore>(dataDir + "/settings.db", SettingsStore::Access::ReadWrite);
   if (!store->warning().empty()) std::fprintf(stderr, "lull: %s\n", store->warning().c_str());
   if (!store->ok()) return Refuse(store->error());
-  return cmd.exportFile.empty() ? Import(*store, cmd.importFile) : Export(*store, cmd.exportFile);
+  return Import(*store, cmd.importFile);
 }
 
 }  // namespace lull

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lull {
@@ -29,6 +30,13 @@ SettingsStoreLock SettingsStoreLock::Acquire(const std::string& folder, std::str
   }
   lock.fd_ = fd;
   return lock;
+}
+
+bool SettingsStoreLock::inPlace() const {
+  struct stat mine {
+  }, named{};
+  return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+         mine.st_ino == named.st_ino;
 }
 
 SettingsStoreLock::~SettingsStoreLock() {

@@ -3,7 +3,7 @@
 // process ends, however it ends. A second program on the same folder is refused the lock and opens
 // its store read-only, so two writers never wait on each other.
 //
-// Public surface: Acquire, held, path.
+// Public surface: Acquire, held, inPlace, path.
 #pragma once
 
 #include <string>
@@ -24,6 +24,9 @@ class SettingsStoreLock {
   SettingsStoreLock& operator=(const SettingsStoreLock&) = delete;
 
   bool held() const { return fd_ >= 0; }
+  // The locked file is still the one its path names (not removed with its folder, not replaced):
+  // a lock on a removed file keeps nobody else out.
+  bool inPlace() const;
   const std::string& path() const { return path_; }
 
  private:

@@ -3,6 +3,7 @@
 #include "platform/services/crash_reporter.h"
 #include "platform/services/log.h"
 #include "platform/text/utf8_repair.h"
+#include "platform/net/curl_transport.h"
 #include "tests/testing/loopback_server.h"
 #include "tests/testing/raw_reply_server.h"
 #include "tests/testing/scratch_dir.h"
@@ -124,7 +125,7 @@ TEST_F(HttpClientTest, PostFormSendsOneUrlEncodedBody) {
       {{{"a", "1&b=2"}, {"c d", "~*-._"}}, "a=1%26b%3D2&c+d=%7E*-._"},
       {{{"empty", ""}}, "empty="},
   };
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   for (const Case& c : cases) {
     HttpResponse r = Post(client, server_.Url("/form"), c.fields);
     EXPECT_TRUE(r.ok) << r.error;
@@ -159,7 +160,7 @@ TEST_F(HttpClientTest, OutcomesOfStatusesAndRedirects) {
       {"/loop", false, false, 302, "", "redirects"},
       {"/to-file", false, false, 302, "", "file"},  // only http and https may be followed
   };
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.post ? "POST " : "GET ") + c.path);
     HttpResponse r = c.post ? Post(client, server_.Url(c.path), {{"k", "v"}}) : Fetch(client, server_.Url(c.path));
@@ -183,7 +184,7 @@ TEST_F(HttpClientTest, TransportFailuresCarryLibcurlText) {
   const std::string refusedUrl = closed.Url("/ok");
   closed.Stop();  // nothing listens on that port any more
 
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   HttpResponse refused = Fetch(client, refusedUrl);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.status, 0);
@@ -224,7 +225,7 @@ TEST_F(HttpClientTest, ABodyNobodyReadsNeverDecidesTheOutcome) {
   };
   HttpClientSettings small;
   small.maxBodyBytes = 1000;
-  HttpClient client(small);
+  HttpClient client(small, std::make_unique<CurlTransport>());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.body == HttpBody::Discard ? " (discarded)" : " (kept)"));
     HttpResponse r = Post(client, server_.Url(c.path), {{"email", "a@b.co"}}, c.body);
@@ -259,7 +260,7 @@ TEST(HttpClientRawReplyTest, ServerTextThatIsNotUtf8ReachesEveryWriterRepaired) 
   log.echoToStderr = false;
   CrashReporter reporter(log);
   reporter.SetFile(file);
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   std::vector<std::string> reported;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,7 +300,7 @@ TEST(HttpClientRawReplyTest, AReplyCutShortAfterItsStatusIsAnOutcomeOnlyWhenTheB
   // Headers promise a megabyte; the server sends a few bytes of it and hangs up.
   RawReplyServer server("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nThanks, we got");
   ASSERT_TRUE(server.Start());
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   HttpResponse discarded = Post(client, server.Url("/form"), {{"email", "a@b.co"}}, HttpBody::Discard);
   EXPECT_TRUE(discarded.ok) << discarded.error;
   EXPECT_EQ(discarded.status, 200);
@@ -315,7 +316,7 @@ TEST(HttpClientTlsTest, PeersAreVerified) {
   secure.Handle("GET", "/secret", [](const LoopbackRequest&) { return LoopbackReply{200, "secure"}; });
   ASSERT_TRUE(secure.Start());
 
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   HttpResponse untrusted = Fetch(client, secure.Url("/secret"));
   EXPECT_FALSE(untrusted.ok);
   EXPECT_NE(untrusted.error.find("certificate"), std::string::npos) << untrusted.error;
@@ -336,7 +337,7 @@ TEST(HttpClientTlsTest, PeersAreVerified) {
 }
 
 TEST_F(HttpClientTest, CompletionRunsOnlyInsideALaterPoll) {
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   bool done = false;
   std::thread::id callbackThread;
   client.Get(server_.Url("/ok"), [&](HttpResponse) {
@@ -367,7 +368,7 @@ TEST(HttpClientOfflineTest, RefusedUrlsFailThroughTheCallbackOfTheNextFrame) {
       {"example.com/no-scheme", "only http and https are allowed"},
       {"http://", ""},  // passes the scheme check; libcurl rejects it
   };
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   std::vector<std::optional<HttpResponse>> results(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     client.PostForm(cases[i].url, {{"k", "v"}}, [&results, i](HttpResponse r) { results[i] = std::move(r); });
@@ -389,8 +390,37 @@ TEST(HttpClientOfflineTest, RefusedUrlsFailThroughTheCallbackOfTheNextFrame) {
   }
 }
 
-TEST_F(HttpClientTest, CannedOutcomesNeverTouchTheNetwork) {
+// A program whose backend hands in no transport (the simulator) still settles canned and refused
+// requests as any other; what would reach the network fails, saying why, in the next frame.
+TEST(HttpClientOfflineTest, WithoutATransportOnlyCannedAndRefusedRequestsSettle) {
   HttpClient client;
+  client.SetCanned("https://forms.example.org/ok", 201, {'h', 'i'});
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://forms.example.org/ok", ""},
+      {"ftp://forms.example.org/", "only http and https are allowed"},
+      {"https://forms.example.org/other", "HTTP client unavailable (no network transport in this program)"},
+  };
+  std::vector<std::optional<HttpResponse>> results(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    client.Get(cases[i].first, [&results, i](HttpResponse r) { results[i] = std::move(r); });
+  client.Poll();
+  for (const auto& r : results) EXPECT_FALSE(r.has_value());
+  client.Poll();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    ASSERT_TRUE(results[i].has_value());
+    EXPECT_EQ(results[i]->ok, cases[i].second.empty());
+    if (cases[i].second.empty()) {
+      EXPECT_EQ(results[i]->status, 201);
+    } else {
+      EXPECT_NE(results[i]->error.find(cases[i].second), std::string::npos) << results[i]->error;
+    }
+  }
+  EXPECT_EQ(client.PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CannedOutcomesNeverTouchTheNetwork) {
+  HttpClient client({}, std::make_unique<CurlTransport>());
   client.SetCanned(server_.Url("/ok"), 503);  // the live server would say 200
   client.SetCanned("https://forms.invalid/submit", 200, {'o', 'k'});
   client.SetCannedError("https://down.invalid/", "Could not resolve host: down.invalid");
@@ -433,7 +463,7 @@ TEST_F(HttpClientTest, CannedOutcomesNeverTouchTheNetwork) {
 }
 
 TEST(HttpClientOfflineTest, RequestStartedInACallbackCompletesInALaterPoll) {
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   client.SetCanned("http://a.invalid/", 200);
   client.SetCanned("http://b.invalid/", 200);
   int pollOfA = 0;
@@ -451,7 +481,7 @@ TEST(HttpClientOfflineTest, RequestStartedInACallbackCompletesInALaterPoll) {
 TEST_F(HttpClientTest, CancelledAndAbandonedRequestsNeverCallBack) {
   bool called = false;
   {
-    HttpClient client;
+    HttpClient client({}, std::make_unique<CurlTransport>());
     client.SetCanned("http://c.invalid/", 200);
     HttpRequestId canned = client.Get("http://c.invalid/", [&](HttpResponse) { called = true; });
     HttpRequestId slow = client.Get(server_.Url("/slow"), [&](HttpResponse) { called = true; });
@@ -475,7 +505,7 @@ TEST_F(HttpClientTest, CancelledAndAbandonedRequestsNeverCallBack) {
 }
 
 TEST_F(HttpClientTest, GetPictureDecodesPngAndReportsWhatIsNotAPicture) {
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   std::vector<PictureResponse> results;
   auto collect = [&](PictureResponse r) { results.push_back(std::move(r)); };
   client.GetPicture(server_.Url("/picture.png"), collect);
