@@ -58,10 +58,14 @@ def store_prefs(data_dir):
 
 
 def make_store(data_dir, env):
-    """A data folder whose store exists (an export makes it)."""
+    """A data folder whose store exists (an import, of an empty diary, makes it)."""
     os.makedirs(data_dir, exist_ok=True)
-    r = run([LULL, "--data-dir", data_dir, "--export", os.path.join(data_dir, "empty.json")], env)
+    empty = os.path.join(data_dir, "empty.json")
+    with open(empty, "w") as f:
+        json.dump({"lull_diary": 1, "sessions": []}, f)
+    r = run([LULL, "--data-dir", data_dir, "--import", empty], env)
     assert r.returncode == 0, r.stderr
+    assert os.path.exists(os.path.join(data_dir, "settings.db")), r.stdout
 
 
 def set_reminder_in_store(data_dir, minute, days):
