@@ -117,7 +117,12 @@ struct CurlTransport::Multi {
     curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request sent over TLS stays on TLS: a redirect to http would hand a form's fields, or the
+    // picture the user will see, to anyone on the path.
+    bool secure = request.url.size() >= 6 && request.url[5] == ':';
+    for (size_t i = 0; secure && i < 5; ++i)
+      secure = std::tolower(static_cast<unsigned char>(request.url[i])) == "https"[i];
+    curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl->easy_setopt(e, CURLOPT_MAXREDIRS, s.maxRedirects);
     curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);

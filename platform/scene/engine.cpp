@@ -62,6 +62,7 @@ Engine::Engine(EngineServices services)
                                               : std::make_unique<DeviceServices>()) {
   log_.SetClock(&time_);
   analytics_.SetClock(&time_);
+  analytics_.SetLog(&log_);
   crash_.SetClock(&time_);
   files_.SetClock(&time_);
   if (!settings_->warning().empty()) log_.Write(settings_->warning());

@@ -17,6 +17,9 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/services/regular_file.h"
+#include "platform/text/shown_value.h"
+
 namespace lull {
 
 namespace settings_store_detail {
@@ -48,13 +51,35 @@ std::string UtcStamp() {
 
 // An empty or missing file is a store not yet written; anything else starts with the header.
 bool HasDatabaseHeader(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;                                  // missing, or unreadable: opening says which
+  RegularFile f = RegularFile::OpenForReading(path);
+  // Missing or unreadable: opening says which. Something else than a file was refused before.
+  if (!f.ok()) return f.errorNumber() != 0;
   static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero
   char head[sizeof kHeader] = {};
-  const size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return n == 0 || (n == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
+  if (f.size() == 0) return true;
+  return f.ReadExactly(head, sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
+
+// A FIFO, device or socket where the store or one of its companions belongs: the library would
+// wait on it for ever. A folder in the store's own place is damage of the ordinary kind (moved
+// aside); anything else is refused, and left where it is.
+std::string NotAFileInThePlace(const std::string& path) {
+  for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    std::string kind;
+    if (RegularFile::IsRegularOrMissing(path + companion, kind)) continue;
+    if (*companion == '\0' && kind == "a folder") continue;
+    return ShownValue(path + companion) + ": " + kind + " is in its place, not a regular file";
+  }
+  return {};
+}
+
+// Why the library could not open or read a file: its own words, and the system's reason where a
+// system call failed ("unable to open database file (Permission denied)").
+std::string OpenError(sqlite3* db) {
+  if (!db) return "out of memory";
+  std::string why = sqlite3_errmsg(db);
+  if (const int err = sqlite3_system_errno(db); err != 0) why += std::string(" (") + std::strerror(err) + ")";
+  return why;
 }
 
 // A path as the path part of a file: URI.
@@ -165,6 +190,11 @@ using namespace settings_store_detail;
 void SettingsStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 SettingsStore::SettingsStore(const std::string& path, Access access) : path_(path), access_(access) {
+  if (OnDisk(path_))
+    if (const std::string refused = NotAFileInThePlace(path_); !refused.empty()) {
+      error_ = "Couldn't open settings store " + refused;
+      return;
+    }
   if (access_ == Access::WhenLocked) {
     lock_ = SettingsStoreLock::Acquire(LockFolder(path_), lockError_);
     waitingForLock_ = !lock_.held();
@@ -244,7 +274,7 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
   }
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return Damage(rc) ? Opened::Damaged : Opened::Unwritable;
   }
@@ -333,7 +363,7 @@ bool SettingsStore::OpenReadable(bool create, std::string& why) {
   // file that refused writing is only read, and nothing is made beside it.
   const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
   if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return false;
   }
@@ -352,7 +382,7 @@ bool SettingsStore::OpenReadable(bool create, std::string& why) {
   }
   // A reader of a file nobody has written yet finds no table: an empty store, not an error.
   if (rc != SQLITE_OK && rc != SQLITE_ERROR) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return false;
   }

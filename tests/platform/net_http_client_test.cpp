@@ -336,6 +336,54 @@ TEST(HttpClientTlsTest, PeersAreVerified) {
   EXPECT_TRUE(wrongName.body.empty());
 }
 
+// A request made over TLS is never led off it: a redirect to plain http is refused before anything
+// reaches the plain server, while one to another https address is followed.
+TEST(HttpClientTlsTest, RedirectsFromHttpsNeverGoToHttp) {
+  LoopbackServer plain;
+  plain.Handle("GET", "/landing", [](const LoopbackRequest&) { return LoopbackReply{200, "in the clear"}; });
+  ASSERT_TRUE(plain.Start());
+  LoopbackServer secure(lull::testing::LoopbackTls::SelfSigned);
+  const std::string toPlain = plain.Url("/landing");
+  secure.Handle("GET", "/to-http", [toPlain](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", toPlain}}};
+  });
+  secure.Handle("POST", "/to-http", [toPlain](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", toPlain}}};
+  });
+  secure.Handle("GET", "/to-https", [](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", "/landing"}}};
+  });
+  secure.Handle("GET", "/landing", [](const LoopbackRequest&) { return LoopbackReply{200, "secure"}; });
+  ASSERT_TRUE(secure.Start());
+  HttpClientSettings trusting;
+  trusting.trustedCaPem = secure.CertificatePem();
+  HttpClient client(trusting, std::make_unique<CurlTransport>());
+
+  HttpResponse followed = Fetch(client, secure.Url("/to-https"));
+  EXPECT_TRUE(followed.ok) << followed.error;
+  EXPECT_EQ(Text(followed.body), "secure");
+  for (bool post : {false, true}) {
+    SCOPED_TRACE(post ? "POST" : "GET");
+    HttpResponse r =
+        post ? Post(client, secure.Url("/to-http"), {{"email", "a@b.co"}}) : Fetch(client, secure.Url("/to-http"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(r.body.empty());
+  }
+  EXPECT_TRUE(plain.Received().empty()) << "the plain server was reached";
+
+  // From plain http, https is an upgrade and is followed.
+  LoopbackServer upgrading;
+  const std::string toSecure = secure.Url("/landing");
+  upgrading.Handle("GET", "/up", [toSecure](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", toSecure}}};
+  });
+  ASSERT_TRUE(upgrading.Start());
+  HttpResponse upgraded = Fetch(client, upgrading.Url("/up"));
+  EXPECT_TRUE(upgraded.ok) << upgraded.error;
+  EXPECT_EQ(Text(upgraded.body), "secure");
+}
+
 TEST_F(HttpClientTest, CompletionRunsOnlyInsideALaterPoll) {
   HttpClient client({}, std::make_unique<CurlTransport>());
   bool done = false;
