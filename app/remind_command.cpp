@@ -23,6 +23,7 @@
 #include "platform/time/time.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/services/diary_summary.h"
+#include "platform/services/safe_file_writer.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/user_paths.h"
 
@@ -144,22 +145,9 @@ int ReminderCalendarMain(const CommandLine& cmd) {
   const ReminderWords words = LoadReminderWords(assets, language);
   const std::string text =
       ReminderCalendar(choice, words.texts, today.dayNumber, today.weekday, today.hour * 60 + today.minute, nowMs);
-  // Written beside its place and renamed over it: a calendar never reads half a file.
-  const std::string tmp = file + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size())) || !f.flush()) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return Refuse("--reminder-calendar: " + file + ": cannot be written");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return Refuse("--reminder-calendar: " + file + ": cannot be written (" + ec.message() + ")");
-  }
+  // A calendar never reads half a file, and nothing planted at the name is followed.
+  const SafeFileWriter::Result written = SafeFileWriter().Replace(file, text);
+  if (!written.ok) return Refuse("--reminder-calendar: " + written.error);
   std::printf("lull: wrote the reminder (%s, %s) to %s\n", ReminderTimeText(choice.minuteOfDay).c_str(),
               OnCalendarOf(choice).c_str(), file.c_str());
   return 0;

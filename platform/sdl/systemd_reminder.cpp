@@ -1,5 +1,7 @@
 #include "platform/sdl/systemd_reminder.h"
 
+#include "platform/services/safe_file_writer.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -61,21 +63,9 @@ bool Systemctl(std::initializer_list<const char*> args) {
 #endif
 }
 
-// Written beside its place and renamed over it: the manager never reads half a unit.
+// The manager never reads half a unit, and nothing planted at the name is followed.
 bool WriteFile(const fs::path& path, const std::string& text) {
-  const fs::path tmp = path.string() + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size())) || !f.flush()) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) fs::remove(tmp, ec);
-  return !ec;
+  return SafeFileWriter().Replace(path.string(), text).ok;
 }
 
 }  // namespace
