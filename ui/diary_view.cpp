@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/touch_sensor.h"
+#include "localization/cldr_date.h"
+#include "localization/counted_text.h"
 #include "localization/localization_manager.h"
+#include "localization/saved_answer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene_object.h"
@@ -31,9 +34,9 @@ std::string_view Localized(Engine& engine, std::string_view id) {
   return loc ? std::string_view(loc->GetString(id)) : id;
 }
 
-void AppendInt(std::string& out, int v, int width) {
+void AppendInt(std::string& out, int v) {
   char buf[16];
-  const int n = std::snprintf(buf, sizeof buf, "%0*d", width, v);
+  const int n = std::snprintf(buf, sizeof buf, "%d", v);
   if (n > 0) out.append(buf, static_cast<size_t>(n));
 }
 
@@ -50,35 +53,13 @@ void Fill(std::string_view pattern, std::string_view value, std::string& out) {
 }  // namespace
 
 void DiaryView::FormatDate(const LocalDate& d, std::string& out) const {
-  // The language's own order: %a weekday, %d day, %m month (numbers), %H:%M the time on 24 hours.
-  const std::string_view pattern = Localized(engine(), "id_diary_date");
+  // The language's own CLDR patterns: "Mon, Jan 4 · 3:05 PM", "пн, 4 янв. · 15:05".
+  LocalizationManager* loc = LocalizationManager::Of(engine());
+  const cldr::LocaleData& locale = cldr::LocaleFor(loc ? loc->language() : SystemLanguage::English);
   out.clear();
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%' || i + 1 == pattern.size()) {
-      out += pattern[i];
-      continue;
-    }
-    switch (pattern[++i]) {
-      case 'a':
-        out += Localized(engine(), kWeekdayIds[d.weekday]);
-        break;
-      case 'd':
-        AppendInt(out, d.day, 1);
-        break;
-      case 'm':
-        AppendInt(out, d.month, 1);
-        break;
-      case 'H':
-        AppendInt(out, d.hour, 2);
-        break;
-      case 'M':
-        AppendInt(out, d.minute, 2);
-        break;
-      default:
-        out += '%';
-        out += pattern[i];
-    }
-  }
+  cldr::FormatMonthDay(locale, d, out);
+  out += " \u00B7 ";
+  cldr::FormatTimeOfDay(locale, d, out);
 }
 
 DiaryView::DiaryView() : alive_(std::make_shared<DiaryView*>(this)) {}
@@ -151,13 +132,12 @@ void DiaryView::Rebuild() {
     // Whole minutes, but never "0" beside a bar: a fortnight with practice in it shows at least 1.
     const long minutes = std::lround(fortnight / 60);
     const int shown = static_cast<int>(fortnight > 0 ? std::max(1L, minutes) : 0L);
-    AppendInt(part_, shown, 1);
-    // One minute takes the singular line ("1 minute in the last two weeks").
-    Fill(Localized(engine(), shown == 1 ? "id_diary_fortnight_one" : "id_diary_fortnight"), part_, scratch_);
-    fortnightText->SetText(scratch_);
+    if (LocalizationManager* loc = LocalizationManager::Of(engine())) {
+      CountedText(*loc, "id_diary_fortnight", shown, scratch_);
+      fortnightText->SetText(scratch_);
+    }
   }
 
-  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   for (int i = 0; i < kRows; ++i) {
     const bool shown = i < static_cast<int>(diary.size());
     if (i < static_cast<int>(rows.size()) && rows[static_cast<size_t>(i)])
@@ -169,16 +149,18 @@ void DiaryView::Rebuild() {
       rowDates[static_cast<size_t>(i)]->SetText(scratch_);
     }
     if (i < static_cast<int>(rowValues.size()) && rowValues[static_cast<size_t>(i)]) {
-      TouchSensor::FloatToTime(s.seconds, scratch_);
-      if (sensor) {
-        sensor->FloatToSize(s.size, part_);
-        scratch_ += "   ";
-        scratch_ += part_;
-      }
+      // The length in whole minutes, or in seconds under a minute; the size stays in the export.
+      LocalizationManager* loc = LocalizationManager::Of(engine());
+      const long long seconds = std::llround(std::max(0.f, s.seconds));
+      if (loc && seconds < 60) CountedText(*loc, "id_seconds_count", seconds, scratch_);
+      else if (loc)
+        CountedText(*loc, "id_minutes_count", (seconds + 30) / 60, scratch_);
+      else
+        TouchSensor::FloatToTime(s.seconds, scratch_);
       // Rows from before the sensor kept it say nothing rather than a made-up figure.
       if (s.steadiness) {
         part_.clear();
-        AppendInt(part_, static_cast<int>(std::lround(*s.steadiness)), 1);
+        AppendInt(part_, static_cast<int>(std::lround(*s.steadiness)));
         Fill(Localized(engine(), "id_diary_steady"), part_, value_);
         scratch_ += "   ";
         scratch_ += value_;
@@ -195,7 +177,9 @@ void DiaryView::OnExportTapped() {
   std::snprintf(name, sizeof name, "lull-diary-%04d-%02d-%02d.json", d.year, d.month, d.day);
   const DeviceServices::SavedFile saved = e.deviceServices().SaveFileForUser(name, DiaryJson(e.settings().diary()));
   if (!exportStatus) return;
-  if (saved.ok) Fill(Localized(engine(), "id_diary_exported"), saved.where, scratch_);
+  if (saved.ok)
+    SavedAnswer(saved.where, Localized(engine(), "id_diary_saved_in"), Localized(engine(), "id_diary_downloaded"),
+                scratch_);
   else
     scratch_.assign(Localized(engine(), "id_diary_export_failed"));
   exportStatus->SetText(scratch_);

@@ -10,7 +10,7 @@
 //     duration, useDuration, enableInstructions (UIFlowState), durationSlider, durationText, durationText2,
 //     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
 //     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
-//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
+//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime, sheetOpen.
 //   Properties: menuAlpha, showingMenu, showingStats (UIFlowState), textColor, hintAlpha, hintClaimsPlace,
 //     clearArmed.
 //   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
@@ -29,6 +29,7 @@
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_singleton.h"
+#include "platform/ui/ui_event.h"
 
 namespace lull {
 
@@ -73,15 +74,20 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   AudioSource* bellSource = nullptr;              // rung when the session length passes (its clip, one shot)
   std::string duraText = "This pause is # long";  // every '#' becomes the duration text
   std::string duraText2 = "\u221E pause";         // the hint of an unlimited session
-  std::string fastText = "id_fast";               // string id of the too-fast hint
-  std::string slowText = "id_slow";               // string id of the too-slow hint
-  Color textBright{1, 1, 1, 1};                   // hint colour over dark backgrounds
-  Color textDark{0.5f, 0.5f, 0.5f, 1};            // hint colour over bright backgrounds
-  float fadeTime = 1;                             // seconds for the hint to fade fully in or out
-  Vec3 cameraNormal = kCameraNormal;              // main camera's local position on the menu page
-  float cameraFocus = 40;                         // blob scale on the menu page
-  Vec3 cameraClose{0, 0, -7};                     // main camera's local position on the statistics page
-  float cameraBlur = 2;                           // blob scale on the statistics page
+  // Counted texts (localization/counted_text.h) for the length and its hint, and the string id of
+  // the unlimited length's name. Empty: the two-digit number and the minutes word, and duraText.
+  std::string minutesCountText;         // "id_minutes_count": "1 minute", "10 minutes"
+  std::string duraCountText;            // "id_duration_hint_count": "This pause is 10 minutes long"
+  std::string noLimitText;              // "id_no_limit"
+  std::string fastText = "id_fast";     // string id of the too-fast hint
+  std::string slowText = "id_slow";     // string id of the too-slow hint
+  Color textBright{1, 1, 1, 1};         // hint colour over dark backgrounds
+  Color textDark{0.5f, 0.5f, 0.5f, 1};  // hint colour over bright backgrounds
+  float fadeTime = 1;                   // seconds for the hint to fade fully in or out
+  Vec3 cameraNormal = kCameraNormal;    // main camera's local position on the menu page
+  float cameraFocus = 40;               // blob scale on the menu page
+  Vec3 cameraClose{0, 0, -7};           // main camera's local position on the statistics page
+  float cameraBlur = 2;                 // blob scale on the statistics page
   // A text sharing the hint's place (the guided instruction): one message at a time, so the hint
   // waits while this one can be seen.
   Text* instructionText = nullptr;
@@ -89,6 +95,12 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
   float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
+  // A sheet lies over the menu (More settings) and takes the back key itself: the flow neither
+  // quits nor changes pages on it. Written by the sheet.
+  bool sheetOpen = false;
+  // Raised when the clear button's second tap has erased the data; the page is on its way back
+  // to the top of the statistics.
+  Event<> onCleared;
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }
@@ -148,6 +160,8 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
   bool quitAsked_ = false;        // the back key asked once before quitting with unsaved sessions
   float clearArmedAt_ = -1;       // real time of the clear button's first tap; negative when not asking
+  bool backToStatsTop_ = false;   // after a clear: the page glides back to the top of the statistics
+  float pauseGiveWay_ = 1;        // 0 while the pause overlay shows: the hint gives it the screen
   std::string clearKey_;          // clearLabel's own string id, taken at activation
 
   // Scratch reused every frame (sized at activation): the hint message and the duration label.

@@ -7,6 +7,7 @@
 #include "app/scenes/palette.h"
 #include "app/string_ids.h"
 #include "localization/localization_manager.h"
+#include "localization/saved_answer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene_object.h"
@@ -120,12 +121,7 @@ void ReminderSettings::OnAddToCalendar() {
     Say(ids::kReminderCalendarFailed);
     return;
   }
-  scratch_.clear();
-  for (char c : std::string_view(Localized(ids::kDiaryExported))) {
-    if (c == '#') scratch_ += saved.where;
-    else
-      scratch_ += c;
-  }
+  SavedAnswer(saved.where, Localized(ids::kDiarySavedIn), Localized(ids::kDiaryDownloaded), scratch_);
   status->SetText(scratch_);
 }
 

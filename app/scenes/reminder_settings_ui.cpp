@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/palette.h"
 #include "app/scenes/reminder_settings.h"
 #include "app/scenes/ui_builder.h"
@@ -51,35 +52,19 @@ Button& Pill(B& b, SceneObject& parent, const char* name, float x, float y, floa
 
 }  // namespace
 
-ReminderSettings& BuildReminderSettings(B& b, SceneObject& card, float top) {
-  constexpr float h = ReminderRow::kHeight;
+void BuildReminderRow(B& b, SceneObject& row, MoreSettings& more) {
   const float pad = pal::kCardPadding;
 
-  // ---- the row: the whole band is the button that opens the sheet
-  SceneObject& row = b.Node("Reminder", card);
-  B::TopBand(row, top, h, pad, pad);
-  Image& rowHit = B::AddImage(row, ImageShape::Rect, Color{0, 0, 0, 0}, true);
-  Button& open = row.AddComponent<Button>();
-  open.targetGraphic = &rowHit;
-  SceneObject& caption = b.Node("Caption", row);
-  B::Fill(caption);
-  b.Localize(b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, false), ids::kReminder);
-  SceneObject& value = b.Node("Value", row);
-  B::Fill(value);
-  Text& valueText = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, false);
-  valueText.SetWrapping(false);
-  valueText.SetText("");
-
+  // ---- the row: the whole band is the button that opens the reminder's page
+  Text* valueText = nullptr;
+  Button& open = MoreSettingsLink(b, row, ids::kReminder, &valueText);
   auto& settings = row.AddComponent<ReminderSettings>();
-  settings.rowValue = &valueText;
+  settings.rowValue = valueText;
   ReminderSettings* s = &settings;
   open.onClick.AddListener([s] { s->OnOpenSheet(); });
 
-  // ---- the sheet over the card, opaque, above every other row
-  SceneObject& sheet = b.Node("Reminder Sheet", card);
-  B::Fill(sheet);
-  Image& bg = B::AddImage(sheet, ImageShape::RoundedRect, Color{pal::kCard.r, pal::kCard.g, pal::kCard.b, 1}, true);
-  bg.cornerRadius = 28;
+  // ---- its page over the sheet's list
+  SceneObject& sheet = AddMoreSettingsPage(b, more, "Reminder Sheet", ReminderRow::kSheetHeight);
   settings.sheet = &sheet;
 
   float y = 18;
@@ -168,7 +153,6 @@ ReminderSettings& BuildReminderSettings(B& b, SceneObject& card, float top) {
   B::TopBand(status.object(), -y, 56, pad, pad);
   status.SetText("");
   settings.status = &status;
-  return settings;
 }
 
 }  // namespace lull

@@ -1,23 +1,24 @@
-// The reminder's row on the settings card and its sheet: the row (caption and the reminder, a
-// tap opens the sheet) in one band of kHeight canvas units, and the sheet laid over the whole card
-// while open: a title with the button that closes it, the switch (or the line that says reminders
-// are not available here), the time between − and +, the seven weekday chips, the calendar button
-// with its line, and the status line.
-// Surface: ReminderRow::kHeight; BuildReminderSettings(builder, card, top).
+// The reminder's row on the "More settings" sheet and its page: the row (caption and the
+// reminder, a tap opens the page) in one band of kHeight canvas units, and the page laid over the
+// sheet's list while open: a title with the button that closes it, the switch (or the line that
+// says reminders are not available here), the time between − and +, the seven weekday chips, the
+// calendar button with its line, and the status line.
+// Surface: ReminderRow::kHeight, kSheetHeight; BuildReminderRow(builder, row, more).
 #pragma once
 
 namespace lull {
 
-class ReminderSettings;
+class MoreSettings;
 class SceneObject;
 class UiBuilder;
 
 struct ReminderRow {
-  static constexpr float kHeight = 38;  // canvas units
+  static constexpr float kHeight = 56;        // canvas units
+  static constexpr float kSheetHeight = 466;  // its page
 };
 
-// Builds the row `top` units below the card's top edge and the sheet over the card, with the
-// ReminderSettings component that owns the choice, and binds the controls to it.
-ReminderSettings& BuildReminderSettings(UiBuilder& b, SceneObject& card, float top);
+// Fills the sheet's band `row` and adds the page, with the ReminderSettings component (on `row`)
+// that owns the choice, and binds the controls to it.
+void BuildReminderRow(UiBuilder& b, SceneObject& row, MoreSettings& more);
 
 }  // namespace lull

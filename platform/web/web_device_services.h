@@ -5,7 +5,10 @@
 // leaves (a page opened on its own stays); an export is handed to the user as a download, a
 // calendar file through the share sheet where there is one. Reminders are never scheduled here.
 //
-// Public surface: WebDeviceServices (Vibrate, Quit, SaveFileForUser, SiteAddress).
+// The site's own user guide ("guide/<language>.html", a page beside the program) opens in a new
+// tab of the site, which the offline copy keeps too.
+//
+// Public surface: WebDeviceServices (Vibrate, Quit, OpenURL, SaveFileForUser, SiteAddress).
 #pragma once
 
 #include <string>
@@ -21,6 +24,7 @@ class WebDeviceServices : public DesktopDeviceServices {
   static constexpr int kVibrationMs = 400;
   void Vibrate() override;
   void Quit() override;
+  void OpenURL(std::string_view url) override;
   // Offers the bytes as a download named `name` (a calendar file to the share sheet where the
   // browser shares files); `where` is that name.
   SavedFile SaveFileForUser(std::string_view name, std::string_view bytes) override;

@@ -1,5 +1,5 @@
-// The reminder's row and sheet in the exercise scene: nothing is stored unless the device took the
-// reminder (a device without a scheduler, one whose scheduler fails, one that takes it), a time and
+// The reminder's row on the "More settings" sheet and its page in the exercise scene: nothing is stored unless the
+// device took the reminder (a device without a scheduler, one whose scheduler fails, one that takes it), a time and
 // days chosen while off are kept for later and for the calendar file, the row says the reminder,
 // and "Add to calendar" hands over a calendar file of the same choice.
 #include <gtest/gtest.h>
@@ -22,8 +22,9 @@
 namespace lull {
 namespace {
 
-constexpr const char* kRow = "Canvas/Scroll View/Content/Menu Page/Intro Group/Settings/Reminder";
-constexpr const char* kSheet = "Canvas/Scroll View/Content/Menu Page/Intro Group/Settings/Reminder Sheet";
+constexpr const char* kMore = "Canvas/Scroll View/Content/Menu Page/Intro Group/Settings/More Settings";
+constexpr const char* kRow = "Canvas/More Settings/Sheet/Cards/List/Reminder";
+constexpr const char* kSheet = "Canvas/More Settings/Sheet/Cards/Reminder Sheet";
 
 // A device whose scheduler refuses every reminder (a user manager that fails the request).
 class FailingScheduler : public DeviceServices {
@@ -46,6 +47,8 @@ struct ReminderScene {
     engine->SetSceneList(ProgramScenes());
     engine->LoadSceneNow(engine->SceneIndex("exercise"));
     Run(1.5f);
+    // The reminder's row is on the sheet the card's "More settings" row opens.
+    Tap(kMore);
   }
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->Frame(1.f / 60);
@@ -149,7 +152,7 @@ TEST(ReminderSettings, AddToCalendarHandsOverTheChoiceAsACalendarFile) {
   // Monday noon: the first occurrence is Tuesday at 08:00 local time.
   EXPECT_NE(ics.find("DTSTART:20260303T080000\r\n"), std::string::npos) << ics;
   EXPECT_NE(ics.find("SUMMARY:Time for a pause\r\n"), std::string::npos) << ics;
-  EXPECT_EQ(s.status(), "Saved to lull-reminder.ics");
+  EXPECT_EQ(s.status(), "Downloaded as lull-reminder.ics");
 }
 
 }  // namespace

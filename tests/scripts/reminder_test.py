@@ -257,13 +257,17 @@ def test_notification(tmp, session_env):
 
 # ---- the window's switch ------------------------------------------------------------------------
 
-SWITCH_ON = [{"call": "*:ReminderSettings.OnOpenSheet"},
+# The reminder's row is on the sheet the settings card's "More settings" row opens.
+SWITCH_ON = [{"call": "*:MoreSettings.Open"},
+             {"call": "*:ReminderSettings.OnOpenSheet"},
              {"call": "*:ReminderSettings.OnDayToggle", "args": [0]},
              {"call": "*:ReminderSettings.OnDayToggle", "args": [2]},
              {"call": "*:ReminderSettings.OnDayToggle", "args": [4]},
              {"call": "*:ReminderSettings.OnDayToggle", "args": [6]},
              {"call": "*:ReminderSettings.OnSwitch", "args": [True]}]
-SWITCH_OFF = [{"call": "*:ReminderSettings.OnOpenSheet"}, {"call": "*:ReminderSettings.OnSwitch", "args": [False]}]
+SWITCH_OFF = [{"call": "*:MoreSettings.Open"},
+              {"call": "*:ReminderSettings.OnOpenSheet"},
+              {"call": "*:ReminderSettings.OnSwitch", "args": [False]}]
 
 
 def test_without_user_manager(tmp):

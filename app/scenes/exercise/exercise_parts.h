@@ -22,12 +22,14 @@ namespace lull {
 
 class AudioSource;
 class Button;
+class ClearedNotice;
 class Camera;
 class CanvasGroup;
 class HealthKitMindfulness;
 class Image;
 class InputField;
 class LocalizationManager;
+class MoreSettings;
 class NewsletterController;
 class PaceCues;
 class RawImage;
@@ -69,10 +71,11 @@ struct Refs {
   Text* difficultyName = nullptr;
   Slider* durationSlider = nullptr;
   Text* durationValue = nullptr;
-  Text* durationSmall = nullptr;
   Text* durationOnInfo = nullptr;
   Text* durationOffInfo = nullptr;
   Toggle* instructionsToggle = nullptr;
+  Button* moreSettingsButton = nullptr;  // the card's last row
+  MoreSettings* moreSettings = nullptr;  // the sheet it opens, over everything but the guide
   ScrollOffset* titleParallax = nullptr;
   ScaleAnimation* durationPop = nullptr;
   ScaleAnimation* checkPop = nullptr;
@@ -82,6 +85,8 @@ struct Refs {
 
   SceneObject* statsLabel = nullptr;
   SceneObject* statsText = nullptr;
+  ClearedNotice* clearedNotice = nullptr;
+  Text* newsletterHint = nullptr;
   Button* clearButton = nullptr;
   Button* manualButton = nullptr;
   Button* nextButton = nullptr;

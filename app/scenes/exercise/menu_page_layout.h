@@ -7,7 +7,7 @@
 #include <array>
 
 #include "app/scenes/exercise/column_layout.h"
-#include "app/scenes/reminder_settings_ui.h"
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/sound_settings_ui.h"
 
 namespace lull::exercise {
@@ -22,46 +22,46 @@ enum CardRow : size_t {
   kRule,
   kInstructionsRow,  // caption and switch
   kSoundRule,
-  kSoundRow,     // caption, volume slider and the pace-cue pill
-  kReminderRow,  // caption and the reminder; a tap opens its sheet over the card
-  // New controls are rows here, built in BuildSettingsCard; the card grows with them and the
-  // column below it moves down.
+  kSoundRow,  // caption and volume slider, then the pace cues' caption and its three options
+  kMoreRule,
+  kMoreRow,  // "More settings" and a chevron, the whole band one button: opens the sheet of the rest
+  // The card is as tall as the menu's column allows (see the arrow's static_assert in
+  // menu_page.cpp): a new setting is a row of the "More settings" sheet (more_settings.cpp).
   kCardRowCount
 };
 inline constexpr std::array<Band, kCardRowCount> kCardRows{{
-    {18, 40},                        // kDifficultyRow
+    {8, 32},                         // kDifficultyRow
     {2, 44},                         // kDifficultySlider
-    {10, 40},                        // kDurationRow
+    {4, 32},                         // kDurationRow
     {2, 44},                         // kDurationSlider
-    {4, 66},                         // kDurationInfo
-    {6, 2},                          // kRule
-    {8, 64},                         // kInstructionsRow
-    {3, 2},                          // kSoundRule
+    {2, 64},                         // kDurationInfo: two lines of the longest translation
+    {2, 2},                          // kRule
+    {4, 48},                         // kInstructionsRow
+    {2, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
-    {0, ReminderRow::kHeight},       // kReminderRow
+    {2, 2},                          // kMoreRule
+    {0, MoreSettingsRow::kHeight},   // kMoreRow: reaches the card's rounded bottom edge
 }};
-inline constexpr float kCardBottomPadding = 18;
+inline constexpr float kCardBottomPadding = 2;
 inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
 
 // ---- the menu page, from the top of the screen
 enum MenuBand : size_t {
   kTitle,  // built kTitleParallax lower, see BuildMenuPage
   kHowTo,
-  kLastResult,     // over the empty middle, where the field rests (ExerciseTuning::kRestingField)
-  kIntro,          // the invitation, where a press still begins the session
-  kDurationSmall,  // the chosen length under it
-  kSettings,       // the settings card
-  kStatsCaption,   // the caption above the arrow
+  kLastResult,    // over the empty middle, where the field rests (ExerciseTuning::kRestingField)
+  kIntro,         // the invitation, where a press still begins the session
+  kSettings,      // the settings card
+  kStatsCaption,  // the caption above the arrow
   kMenuBandCount
 };
 inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {44, 110},          // kTitle
-    {4, 112},           // kHowTo
-    {12, 100},          // kLastResult
-    {0, 80},            // kIntro
-    {0, 32},            // kDurationSmall
-    {12, kCardHeight},  // kSettings
-    {10, 34},           // kStatsCaption
+    {4, 114},           // kHowTo: three lines of the longest translation
+    {24, 100},          // kLastResult
+    {0, 86},            // kIntro: two lines
+    {22, kCardHeight},  // kSettings: below the band where a press still begins the session
+    {0, 28},            // kStatsCaption
 }};
 
 }  // namespace lull::exercise

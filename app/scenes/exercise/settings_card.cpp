@@ -1,10 +1,10 @@
 // The settings card on the menu page: difficulty, session length and its explanation, the guided
-// instructions switch, the sound row (volume and pace cues) and the reminder's row with its sheet.
+// instructions switch, the sound row (volume and pace cues) and the row that opens "More settings".
 // Its rows and their heights: menu_page_layout.h (kCardRows); a new control is a row there and its
 // lines here, in the card's order.
 #include "app/scenes/exercise/exercise_parts.h"
 #include "app/scenes/exercise/menu_page_layout.h"
-#include "app/scenes/reminder_settings_ui.h"
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/sound_settings_ui.h"
 #include "app/string_ids.h"
 #include "localization/fit_width.h"
@@ -68,7 +68,8 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   fill->AddComponent<HideIfNegativeSize>();
 
   r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, row(kDurationRow), height(kDurationRow),
-                                     {"30 id_minutes", "\u221E id_minutes"});
+                                     {"30 id_minutes_count_other", "30 id_minutes_count_many",
+                                      "22 id_minutes_count_few", "21 id_minutes_count_one", ids::kNoLimit});
   r.durationSlider =
       &b.MakeSlider("Duration Slider", card, row(kDurationSlider), height(kDurationSlider), pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
@@ -104,8 +105,11 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::AddImage(soundRule, ImageShape::Rect, pal::kLine, false);
   soundRule.AddComponent<HideIfNegativeSize>();
   BuildSoundSettings(b, card, row(kSoundRow), *r.paceCues);
-  // Last: its sheet lies over every row above.
-  BuildReminderSettings(b, card, row(kReminderRow));
+  SceneObject& moreRule = b.Node("More Rule", card);
+  B::TopBand(moreRule, row(kMoreRule), height(kMoreRule), pad, pad);
+  B::AddImage(moreRule, ImageShape::Rect, pal::kLine, false);
+  moreRule.AddComponent<HideIfNegativeSize>();
+  r.moreSettingsButton = &BuildMoreSettingsRow(b, card, row(kMoreRow));
 }
 
 }  // namespace lull::exercise
