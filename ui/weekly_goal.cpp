@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "localization/counted_text.h"
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
@@ -107,11 +108,9 @@ void WeeklyGoal::Rebuild() {
   if (goalValue) {
     if (goal_ == 0) {
       goalValue->SetText(Localized(e, "id_goal_off"));
-    } else {
-      scratch_.clear();
-      AppendInt(scratch_, goal_);
-      scratch_ += ' ';
-      scratch_ += Localized(e, "id_minutes");
+    } else if (LocalizationManager* loc = LocalizationManager::Of(e)) {
+      // The same counted words as the pause length on the menu ("120 minutes", "120分").
+      CountedText(*loc, "id_minutes_count", goal_, scratch_);
       goalValue->SetText(scratch_);
     }
   }

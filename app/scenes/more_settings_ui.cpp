@@ -162,8 +162,7 @@ MoreSettings& BuildMoreSettingsSheet(B& b, SceneObject& canvas, float top) {
   b.Localize(backText, ids::kMoreSettingsBack);
 
   float y = kBackTop + kBackHeight + kTitleGap;
-  Text& title =
-      b.Label("Title", list, -y, kTitleHeight, pal::kTypeHeading, pal::kMoon, TextAnchor::MiddleLeft, false);
+  Text& title = b.Label("Title", list, -y, kTitleHeight, pal::kTypeHeading, pal::kMoon, TextAnchor::MiddleLeft, false);
   B::TopBand(title.object(), -y, kTitleHeight, pal::kCardPadding, pal::kCardPadding);
   title.SetWrapping(false);
   b.Localize(title, ids::kMoreSettings);

@@ -21,7 +21,7 @@ namespace pal = palette;
 using B = UiBuilder;
 
 // Canvas units.
-constexpr float kRowHeight = 38, kSliderHeight = 36, kBarHeight = 6;
+constexpr float kRowHeight = 38, kSliderHeight = 36, kBarHeight = 6, kSpaceBelow = 22;
 
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
 
@@ -90,6 +90,8 @@ WeeklyGoal& BuildWeeklyGoalPanel(B& b, SceneObject& column) {
   ackText.SetText("");
   ack.SetActive(false);
   goal.acknowledgement = &ackText;
+  // Room before the page's next button, so the bar reads as the end of the goal, not its top edge.
+  FixedHeight(b.Node("Space", panel), kSpaceBelow);
   return goal;
 }
 
