@@ -6,6 +6,7 @@
 #include "app/scenes/palette.h"
 #include "app/scenes/reminder_settings_ui.h"
 #include "app/scenes/ui_builder.h"
+#include "app/scenes/weekly_goal_panel.h"
 #include "app/string_ids.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -25,6 +26,7 @@ namespace {
 // function that builds it into its band); the sheet's card grows with the list.
 constexpr std::array kRows{
     MoreSettingsRowSpec{"Reminder", ReminderRow::kHeight, BuildReminderRow},
+    MoreSettingsRowSpec{"Weekly Goal", WeeklyGoalRow::kHeight, BuildWeeklyGoalRow},
 };
 
 constexpr float kCardRadius = 28;
@@ -36,7 +38,7 @@ constexpr float kTitleGap = 8;      // between the Back control and the title
 constexpr float kTitleHeight = 48;  // one line of heading type
 constexpr float kTitleBelow = 8;    // between the title and the first row
 constexpr float kRowGap = 2;        // a hairline between rows, and above the first
-constexpr float kBottomPadding = 12;
+constexpr float kBottomPadding = 16;
 
 // A chevron of kChevron units pointing right (or left), `centre` from the parent's right (left)
 // edge, vertically centred.
@@ -114,7 +116,7 @@ SceneObject& AddMoreSettingsPage(B& b, MoreSettings& more, std::string name, flo
   return page;
 }
 
-MoreSettings& BuildMoreSettingsSheet(B& b, SceneObject& canvas, float top) {
+MoreSettings& BuildMoreSettingsSheet(B& b, SceneObject& canvas, float top, const MoreSettingsParts& parts) {
   // The component stays on an object that is always active; the sheet under it shows while open.
   SceneObject& holder = b.Node("More Settings", canvas);
   B::Fill(holder);
@@ -173,7 +175,7 @@ MoreSettings& BuildMoreSettingsSheet(B& b, SceneObject& canvas, float top) {
     y += kRowGap;
     SceneObject& row = b.Node(spec.name, list);
     B::TopBand(row, -y, spec.height, pal::kCardPadding, pal::kCardPadding);
-    spec.build(b, row, more);
+    spec.build(b, row, more, parts);
     y += spec.height;
   }
   return more;

@@ -3,7 +3,7 @@
 // order of the sheet's row list (kRows in more_settings_ui.cpp: a new setting is one line there and
 // the function that builds it).
 // Surface: MoreSettingsRow::kHeight; MoreSettingsRowSpec; BuildMoreSettingsRow(b, card, top);
-//   BuildMoreSettingsSheet(b, canvas, top); for the rows' builders: MoreSettingsLink(b, row,
+//   BuildMoreSettingsSheet(b, canvas, top, parts), MoreSettingsParts; for the rows' builders: MoreSettingsLink(b, row,
 //   captionKey, value), AddMoreSettingsPage(b, more, name, height).
 #pragma once
 
@@ -16,9 +16,15 @@ class MoreSettings;
 class SceneObject;
 class Text;
 class UiBuilder;
+class WeeklyGoal;
 
 struct MoreSettingsRow {
   static constexpr float kHeight = 48;  // the card's row, canvas units: a finger's height
+};
+
+// The scene's parts the rows set, handed to every row's builder.
+struct MoreSettingsParts {
+  WeeklyGoal* weeklyGoal = nullptr;  // the statistics page's goal, whose minutes a row chooses
 };
 
 // A row of the sheet: its object's name, its height in canvas units, and what fills its band
@@ -27,15 +33,15 @@ struct MoreSettingsRow {
 struct MoreSettingsRowSpec {
   const char* name;
   float height;
-  void (*build)(UiBuilder& b, SceneObject& row, MoreSettings& more);
+  void (*build)(UiBuilder& b, SceneObject& row, MoreSettings& more, const MoreSettingsParts& parts);
 };
 
 // The card's last row, `top` units below its top edge; the caller binds it to MoreSettings::Open.
 Button& BuildMoreSettingsRow(UiBuilder& b, SceneObject& card, float top);
 
 // The sheet over everything on `canvas`, its cards `top` units below the canvas's top edge,
-// closed; its rows built in the list's order.
-MoreSettings& BuildMoreSettingsSheet(UiBuilder& b, SceneObject& canvas, float top);
+// closed; its rows built in the list's order, each handed `parts`.
+MoreSettings& BuildMoreSettingsSheet(UiBuilder& b, SceneObject& canvas, float top, const MoreSettingsParts& parts);
 
 // For a row: the caption on the left, a value (`*value`, empty at first) and a chevron on the
 // right, the whole band one button; the caller binds onClick.

@@ -52,7 +52,7 @@ Button& Pill(B& b, SceneObject& parent, const char* name, float x, float y, floa
 
 }  // namespace
 
-void BuildReminderRow(B& b, SceneObject& row, MoreSettings& more) {
+void BuildReminderRow(B& b, SceneObject& row, MoreSettings& more, const MoreSettingsParts&) {
   const float pad = pal::kCardPadding;
 
   // ---- the row: the whole band is the button that opens the reminder's page

@@ -11,6 +11,7 @@ namespace lull {
 class MoreSettings;
 class SceneObject;
 class UiBuilder;
+struct MoreSettingsParts;
 
 struct ReminderRow {
   static constexpr float kHeight = 56;        // canvas units
@@ -19,6 +20,6 @@ struct ReminderRow {
 
 // Fills the sheet's band `row` and adds the page, with the ReminderSettings component (on `row`)
 // that owns the choice, and binds the controls to it.
-void BuildReminderRow(UiBuilder& b, SceneObject& row, MoreSettings& more);
+void BuildReminderRow(UiBuilder& b, SceneObject& row, MoreSettings& more, const MoreSettingsParts& parts);
 
 }  // namespace lull

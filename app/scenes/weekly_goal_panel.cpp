@@ -1,5 +1,6 @@
 #include "app/scenes/weekly_goal_panel.h"
 
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/palette.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
@@ -21,44 +22,15 @@ namespace pal = palette;
 using B = UiBuilder;
 
 // Canvas units.
-constexpr float kRowHeight = 38, kSliderHeight = 36, kBarHeight = 6, kSpaceBelow = 22;
+constexpr float kBarHeight = 6, kSpaceBelow = 22;
 
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
 
 }  // namespace
 
 WeeklyGoal& BuildWeeklyGoalPanel(B& b, SceneObject& column) {
-  SceneObject& panel = b.Node("Weekly Goal", column);
-  auto& col = panel.AddComponent<VerticalLayoutGroup>();
-  col.spacing = 2;
-  col.childAlignment = TextAnchor::UpperCenter;
-  col.childForceExpandHeight = false;
-  auto& goal = panel.AddComponent<WeeklyGoal>();
-  // The caption and the goal on one line, the slider under them.
-  SceneObject& row = b.Node("Goal Row", panel);
-  FixedHeight(row, kRowHeight);
-  SceneObject& caption = b.Node("Caption", row);
-  B::Rt(caption).Stretch({8, 0}, {-8, 0});
-  b.Localize(b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, false), ids::kGoal);
-  SceneObject& value = b.Node("Value", row);
-  B::Rt(value).Stretch({8, 0}, {-8, 0});
-  Text& valueText = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, false);
-  valueText.SetWrapping(false);
-  valueText.SetText("");
-  goal.goalValue = &valueText;
-
-  SceneObject* fill = nullptr;
-  Slider& slider = b.MakeSlider("Goal Slider", panel, 0, kSliderHeight, 0, 0, &fill);
-  fill->AddComponent<HideIfNegativeSize>();
-  FixedHeight(slider.object(), kSliderHeight);
-  slider.minValue = 0;
-  slider.maxValue = static_cast<float>(WeeklyGoal::kMaxMinutes / WeeklyGoal::kStepMinutes);
-  slider.wholeNumbers = true;
-  goal.goalSlider = &slider;
-  WeeklyGoal* g = &goal;
-  slider.onValueChanged.AddListener([g](float step) { g->OnGoalChange(step); });
-
-  SceneObject& progress = b.Node("Progress", panel);
+  auto& goal = column.AddComponent<WeeklyGoal>();
+  SceneObject& progress = b.Node("Weekly Goal", column);
   auto& pcol = progress.AddComponent<VerticalLayoutGroup>();
   pcol.spacing = 8;
   pcol.childAlignment = TextAnchor::UpperCenter;
@@ -91,8 +63,35 @@ WeeklyGoal& BuildWeeklyGoalPanel(B& b, SceneObject& column) {
   ack.SetActive(false);
   goal.acknowledgement = &ackText;
   // Room before the page's next button, so the bar reads as the end of the goal, not its top edge.
-  FixedHeight(b.Node("Space", panel), kSpaceBelow);
+  FixedHeight(b.Node("Space", progress), kSpaceBelow);
   return goal;
+}
+
+void BuildWeeklyGoalRow(B& b, SceneObject& row, MoreSettings&, const MoreSettingsParts& parts) {
+  WeeklyGoal* g = parts.weeklyGoal;
+  if (!g) return;
+  // The caption and the goal on one line, the slider under them, as the settings card's rows are.
+  SceneObject& line = b.Node("Goal Row", row);
+  B::TopBand(line, 0, WeeklyGoalRow::kCaptionHeight);
+  SceneObject& caption = b.Node("Caption", line);
+  B::Fill(caption);
+  b.Localize(b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, false), ids::kGoal);
+  SceneObject& value = b.Node("Value", line);
+  B::Fill(value);
+  Text& valueText = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, false);
+  valueText.SetWrapping(false);
+  valueText.SetText("");
+  g->goalValue = &valueText;
+
+  SceneObject* fill = nullptr;
+  Slider& slider =
+      b.MakeSlider("Goal Slider", row, -WeeklyGoalRow::kCaptionHeight, WeeklyGoalRow::kSliderHeight, 0, 0, &fill);
+  fill->AddComponent<HideIfNegativeSize>();
+  slider.minValue = 0;
+  slider.maxValue = static_cast<float>(WeeklyGoal::kMaxMinutes / WeeklyGoal::kStepMinutes);
+  slider.wholeNumbers = true;
+  g->goalSlider = &slider;
+  slider.onValueChanged.AddListener([g](float step) { g->OnGoalChange(step); });
 }
 
 }  // namespace lull

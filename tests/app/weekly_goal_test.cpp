@@ -15,7 +15,10 @@ namespace {
 using nlohmann::json;
 using testing_app::Simulate;
 
-constexpr const char* kGoal = "Canvas/Scroll View/Content/Stats Page/Weekly Goal";
+// The goal's component and the week's panel on the statistics page; its minutes on the sheet.
+constexpr const char* kGoal = "Canvas/Scroll View/Content/Stats Page";
+constexpr const char* kWeek = "Canvas/Scroll View/Content/Stats Page/Weekly Goal";
+constexpr const char* kGoalValue = "Canvas/More Settings/Sheet/Cards/List/Weekly Goal/Goal Row/Value";
 
 json Session(const char* start, const char* end, double seconds) {
   return {{"start", start},
@@ -68,13 +71,9 @@ TEST(WeeklyGoal, TheWeekIsTheUsersMondayToSunday) {
     EXPECT_NEAR(goal.at("weekMinutes").get<double>(), c.weekMinutes, 1e-3);
     EXPECT_EQ(goal.at("progressText"), c.words);
     EXPECT_EQ(goal.at("reached"), c.reached);
-    EXPECT_EQ(r.at("final").at(std::string(kGoal) + "/Goal Row/Value").at("Text").at("text"), "30 minutes");
-    const double fill = r.at("final")
-                            .at(std::string(kGoal) + "/Progress/Bar/Fill")
-                            .at("RectTransform")
-                            .at("anchorMax")
-                            .at(0)
-                            .get<double>();
+    EXPECT_EQ(r.at("final").at(kGoalValue).at("Text").at("text"), "30 minutes");
+    const double fill =
+        r.at("final").at(std::string(kWeek) + "/Bar/Fill").at("RectTransform").at("anchorMax").at(0).get<double>();
     EXPECT_NEAR(fill, std::min(1.0, c.weekMinutes / 30), 1e-4) << "the bar's share";
     // Reached: said, and remembered for the week (its Monday's local day number); short: nothing.
     EXPECT_EQ(goal.at("acknowledged"), c.reached ? "You have reached this week’s goal. Well done." : "");
@@ -100,8 +99,8 @@ TEST(WeeklyGoal, ReachingItIsAcknowledgedOnceAndAnOffGoalShowsNothing) {
   // Off by default: the value says so and the week's words and bar are not shown.
   const json off = AtNoon(60, json::object());
   EXPECT_EQ(off.at("final").at(kGoal).at("WeeklyGoal").at("goalMinutes"), 0);
-  EXPECT_EQ(off.at("final").at(std::string(kGoal) + "/Goal Row/Value").at("Text").at("text"), "Off");
-  EXPECT_EQ(off.at("final").at(std::string(kGoal) + "/Progress").at("SceneObject").at("active"), false);
+  EXPECT_EQ(off.at("final").at(kGoalValue).at("Text").at("text"), "Off");
+  EXPECT_EQ(off.at("final").at(kWeek).at("SceneObject").at("active"), false) << "the page says nothing of a goal";
   EXPECT_FALSE(off.at("store").contains("weeklyGoalAcknowledged"));
 }
 

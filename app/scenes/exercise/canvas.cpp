@@ -78,7 +78,9 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   content.AddComponent<MinimumHeight>().minHeight = Canvas::kReferenceHeight - UIFlow::kArrowRestY;
 
   // Over the pages: a sheet for the settings without room on the card, its cards where the card is.
-  r.moreSettings = &BuildMoreSettingsSheet(b, canvas, TopOf(kMenuColumn, kSettings));
+  MoreSettingsParts parts;
+  parts.weeklyGoal = r.weeklyGoal;
+  r.moreSettings = &BuildMoreSettingsSheet(b, canvas, TopOf(kMenuColumn, kSettings), parts);
   BuildGuide(b, canvas, r);
   BuildPauseOverlay(b, canvas, r);
   AddFrameRateReadout(b, canvas);

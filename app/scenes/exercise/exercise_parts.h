@@ -43,6 +43,7 @@ class Slider;
 class Text;
 class Toggle;
 class UIFlow;
+class WeeklyGoal;
 
 namespace exercise {
 
@@ -95,6 +96,7 @@ struct Refs {
   Text* confirmation = nullptr;
   std::vector<SceneObject*> newsletterParts;  // shown only with the form
   Text* healthError = nullptr;
+  WeeklyGoal* weeklyGoal = nullptr;  // under the diary; its minutes are set on the More settings sheet
   SceneObject* lastStatsChild = nullptr;
   // Built where another program can hold the data folder (AppOptions::storeNotices): the menu's line
   // above the title and the statistics page's line under the table that say this window's sessions

@@ -30,19 +30,19 @@ enum CardRow : size_t {
   kCardRowCount
 };
 inline constexpr std::array<Band, kCardRowCount> kCardRows{{
-    {8, 32},                         // kDifficultyRow
+    {5, 35},                         // kDifficultyRow: a line of row type, CJK glyphs the tallest
     {2, 44},                         // kDifficultySlider
-    {4, 32},                         // kDurationRow
+    {4, 35},                         // kDurationRow
     {2, 44},                         // kDurationSlider
     {2, 64},                         // kDurationInfo: two lines of the longest translation
     {2, 2},                          // kRule
-    {4, 48},                         // kInstructionsRow
+    {4, 46},                         // kInstructionsRow
     {2, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
     {2, 2},                          // kMoreRule
     {0, MoreSettingsRow::kHeight},   // kMoreRow: reaches the card's rounded bottom edge
 }};
-inline constexpr float kCardBottomPadding = 2;
+inline constexpr float kCardBottomPadding = 0;
 inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
 
 // ---- the menu page, from the top of the screen
@@ -61,7 +61,7 @@ inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {24, 100},          // kLastResult
     {0, 86},            // kIntro: two lines
     {22, kCardHeight},  // kSettings: below the band where a press still begins the session
-    {0, 28},            // kStatsCaption
+    {0, 32},            // kStatsCaption: a line of small type
 }};
 
 }  // namespace lull::exercise

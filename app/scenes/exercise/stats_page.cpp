@@ -83,7 +83,7 @@ void BuildTotals(B& b, SceneObject& page, Refs& r) {
     r.saveNotice->SetText("");
   }
   BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
-  BuildWeeklyGoalPanel(b, page);
+  r.weeklyGoal = &BuildWeeklyGoalPanel(b, page);
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
   // It erases everything: it looks unlike the other buttons.
   r.clearButton->targetGraphic->SetColor(pal::kDanger);
