@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/assert.h"
+#include "platform/services/font_folder.h"
 #include "platform/scene/scene_singleton.h"
 
 namespace lull {
@@ -57,6 +58,7 @@ Engine::Engine(EngineServices services)
       settings_(services.settings ? std::move(services.settings) : std::make_unique<SettingsStore>()),
       files_(std::move(services.assetsRoot), std::move(services.assetReader)),
       httpTransport_(std::move(services.httpTransport)),
+      fonts_(services.fonts ? std::move(services.fonts) : FontFolder::Debian()),
       health_(services.healthStore ? std::move(services.healthStore) : std::make_unique<HealthStore>()),
       deviceServices_(services.deviceServices ? std::move(services.deviceServices)
                                               : std::make_unique<DeviceServices>()) {
