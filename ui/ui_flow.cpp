@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "util/tween_utils.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -151,6 +152,8 @@ void UIFlow::OnLocalizationLoaded() {
 
 // ---- lifecycle ----
 
+void UIFlow::OnDeactivate() { engine().pace().idleRate = 0; }
+
 void UIFlow::OnActivate() {
   SingletonRegistry& singletons = engine().singletons();
   singletons.Register(*this);
@@ -189,6 +192,12 @@ void UIFlow::OnFrame() {
   const float dt = engine().time().deltaTime();
   Bell();
   MenuFade(dt);
+  // Left alone, the menu shows only the resting field and the pulsing invitation, both slow; a
+  // fade, a touch or the zoom in between is drawn at the display's rate.
+  FramePace& pace = engine().pace();
+  pace.idleRate = idleFrameRate;
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
+  if (alpha < 1 || (sensor && sensor->isTouching()) || (!showMenu && zoom != 1)) pace.KeepFullRate();
 
   // 4. The scroll position, read once for the whole frame, and the content's height.
   float p = 1, H = 0;
@@ -469,6 +478,13 @@ void UIFlow::Inspect(Inspector& in) {
   in.Handler("OnClearTapped", [this](const nlohmann::json&) { OnClearTapped(); });
   in.Handler("ClearStoredSettings", [this](const nlohmann::json&) { ClearStoredSettings(); });
   in.Handler("OnLocalizationLoaded", [this](const nlohmann::json&) { OnLocalizationLoaded(); });
+}
+
+void UIFlow::Needs(Wiring& w) const {
+  w.Need<TouchSensor>("TouchSensor");
+  w.Need<PauseStatsState>("PauseStatsState");
+  w.Need<ParticleEmissionState>("ParticleEmissionState");
+  w.Need<BlobRenderer>("BlobRenderer");
 }
 
 }  // namespace lull

@@ -7,6 +7,7 @@
 #include "platform/assert.h"
 #include "platform/services/font_folder.h"
 #include "platform/scene/scene_singleton.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -236,10 +237,16 @@ void Engine::StartComponents() {
     if (!c->started_ && c->activated_) {
       c->started_ = true;
       started = true;
+      CheckWiring(*c);
       c->OnStart();
     }
   }
   if (started) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+}
+
+void Engine::CheckWiring(const Component& c) {
+  Wiring wiring(c, singletons_, log_);
+  c.Needs(wiring);
 }
 
 template <class F> void Engine::ForEachSystem(F&& f) {
@@ -279,7 +286,7 @@ void Engine::Frame(float unscaledDelta) {
   time_.time_ += time_.deltaTime_;
   ++time_.frameCount_;
   // Store writes that failed get another chance before the hooks look at what is saved.
-  settings_->Poll(static_cast<double>(time_.unscaledTime_));
+  settings_->Poll(time_.unscaledTime_);
   FlushPending();
   StartComponents();
   ForEachSystem([&](EngineSystem& sys) { sys.OnFrameBegin(); });
