@@ -10,7 +10,7 @@
 //     duration, useDuration, enableInstructions (UIFlowState), durationSlider, durationText, durationText2,
 //     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
 //     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
-//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
+//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime, sheetOpen.
 //   Properties: menuAlpha, showingMenu, showingStats (UIFlowState), textColor, hintAlpha, hintClaimsPlace,
 //     clearArmed.
 //   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
@@ -96,6 +96,9 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
   float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
+  // A sheet lies over the menu (More settings) and takes the back key itself: the flow neither
+  // quits nor changes pages on it. Written by the sheet.
+  bool sheetOpen = false;
   // Raised when the clear button's second tap has erased the data; the page is on its way back
   // to the top of the statistics.
   Event<> onCleared;

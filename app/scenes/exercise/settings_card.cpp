@@ -1,9 +1,10 @@
 // The settings card on the menu page: difficulty, session length and its explanation, the guided
-// instructions switch and the sound row (volume and pace cues). Its rows and their heights:
-// menu_page_layout.h (kCardRows); a new control is a row there and its lines here, in the card's
-// order.
+// instructions switch, the sound row (volume and pace cues) and the row that opens "More settings".
+// Its rows and their heights: menu_page_layout.h (kCardRows); a new control is a row there and its
+// lines here, in the card's order.
 #include "app/scenes/exercise/exercise_parts.h"
 #include "app/scenes/exercise/menu_page_layout.h"
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/sound_settings_ui.h"
 #include "app/string_ids.h"
 #include "localization/fit_width.h"
@@ -104,6 +105,11 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::AddImage(soundRule, ImageShape::Rect, pal::kLine, false);
   soundRule.AddComponent<HideIfNegativeSize>();
   BuildSoundSettings(b, card, row(kSoundRow), *r.paceCues);
+  SceneObject& moreRule = b.Node("More Rule", card);
+  B::TopBand(moreRule, row(kMoreRule), height(kMoreRule), pad, pad);
+  B::AddImage(moreRule, ImageShape::Rect, pal::kLine, false);
+  moreRule.AddComponent<HideIfNegativeSize>();
+  r.moreSettingsButton = &BuildMoreSettingsRow(b, card, row(kMoreRow));
 }
 
 }  // namespace lull::exercise
