@@ -183,6 +183,7 @@ void UIFlow::OnFrame() {
   }
 
   BackKey();
+  pages.Frame(engine(), *this);
 
   // The statistics page rests where the content has moved up by |aboutPos.y| of its scroll range.
   const float range = H - Canvas::kReferenceHeight;

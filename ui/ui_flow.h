@@ -29,6 +29,7 @@
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_singleton.h"
+#include "ui/page_navigation.h"
 
 namespace lull {
 
@@ -89,6 +90,8 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
   float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
+  // Page Up/Down and the wheel between the pages; the page shown bounds the Tab walk.
+  PageNavigation pages;
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }

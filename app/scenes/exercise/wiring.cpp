@@ -11,6 +11,8 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
@@ -112,6 +114,10 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   r.clearButton->onClick.AddListener([&flow] { flow.OnClearTapped(); });
   flow.clearLabel = r.clearButton->object().transform().GetChild(0)->object().GetComponent<UILocalizer>();
   flow.clearConfirmText = ids::kClearSettingsConfirm;
+  // Tab walks the page shown; the arrow between the pages belongs to both.
+  PageNavigation& pages = flow.pages;
+  pages.menuScope = {&r.introGroup->object()};
+  pages.statsScope = {r.lastStatsChild->parent(), &r.arrow->object()};
   ScrollOffset* parallax = r.titleParallax;
   r.scroll->onValueChanged.AddListener([parallax](Vec2 off) { parallax->OnScroll(off); });
 
