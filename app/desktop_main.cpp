@@ -1,3 +1,4 @@
+#include "localization/shipped_languages.h"
 #include "app/desktop_main.h"
 
 #include "app/analytics_uploader.h"
@@ -153,7 +154,7 @@ int DesktopMain(const CommandLine& cmd) {
   // Stored times (the mindful session's end) come from the wall clock itself: the engine's unscaled
   // clock counts a stall or a suspend as a third of a second.
   engine.time().SetUtcClock(&Time::SystemUtc);
-  engine.device().systemLanguage = language ? *language : DesktopLocale::Detect();
+  engine.device().systemLanguage = language ? *language : ChooseLanguage(DesktopLocale::Preferred());
   engine.SetSceneList(scenes);
 
   // The sound device opens while the window and its GL context are made (mixer.Open() below takes it).

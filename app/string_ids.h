@@ -69,6 +69,8 @@ inline constexpr const char* kVolume = "id_volume";
 inline constexpr const char* kPaceCuesOff = "id_pace_cues_off";
 inline constexpr const char* kPaceCuesSound = "id_pace_cues_sound";
 inline constexpr const char* kPaceCuesVibration = "id_pace_cues_vibration";
+// Caption of the settings card's language row (the pill names each language in itself).
+inline constexpr const char* kLanguage = "id_language";
 // Label of the arrow button between the two pages.
 inline constexpr const char* kShowStats = "id_show_stats";
 
@@ -209,6 +211,7 @@ inline constexpr std::array kAppIds{
     kPaceCuesOff,
     kPaceCuesSound,
     kPaceCuesVibration,
+    kLanguage,
     // hints
     kDurationHint,
     kDurationHintUnlimited,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "localization/shipped_languages.h"
 #include "app/analytics_uploader.h"
 #include "app/scenes/app_options.h"
 #include "app/scenes/app_sounds.h"
@@ -45,7 +46,7 @@ int main() {
   engine.analytics().SetFile(dataDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(dataDir + "/crashes.jsonl");
   engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());
-  engine.device().systemLanguage = DesktopLocale::Detect();
+  engine.device().systemLanguage = ChooseLanguage(DesktopLocale::Preferred());
   std::vector<SceneEntry> scenes = ProgramScenes();
   engine.SetSceneList(scenes);
   if (scenes.empty()) {

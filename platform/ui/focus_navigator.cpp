@@ -105,8 +105,10 @@ void FocusNavigator::Step(Selectable& c, const Input& in) const {
   auto* s = dynamic_cast<Slider*>(&c);
   if (!s || !s->IsInteractable()) return;
   int dir = 0;
-  const bool horizontal = s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft;
-  const bool reversed = s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
+  const bool horizontal =
+      s->direction == Slider::Direction::LeftToRight || s->direction == Slider::Direction::RightToLeft;
+  const bool reversed =
+      s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
   // The arrow along the slider moves the handle that way on screen; the other pair means more/less.
   if (in.GetKeyDown(Key::Right)) dir += horizontal && reversed ? -1 : 1;
   if (in.GetKeyDown(Key::Left)) dir -= horizontal && reversed ? -1 : 1;

@@ -1,7 +1,8 @@
 // The exercise driven by the keyboard alone (scenario keyboard_only): Tab reaches the difficulty
-// slider first and the arrows change it (stored), five more Tabs reach the arrow and Return opens the
-// statistics page, where the next Tab stays on that page (the clear button asks), Page Up returns to
-// the menu, the wheel goes down to the statistics and back up.
+// slider first and the arrows change it (stored), six more Tabs (past the other controls of the
+// settings card) reach the arrow and Return opens the statistics page, where the next Tab stays on
+// that page (the clear button asks), Page Up returns to the menu, the wheel goes down to the
+// statistics and back up.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +23,7 @@ TEST(KeyboardScenario, TabArrowsReturnAndPagesDriveTheMenuAndTheStatistics) {
     bool clearArmed;
   };
   const Expect table[] = {
-      {"difficulty", 0.7f, false, false}, {"stats", 0.7f, true, false},       {"clear asked", 0.7f, true, true},
+      {"difficulty", 0.7f, false, false}, {"stats", 0.7f, true, false},      {"clear asked", 0.7f, true, true},
       {"menu", 0.7f, false, true},        {"wheel down", 0.7f, true, false}, {"wheel up", 0.7f, false, false},
       {"shift tab", 0.7f, false, false},
   };

@@ -22,6 +22,8 @@ enum CardRow : size_t {
   kInstructionsRow,  // caption and switch
   kSoundRule,
   kSoundRow,  // caption, volume slider and the pace-cue pill
+  kLanguageRule,
+  kLanguageRow,  // caption and the pill naming the language
   // New controls are rows here, built in BuildSettingsCard; the card grows with them and the
   // column below it moves down.
   kCardRowCount
@@ -36,6 +38,8 @@ inline constexpr std::array<Band, kCardRowCount> kCardRows{{
     {8, 64},                         // kInstructionsRow
     {4, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
+    {4, 2},                          // kLanguageRule
+    {2, 44},                         // kLanguageRow
 }};
 inline constexpr float kCardBottomPadding = 18;
 inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
@@ -58,7 +62,7 @@ inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {0, 86},            // kIntro
     {0, 34},            // kDurationSmall
     {12, kCardHeight},  // kSettings
-    {16, 34},           // kStatsCaption
+    {12, 34},           // kStatsCaption
 }};
 
 }  // namespace lull::exercise

@@ -103,6 +103,12 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::AddImage(soundRule, ImageShape::Rect, pal::kLine, false);
   soundRule.AddComponent<HideIfNegativeSize>();
   BuildSoundSettings(b, card, row(kSoundRow), *r.paceCues);
+
+  SceneObject& languageRule = b.Node("Language Rule", card);
+  B::TopBand(languageRule, row(kLanguageRule), height(kLanguageRule), pad, pad);
+  B::AddImage(languageRule, ImageShape::Rect, pal::kLine, false);
+  languageRule.AddComponent<HideIfNegativeSize>();
+  BuildLanguageRow(b, card, row(kLanguageRow), height(kLanguageRow));
 }
 
 }  // namespace lull::exercise

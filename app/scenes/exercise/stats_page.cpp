@@ -23,6 +23,8 @@ constexpr float kPageTop = -Canvas::kReferenceHeight;
 // Room for the page's column, more than its elements take in any language.
 constexpr float kColumnHeight = 3000;
 constexpr float kButtonHeight = 60, kFieldHeight = 64, kGapHeight = 12;
+// How far the page's ground begins below the page's top (canvas units).
+constexpr float kGroundDrop = 40;
 
 // A child of a vertical layout with a fixed height.
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
@@ -104,9 +106,10 @@ void BuildLinks(B& b, SceneObject& page, Refs& r) {
 
 void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
   // The page's ground, from the page's top to the content's bottom (which SetHeight moves): it
-  // catches the pointer everywhere, so a drag anywhere on the page moves the pages.
+  // catches the pointer everywhere, so a drag anywhere on the page moves the pages. Its top stays
+  // below the arrow where the arrow rests on this page, so the arrow keeps its presses.
   SceneObject& ground = b.Node("Stats Ground", content);
-  B::Rt(ground).Stretch({0, 0}, {0, kPageTop});
+  B::Rt(ground).Stretch({0, 0}, {0, kPageTop - kGroundDrop});
   Image& g =
       B::AddImage(ground, ImageShape::RoundedRect, Color{pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.72f}, true);
   g.cornerRadius = 40;
