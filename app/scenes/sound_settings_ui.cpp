@@ -57,6 +57,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   auto& sliderSize = slider.object().AddComponent<LayoutElement>();
   sliderSize.flexibleWidth = 1;
   sliderSize.minWidth = kMinSlider;
+  B::PadHit(slider.object(), 4, 5);
 
   SceneObject& pill = b.Node("Pace Cues Button", row);
   B::Rt(pill).sizeDelta = {0, kPill};
@@ -64,6 +65,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   bg.cornerRadius = kPill * 0.5f;
   Button& button = pill.AddComponent<Button>();
   button.targetGraphic = &bg;
+  B::PadHit(pill, 13, 14, 6);
   auto& inner = pill.AddComponent<HorizontalLayoutGroup>();
   inner.padding = {kPillPadding, kPillPadding, 0, 0};
   inner.childForceExpandWidth = false;

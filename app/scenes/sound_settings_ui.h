@@ -13,7 +13,7 @@ class SoundSettings;
 class UiBuilder;
 
 struct SoundSettingsRow {
-  static constexpr float kHeight = 44;  // canvas units
+  static constexpr float kHeight = 56;  // canvas units
 };
 
 // Builds the row `top` units below the card's top edge (inset by the card padding), the

@@ -262,7 +262,7 @@ Graphic* UiSystem::HitTest(Vec2 p) const {
     if (!h.blocks || !h.graphic->raycastTarget || Degenerate(h.world)) continue;
     Vec2 local;
     if (!LocalPoint(h.world, p, local)) continue;
-    const Rect& r = h.rect;
+    const Rect r = h.graphic->HitRect(h.rect);
     if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
     if (!h.graphic->IsRaycastLocationValid(p)) continue;
     bool refused = false;

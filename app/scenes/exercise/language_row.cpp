@@ -33,6 +33,7 @@ void BuildLanguageRow(B& b, SceneObject& card, float top, float height) {
   bg.cornerRadius = kPillHeight * 0.5f;
   Button& button = pill.AddComponent<Button>();
   button.targetGraphic = &bg;
+  B::PadHit(pill, 20, 7, 6);
   SceneObject& labelObj = b.Node("Label", pill);
   B::Fill(labelObj, 4);
   Text& label = b.AddText(labelObj, pal::kTypeSmall, pal::kMoon, TextAnchor::MiddleCenter);

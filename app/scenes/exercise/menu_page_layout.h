@@ -39,7 +39,7 @@ inline constexpr std::array<Band, kCardRowCount> kCardRows{{
     {4, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
     {4, 2},                          // kLanguageRule
-    {2, 44},                         // kLanguageRow
+    {2, 46},                         // kLanguageRow
 }};
 inline constexpr float kCardBottomPadding = 18;
 inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
@@ -62,7 +62,7 @@ inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {0, 86},            // kIntro
     {0, 34},            // kDurationSmall
     {12, kCardHeight},  // kSettings
-    {12, 34},           // kStatsCaption
+    {6, 32},            // kStatsCaption
 }};
 
 }  // namespace lull::exercise

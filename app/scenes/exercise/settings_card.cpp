@@ -39,7 +39,7 @@ Text& CaptionValueRow(B& b, SceneObject& card, const char* name, const char* cap
   caption.AddComponent<LayoutElement>().flexibleWidth = 1;
 
   SceneObject& value = b.Node("Value", row);
-  Text& v = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, true);
+  Text& v = b.AddText(value, pal::kTypeRow, pal::kPeachText, TextAnchor::MiddleRight, true);
   v.SetWrapping(false);
   value.AddComponent<LayoutElement>();
   auto& fit = value.AddComponent<FitWidth>();
@@ -65,6 +65,9 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   r.difficultySlider =
       &b.MakeSlider("Difficulty Slider", card, row(kDifficultySlider), height(kDifficultySlider), pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
+  // Each control takes presses from the free space around it, up to its neighbours' (the rows'
+  // gaps and captions: menu_page_layout.h), so every one is finger-sized.
+  B::PadHit(r.difficultySlider->object(), 9, 14);
 
   r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, row(kDurationRow), height(kDurationRow),
                                      {"30 id_minutes", "\u221E id_minutes"});
@@ -74,6 +77,7 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   r.durationSlider->minValue = 1;
   r.durationSlider->maxValue = UIFlow::kUnlimitedMinutes;  // the last step means no limit
   r.durationSlider->wholeNumbers = true;
+  B::PadHit(r.durationSlider->object(), 4, 18);  // the explanation below takes its own presses
   r.durationPop = &r.durationValue->object().AddComponent<ScaleAnimation>();
   r.durationPop->startScale = 0.85f;
 
@@ -95,6 +99,7 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::TopBand(label.object(), toggleTop, toggleHeight, pad, pad + 100);
   SceneObject* check = nullptr;
   r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, toggleTop, toggleHeight, pad - 8, &check);
+  B::PadHit(r.instructionsToggle->object(), 2, 6, 8);
   r.checkPop = &check->AddComponent<ScaleAnimation>();
   r.checkPop->startScale = 0.8f;
 

@@ -24,7 +24,7 @@ constexpr float kPageTop = -Canvas::kReferenceHeight;
 constexpr float kColumnHeight = 3000;
 constexpr float kButtonHeight = 60, kFieldHeight = 64, kGapHeight = 12;
 // How far the page's ground begins below the page's top (canvas units).
-constexpr float kGroundDrop = 40;
+constexpr float kGroundDrop = 70;
 
 // A child of a vertical layout with a fixed height.
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
@@ -65,6 +65,7 @@ void BuildStatsTable(B& b, SceneObject& page, Refs& r) {
 Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) {
   Button& button = b.MakeButton(name, page, key, 0, kButtonHeight, 0, 0);
   FixedHeight(button.object(), kButtonHeight);
+  B::PadHit(button.object(), 8, 8);  // half the column's spacing
   return button;
 }
 
@@ -87,7 +88,7 @@ void BuildNewsletterForm(B& b, SceneObject& page, Refs& r) {
   FixedHeight(r.email->object(), kFieldHeight);
   r.signUpButton = &StatsButton(b, "Sign Up Button", page, ids::kNewsletterSignUp);
   r.signUpButton->interactable = false;  // until the field holds a valid address
-  r.confirmation = &StatsText(b, "Confirmation", page, nullptr, pal::kTypeBody, pal::kPeach);
+  r.confirmation = &StatsText(b, "Confirmation", page, nullptr, pal::kTypeBody, pal::kPeachText);
   r.confirmation->SetText(ids::kNewsletterThankYou);
 }
 
