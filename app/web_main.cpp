@@ -34,6 +34,8 @@ int main() {
   WebDeviceServices* webServices = deviceServices.get();
   services.deviceServices = std::move(deviceServices);
   services.assetsRoot = "/assets";
+  // A page has one thread: shipped files (in the page's memory file system) are read at once.
+  services.assetReader = std::make_unique<ImmediateAssetReader>();
   const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
   services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
 

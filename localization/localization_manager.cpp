@@ -83,6 +83,11 @@ LocalizationManager::LocalizationManager() : alive_(std::make_shared<Localizatio
 
 LocalizationManager::~LocalizationManager() { *alive_ = nullptr; }
 
+std::string_view LocalizationManager::TextOf(Engine& engine, std::string_view id) {
+  if (LocalizationManager* loc = Of(engine)) return loc->GetString(id);
+  return id;
+}
+
 LocalizationManager* LocalizationManager::Of(Engine& engine) {
   SingletonRegistry& singletons = engine.singletons();
   if (LocalizationManager* registered = singletons.Get<LocalizationManager>()) return registered;

@@ -46,6 +46,9 @@ class LocalizationManager : public Component {
   static LocalizationManager* Of(Engine& engine);
   // Of() for the current engine (Engine::Current()); null while none is current.
   static LocalizationManager* Instance();
+  // The text of `id` in the engine's string table; the id itself where the scene has no table (as
+  // a missing entry reads). Valid as GetString's reference is, or as long as `id` where no table.
+  static std::string_view TextOf(Engine& engine, std::string_view id);
 
   // File name of the language file in use; replaced at load.
   std::string configFile;

@@ -383,10 +383,7 @@ void UIFlow::DurationInfo(float dt) {
     durationOffInfo->SetColor(mathf::Lerp(durationOffInfo->color(), useDuration ? colorOff : colorOn, 5 * dt));
 }
 
-std::string_view UIFlow::Localized(std::string_view id) const {
-  if (LocalizationManager* loc = LocalizationManager::Of(engine())) return loc->GetString(id);
-  return id;
-}
+std::string_view UIFlow::Localized(std::string_view id) const { return LocalizationManager::TextOf(engine(), id); }
 
 // ---- inspection ----
 

@@ -59,8 +59,7 @@ void UIIntstructions::OnActivate() {
 }
 
 std::string_view UIIntstructions::Localized(std::string_view id) const {
-  if (LocalizationManager* loc = LocalizationManager::Of(engine())) return loc->GetString(id);
-  return id;
+  return LocalizationManager::TextOf(engine(), id);
 }
 
 void UIIntstructions::OnFrame() {

@@ -94,7 +94,7 @@ void Camera::SortByDepth(std::span<Camera*> cameras) {
   }
 }
 
-void Camera::OnActivate() { engine().RegisterCamera(this); }
+void Camera::OnActivate() { engine().RegisterCamera(this, object()); }
 void Camera::OnDeactivate() { engine().UnregisterCamera(this); }
 
 void Camera::Inspect(Inspector& in) {

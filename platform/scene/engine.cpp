@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/assert.h"
-#include "platform/render/camera.h"
 #include "platform/scene/scene_singleton.h"
 
 namespace lull {
@@ -56,7 +55,7 @@ bool Engine::RefusedInWalk(const char* call) {
 Engine::Engine(EngineServices services)
     : random_(services.seed),
       settings_(services.settings ? std::move(services.settings) : std::make_unique<SettingsStore>()),
-      files_(std::move(services.assetsRoot)),
+      files_(std::move(services.assetsRoot), std::move(services.assetReader)),
       health_(services.healthStore ? std::move(services.healthStore) : std::make_unique<HealthStore>()),
       deviceServices_(services.deviceServices ? std::move(services.deviceServices)
                                               : std::make_unique<DeviceServices>()) {
@@ -169,6 +168,7 @@ void Engine::UnloadScene() {
   for (auto* list : {&unstarted_, &onFrame_, &onLateFrame_, &onPhysicsStep_, &onOverlay_}) list->clear();
   pending_.clear();
   cameras_.clear();
+  cameraOwners_.clear();
   scene_.reset();
   --busy_;
 }
@@ -371,17 +371,22 @@ void Engine::RemoveDoomedBatch() {
              objs.end());
 }
 
-void Engine::RegisterCamera(Camera* c) {
-  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+void Engine::RegisterCamera(Camera* c, const SceneObject& owner) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
+  cameras_.push_back(c);
+  cameraOwners_.push_back(&owner);
 }
 
 void Engine::UnregisterCamera(Camera* c) {
-  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+  auto it = std::find(cameras_.begin(), cameras_.end(), c);
+  if (it == cameras_.end()) return;
+  cameraOwners_.erase(cameraOwners_.begin() + (it - cameras_.begin()));
+  cameras_.erase(it);
 }
 
 Camera* Engine::mainCamera() const {
-  for (Camera* c : cameras_)
-    if (c->object().tag == "MainCamera") return c;
+  for (size_t i = 0; i < cameras_.size(); ++i)
+    if (cameraOwners_[i]->tag == "MainCamera") return cameras_[i];
   return cameras_.empty() ? nullptr : cameras_.front();
 }
 

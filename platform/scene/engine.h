@@ -19,9 +19,10 @@
 #include "platform/scene/random.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/singleton_registry.h"
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/services/analytics.h"
 #include "platform/services/asset_files.h"
+#include "platform/services/asset_reader.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/health_store.h"
 #include "platform/services/log.h"
@@ -45,6 +46,7 @@ struct EngineServices {
   std::unique_ptr<HealthStore> healthStore;        // default: unavailable
   std::unique_ptr<DeviceServices> deviceServices;  // default: records the requests
   std::string assetsRoot;                          // the shipped folder
+  std::unique_ptr<AssetReader> assetReader;        // default: a worker thread per read
   uint64_t seed = 0x6c756c6cULL;
 };
 
@@ -125,8 +127,9 @@ class Engine {
   // Runs one frame of `unscaledDelta` seconds; the backend has filled input() before.
   void Frame(float unscaledDelta);
 
-  // --- cameras (registered by Camera components while active) ---
-  void RegisterCamera(Camera* c);
+  // --- cameras (registered by Camera components while active, with the object they sit on, so
+  // the engine finds the main one without knowing the render model) ---
+  void RegisterCamera(Camera* c, const SceneObject& owner);
   void UnregisterCamera(Camera* c);
   const std::vector<Camera*>& cameras() const { return cameras_; }
   // The first active camera whose object is tagged "MainCamera", else the first active camera.
@@ -190,6 +193,7 @@ class Engine {
   // hook (one without it leaves the list after its first call), so a frame walks only these.
   std::vector<Component*> unstarted_, onFrame_, onLateFrame_, onPhysicsStep_, onOverlay_;
   std::vector<Camera*> cameras_;
+  std::vector<const SceneObject*> cameraOwners_;  // cameraOwners_[i] holds cameras_[i]
   bool inFrame_ = false;
   int busy_ = 0;             // inside a walk of the scene's lists (unload, destroy, removal): destruction waits
   int runDepth_ = 0;         // nested runs of this engine's hooks

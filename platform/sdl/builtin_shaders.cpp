@@ -156,20 +156,8 @@ void main() {
 )";
 }
 
-const char* BuiltinShaders::LineVertex() {
-  return R"(in vec3 a_position;
-in vec2 a_uv;
-in vec4 a_color;
-uniform mat4 u_mvp;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_mvp * vec4(a_position, 1.0);
-}
-)";
-}
+// Lines stream the same coloured, textured quads as particles: one vertex program serves both.
+const char* BuiltinShaders::LineVertex() { return ParticleVertex(); }
 
 // u runs 0..1 across the ribbon: its long edges fade over one pixel.
 const char* BuiltinShaders::LineFragment() {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/services/user_paths.h"
 #include "platform/text/utf8_repair.h"
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
-#include <thread>
 
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/services/asset_read.h"
+#include "platform/services/asset_reader.h"
 
 namespace lull {
 
@@ -26,6 +25,11 @@ std::future<AssetFiles::Result> Settled(AssetFiles::Result r) {
 
 }  // namespace
 
+AssetFiles::AssetFiles(std::string root, std::unique_ptr<AssetReader> reader)
+    : root_(std::move(root)), reader_(reader ? std::move(reader) : std::make_unique<ThreadAssetReader>()) {}
+
+AssetFiles::~AssetFiles() = default;
+
 int AssetFiles::Frame() const { return clock_ ? clock_->frameCount() : 0; }
 
 std::string AssetFiles::Resolve(std::string_view relative) const {
@@ -42,21 +46,9 @@ void AssetFiles::ReadAsync(std::string_view relative, Callback done, size_t maxB
   Pending p;
   p.done = std::move(done);
   p.frame = Frame();
-  if (full.empty()) {
-    p.result = Settled(Failure("Couldn't open " + shown + " (not a path inside the shipped folder)"));
-  } else {
-    // A detached reader with its own promise: nothing here ever has to wait for it, not even
-    // the destructor, so a read stuck in the file system cannot hold up a frame or the exit.
-    std::promise<Result> promise;
-    p.result = promise.get_future();
-    try {
-      std::thread([promise = std::move(promise), full = std::move(full), shown, maxBytes]() mutable {
-        promise.set_value(ReadAssetFile(full, shown, maxBytes));
-      }).detach();
-    } catch (const std::system_error&) {
-      p.result = Settled(Failure("Couldn't open " + shown + " (no thread to read it)"));
-    }
-  }
+  if (full.empty()) p.result = Settled(Failure("Couldn't open " + shown + " (not a path inside the shipped folder)"));
+  else
+    p.result = reader_->Start(std::move(full), std::move(shown), maxBytes);
   pending_.push_back(std::move(p));
 }
 

@@ -5,7 +5,8 @@
 // reader), a file's size is checked before any byte is read and the read never takes more than the
 // limit the caller gives. A frame waits for a due read at most dueWait (so healthy reads land in the
 // frame after they started and runs repeat frame for frame); a read that takes longer is delivered
-// in the first later frame in which it has finished, and the frame loop never stalls on it.
+// in the first later frame in which it has finished, and the frame loop never stalls on it. How a
+// read runs (a worker, or at once) is the backend's AssetReader; a worker per read by default.
 //
 // Public surface: AssetFiles (Resolve, ReadAsync, ReadNow, ResumeRoutines, busy, SetDueWait,
 // kMaxReadBytes), AssetFiles::Result.
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 namespace lull {
 
 class Time;
+class AssetReader;
 
 class AssetFiles {
  public:
@@ -41,9 +44,10 @@ class AssetFiles {
   };
   using Callback = std::function<void(const Result&)>;
 
-  explicit AssetFiles(std::string root = {}) : root_(std::move(root)) {}
+  // `reader` runs the reads; null: a worker thread per read (ThreadAssetReader).
+  explicit AssetFiles(std::string root = {}, std::unique_ptr<AssetReader> reader = nullptr);
   // Never waits for a read still running: its result is simply dropped.
-  ~AssetFiles() = default;
+  ~AssetFiles();
 
   const std::string& root() const { return root_; }
   void SetRoot(std::string root) { root_ = std::move(root); }
@@ -70,6 +74,7 @@ class AssetFiles {
   int Frame() const;
   const Time* clock_ = nullptr;
   std::string root_;
+  std::unique_ptr<AssetReader> reader_;
   std::vector<Pending> pending_;
   std::chrono::milliseconds dueWait_{250};
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 
 namespace lull {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/text/utf8_repair.h"
 
 namespace lull {

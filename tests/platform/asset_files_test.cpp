@@ -65,7 +65,7 @@ class FifoRescue {
   std::thread thread_;
 };
 
-TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) {
+TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrameWhateverTheReader) {
   TempFolder folder;
   ASSERT_EQ(::mkfifo(folder.Path("fifo.xml").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", folder.Path("zero.xml"));
@@ -97,42 +97,48 @@ TEST(AssetFilesTest, OnlyRegularFilesWithinTheLimitAreReadAndNoneHoldsUpAFrame) 
   };
   constexpr size_t kLimit = 1000;
 
-  EngineServices services;
-  services.assetsRoot = folder.root();
-  Engine engine(std::move(services));
-  engine.CreateEmptyScene();
-  engine.ActivateScene();
-  engine.Frame(1.f / 60);
-  std::vector<std::optional<AssetFiles::Result>> results(std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    engine.files().ReadAsync(
-        cases[i].name, [&results, i](const AssetFiles::Result& r) { results[i] = r; }, kLimit);
-  }
-  engine.Frame(1.f / 60);  // the frame after the one that started them
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(results[i].has_value());
-    const AssetFiles::Result& r = *results[i];
-    EXPECT_EQ(r.ok, c.ok);
-    EXPECT_EQ(r.tooLarge, c.tooLarge);
-    if (c.ok) {
-      EXPECT_EQ(r.bytes.size(), c.bytes);
-      EXPECT_EQ(r.error, "");
-    } else {
-      EXPECT_TRUE(r.bytes.empty());
-      EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+  // The same rules whichever way the backend runs a read: on a worker (the desktop) or at once
+  // (a page's one thread).
+  for (const bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "read at once" : "read on a worker");
+    EngineServices services;
+    services.assetsRoot = folder.root();
+    if (immediate) services.assetReader = std::make_unique<ImmediateAssetReader>();
+    Engine engine(std::move(services));
+    engine.CreateEmptyScene();
+    engine.ActivateScene();
+    engine.Frame(1.f / 60);
+    std::vector<std::optional<AssetFiles::Result>> results(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      engine.files().ReadAsync(
+          cases[i].name, [&results, i](const AssetFiles::Result& r) { results[i] = r; }, kLimit);
     }
-    if (c.tooLarge) {
-      EXPECT_GT(r.size, kLimit);
-      if (c.size != 0) {
-        EXPECT_EQ(r.size, c.size);
+    engine.Frame(1.f / 60);  // the frame after the one that started them
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(results[i].has_value());
+      const AssetFiles::Result& r = *results[i];
+      EXPECT_EQ(r.ok, c.ok);
+      EXPECT_EQ(r.tooLarge, c.tooLarge);
+      if (c.ok) {
+        EXPECT_EQ(r.bytes.size(), c.bytes);
+        EXPECT_EQ(r.error, "");
+      } else {
+        EXPECT_TRUE(r.bytes.empty());
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+      }
+      if (c.tooLarge) {
+        EXPECT_GT(r.size, kLimit);
+        if (c.size != 0) {
+          EXPECT_EQ(r.size, c.size);
+        }
       }
     }
+    EXPECT_FALSE(engine.files().busy());
+    for (int i = 0; i < 10; ++i) engine.Frame(1.f / 60);
+    EXPECT_EQ(engine.time().frameCount(), 12);
   }
-  EXPECT_FALSE(engine.files().busy());
-  for (int i = 0; i < 10; ++i) engine.Frame(1.f / 60);
-  EXPECT_EQ(engine.time().frameCount(), 12);
 }
 
 TEST(AssetFilesTest, ReadNowKeepsTheSameRules) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 #include "platform/services/diary_file.h"
 #include "platform/services/diary_summary.h"
 

@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check_layers")
+PROJECT_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake", "layers.txt")
 
 TABLE = """
 platform            lull_platform
@@ -108,6 +109,38 @@ class CheckLayersTest(unittest.TestCase):
         status, err = run({**BASE, "newsletter/form.cpp": '#include "core/sensor.h"\n'})
         self.assertEqual(status, 1)
         self.assertIn("newsletter/: holds C++ sources but is not a layer", err)
+
+
+class ProjectTableTest(unittest.TestCase):
+    """The engine's own layers, as cmake/layers.txt declares them, on includes planted in a tree."""
+
+    def test_the_engine_folders_point_one_way(self):
+        with open(PROJECT_TABLE, encoding="utf-8") as f:
+            table = f.read()
+        # (file, included header, the arrow the message names); None: the include is allowed.
+        cases = [
+            ("platform/math/x.h", "platform/ui/canvas.h", "platform/math may not depend on platform/ui"),
+            ("platform/services/x.cpp", "platform/scene/engine.h",
+             "platform/services may not depend on platform/scene"),
+            ("platform/scene/x.cpp", "platform/render/camera.h", "platform/scene may not depend on platform/render"),
+            ("platform/time/x.cpp", "platform/services/log.h", "platform/time may not depend on platform/services"),
+            ("platform/ui/x.cpp", "platform/sdl/gl_renderer.h", "platform/ui may not depend on platform/sdl"),
+            ("platform/render/x.cpp", "platform/headless/scenario_player.h",
+             "platform/render may not depend on platform/headless"),
+            ("platform/services/x.cpp", "platform/time/time.h", None),
+            ("platform/particles/x.cpp", "platform/render/material.h", None),
+            ("core/x.cpp", "platform/ui/canvas.h", None),
+            ("core/x.cpp", "platform/sdl/gl_renderer.h", "core may not depend on platform/sdl"),
+        ]
+        for path, header, expected in cases:
+            with self.subTest(path=path, header=header):
+                files = {path: f'#include "{header}"\n', header: "#pragma once\n"}
+                status, err = run(files, table)
+                if expected is None:
+                    self.assertEqual(status, 0, err)
+                else:
+                    self.assertEqual(status, 1, err)
+                    self.assertIn(expected, err)
 
 
 if __name__ == "__main__":

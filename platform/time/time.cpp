@@ -1,4 +1,4 @@
-#include "platform/scene/time.h"
+#include "platform/time/time.h"
 
 #include <chrono>
 #include <cmath>
