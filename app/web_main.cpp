@@ -75,6 +75,11 @@ int main() {
   engine.System<AppSounds>().PrepareAcrossFrames(1);
   engine.BuildScene(0);
   engine.ActivateScene();
+  // The page speaks the language of its texts: now, and after each load (the language row reloads).
+  if (LocalizationManager* loc = LocalizationManager::Of(engine)) {
+    WebPage::SetLanguage(LanguageTag(loc->language()));
+    loc->onLoadComplete.AddListener([loc] { WebPage::SetLanguage(LanguageTag(loc->language())); });
+  }
   // A browser that keeps nothing: the page says so in the language of the texts, from the table in
   // use now (the page reads its files at once) and again should the language's own table load later
   // (page.js says it in English if neither happens).

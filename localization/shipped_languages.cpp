@@ -20,6 +20,13 @@ const char* NativeName(SystemLanguage l) {
   return ToString(l);
 }
 
+const char* LanguageTag(SystemLanguage l) {
+  const SystemLanguage shown = ShownLanguage(l);
+  for (const ShippedLanguage& s : kShippedLanguages)
+    if (s.language == shown) return s.tag;
+  return "en";
+}
+
 SystemLanguage NearestShipped(SystemLanguage l) {
   if (IsShipped(l)) return l;
   switch (l) {

@@ -64,6 +64,10 @@ void WebPage::ShowNote(const std::string& text, int milliseconds) {
       text.c_str(), milliseconds);
 }
 
+void WebPage::SetLanguage(const std::string& tag) {
+  EM_ASM({ document.documentElement.lang = UTF8ToString($0); }, tag.c_str());
+}
+
 }  // namespace lull
 
 // The page's script calls these by name (Module._lull_report and friends).

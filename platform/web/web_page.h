@@ -4,7 +4,7 @@
 // The page has one program: WebPage::Attach names its engine and runner, which live for the
 // page's whole life.
 //
-// Public surface: WebPage (Attach, Report, FrameTimes, PressBack, StorageRefused, ShowNote).
+// Public surface: WebPage (Attach, Report, FrameTimes, PressBack, StorageRefused, ShowNote, SetLanguage).
 #pragma once
 
 #include <string>
@@ -29,6 +29,9 @@ class WebPage {
   static bool StorageRefused();
   // A line on the page's status bar for `milliseconds` (the note on storage, in the page's language).
   static void ShowNote(const std::string& text, int milliseconds);
+  // The page's language (its root element's lang), a BCP 47 tag such as "ja" or "zh-Hant", so a
+  // screen reader speaks the page in the language its texts are in.
+  static void SetLanguage(const std::string& tag);
 };
 
 }  // namespace lull

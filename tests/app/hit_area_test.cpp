@@ -32,7 +32,7 @@ struct Window {
 };
 constexpr float kCssDpi = 48.f / 9.f * 25.4f;
 const Window kWindows[] = {
-    {"desktop 9:16", 540, 960, 100},    {"desktop 9:21", 432, 1008, 100}, {"desktop 4:3", 960, 720, 100},
+    {"desktop 9:16", 540, 960, 100},    {"desktop 9:21", 432, 1008, 100},    {"desktop 4:3", 960, 720, 100},
     {"desktop 5:4", 1280, 1024, 96},    {"phone 9:19.5", 390, 844, kCssDpi}, {"phone 9:20", 412, 915, kCssDpi},
     {"tablet 3:4", 768, 1024, kCssDpi},
 };
@@ -57,7 +57,8 @@ void Gather(SceneObject& root, std::vector<Control>& out) {
       const Matrix4x4 m = root.transform().localToWorldMatrix();
       Rect area{};
       bool first = true;
-      for (Vec2 p : {Vec2{r.xMin(), r.yMin()}, Vec2{r.xMax(), r.yMin()}, Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+      for (Vec2 p :
+           {Vec2{r.xMin(), r.yMin()}, Vec2{r.xMax(), r.yMin()}, Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
         const Vec2 q = m.MultiplyPoint3x4({p.x, p.y, 0}).xy();
         if (first) area = {q.x, q.y, 0, 0};
         const float x0 = std::min(area.xMin(), q.x), y0 = std::min(area.yMin(), q.y);
@@ -101,7 +102,8 @@ TEST(HitArea, EveryControlIsFingerSizedReachedAtItsEdgesAndAloneOnItsPage) {
     };
     const Page pages[] = {
         {"menu", {"Canvas/Scroll View/Content/Menu Page"}},
-        {"statistics", {"Canvas/Scroll View/Content/Stats Page", "Canvas/Scroll View/Content/Menu Page/Intro Group/Arrow"}},
+        {"statistics",
+         {"Canvas/Scroll View/Content/Stats Page", "Canvas/Scroll View/Content/Menu Page/Intro Group/Arrow"}},
     };
     for (const Page& page : pages) {
       SCOPED_TRACE(page.name);

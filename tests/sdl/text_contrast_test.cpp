@@ -202,7 +202,8 @@ class TextContrastTest : public ::testing::TestWithParam<Shape> {
       // The pixels the text changed most are its glyphs' cores.
       float most = 0;
       for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) most = std::max(most, Diff(with.Pixel(x, h - 1 - y), without.Pixel(x, h - 1 - y)));
+        for (int x = x0; x <= x1; ++x)
+          most = std::max(most, Diff(with.Pixel(x, h - 1 - y), without.Pixel(x, h - 1 - y)));
       std::vector<double> ratios;
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
