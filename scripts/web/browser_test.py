@@ -25,6 +25,9 @@ import urllib.request
 
 import websocket
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import a11y_checks  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT, SCALE = 360, 640, 2  # CSS pixels of a phone, and its devicePixelRatio
 
@@ -281,7 +284,8 @@ def run(site, out):
 
         # The statistics page: the arrow under the menu, once the menu has settled.
         time.sleep(3)
-        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.905, 0)])
+        # The arrow rests 1082 of the 1136 units of the screen's height below its top.
+        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.952, 0)])
         time.sleep(0.1)
         page.touch("touchEnd", [])
         # The page scrolls and its figures are filled in as it shows; a loaded machine's software
@@ -290,6 +294,7 @@ def run(site, out):
                     " return f[p].Text.text; })(window.lull.report().final)")
         try:
             page.wait(f"{count_js} === '1'", 20, "the statistics page's count")
+            a11y_checks.run(page, check)
         except Failure:
             before = page.eval("window.lull.frames()")
             time.sleep(1)
