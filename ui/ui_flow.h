@@ -53,7 +53,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   // The arrow between the pages rests this far below the top of the scroll content (canvas units),
   // and moves down by kArrowDrop more as it turns; the statistics page rests with the content moved
   // up by |kArrowRestY| of its scroll range.
-  static constexpr float kArrowRestY = -1082;
+  static constexpr float kArrowRestY = -1086;
   static constexpr float kArrowDrop = 70;
   // The main camera's local position on the menu page (cameraNormal's default).
   static constexpr Vec3 kCameraNormal{0, 0, -20};

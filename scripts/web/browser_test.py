@@ -284,8 +284,8 @@ def run(site, out):
 
         # The statistics page: the arrow under the menu, once the menu has settled.
         time.sleep(3)
-        # The arrow rests 1082 of the 1136 units of the screen's height below its top.
-        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.952, 0)])
+        # The arrow rests 1086 of the 1136 units of the screen's height below its top.
+        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.955, 0)])
         time.sleep(0.1)
         page.touch("touchEnd", [])
         # The page scrolls and its figures are filled in as it shows; a loaded machine's software

@@ -36,8 +36,13 @@ TEST(ShippedLanguages, ThePageTagNamesTheLanguageTheTextsAreIn) {
     const char* tag;
   };
   const Case cases[] = {
-      {L::German, "de"},   {L::Japanese, "ja"},   {L::ChineseSimplified, "zh-Hans"}, {L::ChineseTraditional, "zh-Hant"},
-      {L::Chinese, "zh-Hant"}, {L::Portuguese, "en"}, {L::Unknown, "en"},
+      {L::German, "de"},
+      {L::Japanese, "ja"},
+      {L::ChineseSimplified, "zh-Hans"},
+      {L::ChineseTraditional, "zh-Hant"},
+      {L::Chinese, "zh-Hant"},
+      {L::Portuguese, "en"},
+      {L::Unknown, "en"},
   };
   for (const Case& c : cases) EXPECT_STREQ(LanguageTag(c.language), c.tag) << ToString(c.language);
 }

@@ -121,7 +121,7 @@ void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
   SceneObject& page = b.Node("Stats Page", content);
   B::TopBand(page, kPageTop, kColumnHeight);
   auto& col = page.AddComponent<VerticalLayoutGroup>();
-  col.padding = {pal::kMargin, pal::kMargin, 64, 40};
+  col.padding = {pal::kMargin, pal::kMargin, 68, 40};  // the top clear of the arrow resting above it
   col.spacing = 18;
   col.childAlignment = TextAnchor::UpperCenter;
   col.childForceExpandHeight = false;
