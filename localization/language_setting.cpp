@@ -22,7 +22,12 @@ SystemLanguage Current(Engine& e) {
 void LanguageSetting::OnActivate() { Refresh(); }
 
 void LanguageSetting::Refresh() {
-  if (label) label->SetText(NativeName(Current(engine())));
+  shown_ = Current(engine());
+  if (label) label->SetText(NativeName(shown_));
+}
+
+void LanguageSetting::OnLateFrame() {
+  if (Current(engine()) != shown_) Refresh();
 }
 
 void LanguageSetting::OnLanguageNext() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/scene/component.h"
+#include "platform/scene/device.h"
 
 namespace lull {
 
@@ -26,7 +27,12 @@ class LanguageSetting : public Component {
   void Refresh();
 
   void OnActivate() override;
+  // Follows a language loaded by anything else too (the manager may choose after this activates).
+  void OnLateFrame() override;
   void Inspect(Inspector& in) override;
+
+ private:
+  SystemLanguage shown_ = SystemLanguage::Unknown;  // the language the label names
 };
 
 }  // namespace lull
