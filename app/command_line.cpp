@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+
+#include "platform/text/shown_value.h"
+#include "platform/text/utf8_repair.h"
 
 namespace lull {
 
@@ -36,6 +40,59 @@ std::optional<float> ParseSeconds(const std::string& text, float hi) {
 
 // The one line a refused value is reported with.
 [[noreturn]] void Refuse(const std::string& line) { throw CLI::ValidationError(line); }
+
+bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Why `url` is not an address the sign-up form or the uploader may reach: http or https, a host
+// (a name, an IPv4 address or a bracketed IPv6 one), an optional port, nothing a terminal, a log
+// or a request line would take apart. nullopt when it is one.
+std::optional<std::string> WebAddressProblem(std::string_view url) {
+  if (!IsValidUtf8(url)) return "it is not valid UTF-8";
+  auto startsWithNoCase = [&](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  const size_t schemeEnd = startsWithNoCase("https://") ? 8 : startsWithNoCase("http://") ? 7 : 0;
+  if (schemeEnd == 0) return "it is not an http:// or https:// address";
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return "it holds a space or a control character";
+  const std::string_view rest = url.substr(schemeEnd);
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  // A password in the address would be echoed into logs and error lines.
+  if (authority.find('@') != std::string_view::npos) return "an address with a user name or password is not taken";
+  std::string_view host = authority, port;
+  if (host.starts_with('[')) {
+    const size_t close = host.find(']');
+    if (close == std::string_view::npos || close == 1) return "its IPv6 host is not closed by ]";
+    for (char c : host.substr(1, close - 1))
+      if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return "its IPv6 host is not one";
+    port = host.substr(close + 1);
+    if (!port.empty() && !port.starts_with(':')) return "its host is followed by something else than a port";
+    if (!port.empty()) port.remove_prefix(1);
+    host = host.substr(0, close + 1);
+  } else if (const size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+    port = host.substr(colon + 1);
+    host = host.substr(0, colon);
+    if (port.empty()) return "its port is empty";
+  }
+  if (host.empty()) return "it names no host";
+  if (!host.starts_with('[')) {
+    for (char c : host)
+      if (!(IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || static_cast<unsigned char>(c) >= 0x80))
+        return "its host holds a character no host name has";
+    if (host.starts_with('.') || host.starts_with('-')) return "its host is not a host name";
+  }
+  if (!port.empty() && !ParsePixels(port, 1, 65535)) return "its port is not a number from 1 to 65535";
+  return std::nullopt;
+}
+
+template <std::string CommandLine::*Field> void SetWebAddress(const std::string& v, CommandLine& c) {
+  if (std::optional<std::string> problem = WebAddressProblem(v))
+    Refuse("'" + ShownValue(v) + "' is not a web address: " + *problem);
+  c.*Field = v;
+}
 
 void SetWindow(const std::string& v, CommandLine& c) {
   const size_t x = v.find_first_of("xX");
@@ -79,10 +136,10 @@ const Declared kOptions[] = {
      Store<&CommandLine::dataDir>},
     {"--assets-dir", "DIR", "the shipped folder (default: next to the program or its share folder)",
      Store<&CommandLine::assetsDir>},
-    {"--newsletter-url", "URL", "the web form the newsletter sign-up posts to (default: none)",
-     Store<&CommandLine::newsletterUrl>},
-    {"--analytics-endpoint", "URL", "where usage events may be sent (default: kept on this machine only)",
-     Store<&CommandLine::analyticsEndpoint>},
+    {"--newsletter-url", "URL", "the web form the newsletter sign-up posts to, http or https (default: none)",
+     SetWebAddress<&CommandLine::newsletterUrl>},
+    {"--analytics-endpoint", "URL", "where usage events may be sent, http or https (default: this machine only)",
+     SetWebAddress<&CommandLine::analyticsEndpoint>},
     {"--show-fps", nullptr, "show the frame-rate readout (F3 switches it)", nullptr, &CommandLine::showFps},
     {"--screenshot", "FILE.png", "render the window, save one frame as PNG after --after seconds, exit",
      Store<&CommandLine::screenshot>},
@@ -113,7 +170,14 @@ std::unique_ptr<CLI::App> MakeParser(CommandLine& c) {
            d.names,
            [decl, &c](const std::string& v) {
              if (v.empty()) Refuse(std::string(decl->names) + " needs a value");
-             decl->set(v, c);
+             try {
+               decl->set(v, c);
+             } catch (const CLI::ValidationError& e) {
+               // The option's name first, as for every other refusal of a value.
+               const std::string what = e.what();
+               if (what.starts_with("--")) throw;
+               Refuse(std::string(decl->names) + ": " + what);
+             }
            },
            d.help)
         ->type_name(d.value)
@@ -162,7 +226,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     return std::nullopt;
   }
   if (!app->remaining().empty()) {
-    error = "unknown option '" + app->remaining().front() + "'";
+    error = "unknown option '" + ShownValue(app->remaining().front()) + "'";
     return std::nullopt;
   }
   // `sim` is the program's first word, not an option among the others.

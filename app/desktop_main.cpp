@@ -6,10 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -20,32 +18,37 @@
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scenario_player.h"
+#include "platform/net/curl_transport.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_device_services.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/sdl/desktop_runner.h"
-#include "platform/services/settings_store_lock.h"
+#include "platform/sdl/quit_signals.h"
+#include "platform/services/regular_file.h"
+#include "platform/services/settings_store.h"
 #include "platform/services/user_paths.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/text/shown_value.h"
 #include "platform/ui/ui_system.h"
 
 namespace lull {
 
 namespace {
 
+// A scenario is a few kilobytes; anything near this is not one.
+constexpr size_t kMaxScenarioBytes = 16u << 20;
+
 std::optional<nlohmann::json> ReadScenario(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    std::fprintf(stderr, "lull: %s: cannot be read\n", path.c_str());
+  std::string text, error;
+  if (!RegularFile::ReadWhole(path, kMaxScenarioBytes, text, error)) {
+    std::fprintf(stderr, "lull: --script: %s\n", error.c_str());
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
   try {
-    return ScenarioPlayer::Read(ss.str());
+    return ScenarioPlayer::Read(text);
   } catch (const ScenarioError& e) {
-    std::fprintf(stderr, "lull: %s: %s\n", path.c_str(), e.what());
+    std::fprintf(stderr, "lull: %s: %s\n", ShownValue(path).c_str(), e.what());
     return std::nullopt;
   }
 }
@@ -61,6 +64,9 @@ std::string SceneNames(const std::vector<SceneEntry>& scenes) {
 }  // namespace
 
 int DesktopMain(const CommandLine& cmd) {
+  // First of all: from here on SIGINT and SIGTERM end the program at the next point that looks, the
+  // start's steps below as well as the frame loop.
+  QuitSignals::Install();
   const bool screenshot = !cmd.screenshot.empty();
   std::optional<nlohmann::json> scenario;
   if (!cmd.script.empty() && !(scenario = ReadScenario(cmd.script))) return 2;
@@ -75,11 +81,11 @@ int DesktopMain(const CommandLine& cmd) {
       };
       player.emplace(scenario->contains("steps") ? (*scenario)["steps"] : nlohmann::json::array(), centerOf);
     } catch (const ScenarioError& e) {
-      std::fprintf(stderr, "lull: %s: %s\n", cmd.script.c_str(), e.what());
+      std::fprintf(stderr, "lull: %s: %s\n", ShownValue(cmd.script).c_str(), e.what());
       return 2;
     } catch (const std::exception& e) {
       // A value the reader did not foresee; still one line and no abort.
-      std::fprintf(stderr, "lull: %s: scenario: %s\n", cmd.script.c_str(), e.what());
+      std::fprintf(stderr, "lull: %s: scenario: %s\n", ShownValue(cmd.script).c_str(), e.what());
       return 2;
     }
   }
@@ -89,7 +95,7 @@ int DesktopMain(const CommandLine& cmd) {
     language = SystemLanguageFromString(cmd.language);
     if (!language) {
       std::fprintf(stderr, "lull: --language: unknown language '%s' (names like English, German, ChineseSimplified)\n",
-                   cmd.language.c_str());
+                   ShownValue(cmd.language).c_str());
       return 2;
     }
   }
@@ -104,9 +110,9 @@ int DesktopMain(const CommandLine& cmd) {
                          : fromScript      ? ListSceneIndex(scenes, sceneName)
                                            : BuildSceneIndex(scenes, sceneName);
   if (sceneIndex < 0) {
-    const std::string place = cmd.scene.empty() ? cmd.script + ": scene" : "--scene";
-    std::fprintf(stderr, "lull: %s: unknown scene '%s' (the scenes are: %s)\n", place.c_str(), sceneName.c_str(),
-                 SceneNames(scenes).c_str());
+    const std::string place = cmd.scene.empty() ? ShownValue(cmd.script) + ": scene" : "--scene";
+    std::fprintf(stderr, "lull: %s: unknown scene '%s' (the scenes are: %s)\n", place.c_str(),
+                 ShownValue(sceneName).c_str(), SceneNames(scenes).c_str());
     return 2;
   }
 
@@ -120,19 +126,22 @@ int DesktopMain(const CommandLine& cmd) {
     return 2;
   }
 
+  if (QuitSignals::Received()) return 0;
   EngineServices services;
   const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
+  // Empty without HOME: the usage events and error reports are then kept in memory only.
   const std::string stateDir = DefaultStateDir();
-  EnsureDir(dataDir);
-  // One writer per data folder: a second lull runs, but keeps its changes in memory.
-  std::string lockError;
-  SettingsStoreLock dataLock = SettingsStoreLock::Acquire(dataDir, lockError);
-  if (!dataLock.held())
-    std::fprintf(stderr, "lull: %s; this window will not save settings or statistics\n", lockError.c_str());
-  services.settings = std::make_unique<SettingsStore>(
-      dataDir + "/settings.db", dataLock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
+  if (std::string why; !EnsureDir(dataDir, &why))
+    std::fprintf(stderr, "lull: %s: the data folder cannot be made: %s\n", ShownValue(dataDir).c_str(), why.c_str());
+  // One writer per data folder: a second lull runs, keeps what it is told and writes it once the
+  // first one has let the folder go.
+  services.settings = std::make_unique<SettingsStore>(dataDir + "/settings.db", SettingsStore::Access::WhenLocked);
+  if (services.settings->waitingForLock())
+    std::fprintf(stderr, "lull: %s; this window saves its sessions once it can\n",
+                 services.settings->lockError().c_str());
   if (!services.settings->ok())
     std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
+  services.httpTransport = [] { return std::make_unique<CurlTransport>(); };
   auto deviceServices = std::make_unique<DesktopDeviceServices>();
   DesktopDeviceServices* desktopServices = deviceServices.get();
   services.deviceServices = std::move(deviceServices);
@@ -145,12 +154,18 @@ int DesktopMain(const CommandLine& cmd) {
   Engine engine(std::move(services));
   engine.System<AppOptions>().newsletterUrl = cmd.newsletterUrl;
   engine.System<AppOptions>().showFps = cmd.showFps;
+  engine.System<AppOptions>().storeNotices = true;
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
   // The exercise's about line opens the user guide shipped next to the assets.
   if (std::string guide = ManualPath(engine.files().root()); !guide.empty()) desktopServices->AllowFile(guide);
-  engine.analytics().SetFile(stateDir + "/analytics.jsonl");
-  engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
+  if (!stateDir.empty()) {
+    engine.analytics().SetFile(stateDir + "/analytics.jsonl");
+    engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");
+  } else {
+    engine.log().Write(
+        "Usage events and error reports are kept in memory only: neither HOME nor XDG_STATE_HOME is set");
+  }
   // Stored times (the mindful session's end) come from the wall clock itself: the engine's unscaled
   // clock counts a stall or a suspend as a third of a second.
   engine.time().SetUtcClock(&Time::SystemUtc);
@@ -175,6 +190,7 @@ int DesktopMain(const CommandLine& cmd) {
     std::fprintf(stderr, "lull: %s\n", error.c_str());
     return 1;
   }
+  if (QuitSignals::Received()) return 0;
   // Linked shader programs are kept beside the sound cache: a later launch loads them instead of
   // compiling.
   const std::filesystem::path cacheDir = UserClipCacheDir();
@@ -182,6 +198,7 @@ int DesktopMain(const CommandLine& cmd) {
     std::fprintf(stderr, "lull: renderer: %s\n", error.c_str());
     return 1;
   }
+  if (QuitSignals::Received()) return 0;
   engine.log().Write("Desktop window: " + std::to_string(engine.device().screenWidth) + "x" +
                      std::to_string(engine.device().screenHeight) + " pixels, OpenGL " + runner->window().glVersion());
   AudioMixer& mixer = engine.System<AudioMixer>();
@@ -196,10 +213,10 @@ int DesktopMain(const CommandLine& cmd) {
     try {
       ScenarioPlayer::ApplySet(scene, (*scenario)["set"], "set");
     } catch (const ScenarioError& e) {
-      std::fprintf(stderr, "lull: %s: %s\n", cmd.script.c_str(), e.what());
+      std::fprintf(stderr, "lull: %s: %s\n", ShownValue(cmd.script).c_str(), e.what());
       return 2;
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "lull: %s: set: %s\n", cmd.script.c_str(), e.what());
+      std::fprintf(stderr, "lull: %s: set: %s\n", ShownValue(cmd.script).c_str(), e.what());
       return 2;
     }
   }

@@ -1,6 +1,7 @@
 #include "app/diary_command.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,10 @@
 #include "platform/services/diary_file.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/settings_store_lock.h"
+#include "platform/services/regular_file.h"
+#include "platform/services/safe_file_writer.h"
 #include "platform/services/user_paths.h"
+#include "platform/text/shown_value.h"
 
 namespace lull {
 
@@ -35,54 +39,48 @@ int Refuse(const std::string& line) {
 
 int Export(SettingsStore& store, const std::string& file) {
   const bool csv = EndsWith(file, ".csv");
-  if (!csv && !EndsWith(file, ".json")) return Refuse("--export: " + file + ": name a file ending in .csv or .json");
+  if (!csv && !EndsWith(file, ".json"))
+    return Refuse("--export: " + ShownValue(file) + ": name a file ending in .csv or .json");
   const std::string text = csv ? DiaryCsv(store.diary()) : DiaryJson(store.diary());
-  // Written beside its place and renamed over it: a reader never finds half a diary.
-  const std::string tmp = file + ".part";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size())) || !f.flush()) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return Refuse("--export: " + file + ": cannot be written");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return Refuse("--export: " + file + ": cannot be written (" + ec.message() + ")");
-  }
-  std::printf("lull: wrote %zu %s to %s\n", store.diary().size(), Sessions(store.diary().size()), file.c_str());
+  // The named folder may be shared: the writer neither follows nor replaces anything planted there.
+  const SafeFileWriter::Result written = SafeFileWriter().Replace(file, text);
+  if (!written.ok) return Refuse("--export: " + written.error);
+  std::printf("lull: wrote %zu %s to %s\n", store.diary().size(), Sessions(store.diary().size()),
+              ShownValue(file).c_str());
   return 0;
 }
 
 int Import(SettingsStore& store, const std::string& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return Refuse("--import: " + file + ": not a file that can be read");
-  const auto size = fs::file_size(file, ec);
-  if (ec || size > kMaxDiaryFileBytes) return Refuse("--import: " + file + ": refused: the file is larger than 32 MiB");
-  std::ifstream f(file, std::ios::binary);
-  if (!f) return Refuse("--import: " + file + ": cannot be read");
-  std::string text(static_cast<size_t>(size), '\0');
-  f.read(text.data(), static_cast<std::streamsize>(size));
-  // A file that grew while it was read is read no further than its size said.
-  text.resize(static_cast<size_t>(f.gcount()));
+  std::string text, readError;
+  // Only a regular file, opened without waiting: a FIFO named on the command line cannot hold it.
+  if (!RegularFile::ReadWhole(file, kMaxDiaryFileBytes, text, readError)) return Refuse("--import: " + readError);
   std::string why;
   auto sessions = ReadDiaryJson(text, why);
-  if (!sessions) return Refuse("--import: " + file + ": refused, nothing was changed: " + why);
+  if (!sessions) return Refuse("--import: " + ShownValue(file) + ": refused, nothing was changed: " + why);
   if (store.readOnly() || !store.ok())
     return Refuse("--import: the settings store cannot be written now (" +
                   (store.ok() ? store.warning() : store.error()) + "); nothing was changed");
-  const DiaryMergeResult r = MergeDiary(store, std::move(*sessions));
+  const int64_t nowMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  const DiaryMergeResult r = MergeDiary(store, std::move(*sessions), nowMs);
+  if (!r.refused.empty())
+    return Refuse("--import: " + ShownValue(file) + ": refused, nothing was changed: " + r.refused);
   if (!store.Flush() || !store.IsCommitted(store.lastWrite())) {
     std::fprintf(stderr, "lull: --import: %s: the settings store did not take it, nothing was changed: %s\n",
-                 file.c_str(), store.writeError().c_str());
+                 ShownValue(file).c_str(), store.writeError().c_str());
     return 1;
   }
-  std::printf("lull: imported %d %s from %s (%d already in the diary)\n", r.added,
-              Sessions(static_cast<size_t>(r.added)), file.c_str(), r.alreadyThere);
+  // Each session of the file is counted once, by what became of it.
+  std::string report = "lull: imported " + std::to_string(r.added) + " " + Sessions(static_cast<size_t>(r.added)) +
+                       " from " + ShownValue(file) + " (" + std::to_string(r.alreadyThere) + " already in the diary)";
+  const std::string keeps = std::to_string(DiaryBounds::maxRows);
+  if (r.tooOld > 0)
+    report += "; " + std::to_string(r.tooOld) + " older than the latest " + keeps + " the diary keeps were left out";
+  if (r.rolledOff > 0)
+    report += "; the diary's " + std::to_string(r.rolledOff) + " oldest " + Sessions(static_cast<size_t>(r.rolledOff)) +
+              " made room (it keeps the latest " + keeps + "), their time taken from the totals";
+  std::printf("%s\n", report.c_str());
   return 0;
 }
 
@@ -91,16 +89,26 @@ int Import(SettingsStore& store, const std::string& file) {
 int DiaryCommandMain(const CommandLine& cmd) {
   if (!cmd.exportFile.empty() && !cmd.importFile.empty()) return Refuse("--export and --import cannot run together");
   const std::string dataDir = cmd.dataDir.empty() ? DefaultDataDir() : cmd.dataDir;
+  if (!cmd.exportFile.empty()) {
+    // Reading only: a missing folder or store is not made, a damaged one not moved aside, and none of
+    // it needs the lock (a running lull keeps writing while its diary is read).
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec))
+      return Refuse("--export: " + ShownValue(dataDir) + ": no data folder there (nothing was written)");
+    SettingsStore store(dataDir + "/settings.db", SettingsStore::Access::ReadExisting);
+    if (!store.ok()) return Refuse("--export: " + store.error() + " (nothing was written)");
+    if (!store.warning().empty()) std::fprintf(stderr, "lull: %s\n", store.warning().c_str());
+    return Export(store, cmd.exportFile);
+  }
   EnsureDir(dataDir);
   std::string lockError;
   SettingsStoreLock lock = SettingsStoreLock::Acquire(dataDir, lockError);
-  if (!lock.held() && !cmd.importFile.empty())
-    return Refuse("--import: " + lockError + "; close lull and import again");
-  auto store = std::make_unique<SettingsStore>(
-      dataDir + "/settings.db", lock.held() ? SettingsStore::Access::ReadWrite : SettingsStore::Access::ReadOnly);
+  if (!lock.held())
+    return Refuse("--import: " + lockError + (lock.busy() ? "; close lull and import again" : "; nothing was changed"));
+  auto store = std::make_unique<SettingsStore>(dataDir + "/settings.db", SettingsStore::Access::ReadWrite);
   if (!store->warning().empty()) std::fprintf(stderr, "lull: %s\n", store->warning().c_str());
   if (!store->ok()) return Refuse(store->error());
-  return cmd.exportFile.empty() ? Import(*store, cmd.importFile) : Export(*store, cmd.exportFile);
+  return Import(*store, cmd.importFile);
 }
 
 }  // namespace lull

@@ -12,6 +12,8 @@
 #include "app/diary_command.h"
 #include "app/scenes/scene_list.h"
 #include "app/sim_main.h"
+#include "platform/services/user_paths.h"
+#include "platform/text/shown_value.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ int Run(int argc, char** argv) {
   std::string error;
   auto cmd = lull::ParseCommandLine(args, error);
   if (!cmd) {
-    std::fprintf(stderr, "lull: %s (lull --help lists the options)\n", error.c_str());
+    // The line may quote what was typed; it stays one readable line whatever that was.
+    std::fprintf(stderr, "lull: %s (lull --help lists the options)\n", lull::ShownValue(error, 400).c_str());
     return 2;
   }
   if (cmd->help) {
@@ -32,6 +35,11 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (!cmd->sim.empty()) return lull::SimMain(*cmd);
+  // Without HOME the data folder would be guessed relative to wherever the program was started.
+  if (cmd->dataDir.empty() && lull::DefaultDataDir().empty()) {
+    std::fprintf(stderr, "lull: no data folder: neither HOME nor XDG_DATA_HOME is set; name one with --data-dir DIR\n");
+    return 2;
+  }
   if (!cmd->exportFile.empty() || !cmd->importFile.empty()) return lull::DiaryCommandMain(*cmd);
   return lull::DesktopMain(*cmd);
 }

@@ -1,26 +1,25 @@
 #include "app/sim_main.h"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/app_paths.h"
 #include "app/scenes/scene_list.h"
 #include "app/sim_sound_report.h"
 #include "platform/headless/scenario_runner.h"
+#include "platform/services/regular_file.h"
+#include "platform/text/shown_value.h"
 
 namespace lull {
 
 int SimMain(const CommandLine& cmd) {
-  std::ifstream f(cmd.sim, std::ios::binary);
-  if (!f) {
-    std::fprintf(stderr, "%s: cannot be read\n", cmd.sim.c_str());
+  // A scenario is a few kilobytes; only a regular file, opened without waiting on a FIFO.
+  std::string text, error;
+  if (!RegularFile::ReadWhole(cmd.sim, 16u << 20, text, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
   ScenarioOptions opt;
   opt.scenes = ProgramScenes();
   opt.assetsRoot = FindAssetsDir(cmd.assetsDir);
@@ -35,14 +34,14 @@ int SimMain(const CommandLine& cmd) {
   opt.extendReport = [&sound](Engine& e, nlohmann::json& report) { sound.AddToReport(e, report); };
   ScenarioResult r;
   try {
-    r = RunScenario(ss.str(), opt);
+    r = RunScenario(text, opt);
   } catch (const nlohmann::json::exception& e) {
     // A number the JSON reader cannot hold (1e400) and the like.
-    std::fprintf(stderr, "%s: scenario: not valid JSON (%s)\n", cmd.sim.c_str(), e.what());
+    std::fprintf(stderr, "%s: scenario: not valid JSON (%s)\n", ShownValue(cmd.sim).c_str(), e.what());
     return 2;
   }
   if (!r.ok) {
-    std::fprintf(stderr, "%s: %s\n", cmd.sim.c_str(), r.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", ShownValue(cmd.sim).c_str(), r.error.c_str());
     return 2;
   }
   if (!cmd.wav.empty()) {

@@ -30,6 +30,12 @@ inline constexpr const char* kLongestTime = "id_longest_time";
 // Shown on the statistics page while the settings store cannot write (another lull holds the
 // data folder, the disk is full): sessions are kept and retried, but not saved yet.
 inline constexpr const char* kStatsNotSaved = "id_stats_not_saved";
+// While another lull window holds the data folder: the menu's short line (also while a session of
+// this window waits for a write that fails) and the statistics page's explanation.
+inline constexpr const char* kNotSavedYet = "id_not_saved_yet";
+inline constexpr const char* kSavedWhenFree = "id_saved_when_free";
+// The menu's line when the back key would quit with sessions not saved: a second press quits.
+inline constexpr const char* kQuitUnsaved = "id_quit_unsaved";
 // The browser build's note on a page whose browser keeps no files (private mode).
 inline constexpr const char* kStorageRefused = "id_storage_refused";
 
@@ -172,6 +178,9 @@ inline constexpr std::array kSystemIds{
     kTotalTime,
     kLongestTime,
     kStatsNotSaved,
+    kNotSavedYet,
+    kSavedWhenFree,
+    kQuitUnsaved,
     kStorageRefused,  // looked up by the browser program
     kFast,
     kSlow,

@@ -17,6 +17,7 @@
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/services/user_paths.h"
+#include "platform/web/fetch_transport.h"
 #include "platform/web/web_device_services.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_runner.h"
@@ -36,6 +37,7 @@ int main() {
   services.assetsRoot = "/assets";
   // A page has one thread: shipped files (in the page's memory file system) are read at once.
   services.assetReader = std::make_unique<ImmediateAssetReader>();
+  services.httpTransport = [] { return std::make_unique<FetchTransport>(); };
   const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
   services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
 

@@ -78,7 +78,10 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   CanvasGroup* lastGroup = nullptr;    // fading group showing the last session's result
   Text* lastLabel = nullptr;           // label of the last session's result
   Text* lastText = nullptr;            // value of the last session's result
-  Text* storeErrorText = nullptr;      // says "id_stats_not_saved" while the store cannot write
+  Text* storeErrorText = nullptr;      // says "id_stats_not_saved" while the store cannot write, and
+                                       // "id_saved_when_free" while another program holds its folder
+  Text* unsavedNoticeText = nullptr;   // says "id_not_saved_yet" while a session of this window is not
+                                       // in the file, or the store waits for its folder
 
   // ---- class-level state (computed at every activation) ----
   // (screen width ÷ (screen height ÷ 1136), 1136), reference units.
@@ -109,6 +112,8 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   // Session and stored statistics (an absent key reads as 0).
   float currentTime() const { return sessionTime; }  // seconds
   bool isRunning() const { return sessionTime > 0; }
+  // Sessions of this window closed and counted whose write has not reached the file.
+  int unsavedSessions() const { return unsavedSessions_; }
   float totalTime() const;
   float totalSize() const;
   float maxTime() const;
@@ -154,6 +159,9 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
 
   // The stored statistics changed outside a session (the store was cleared): the texts show them now.
   void RefreshStoredStatistics();
+  // The menu's notice asks before quitting with unsaved sessions ("id_quit_unsaved") until they are
+  // saved.
+  void AskBeforeQuitting();
 
   void Inspect(Inspector& in) override;
   TouchSensor();
@@ -166,9 +174,13 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   void RebuildStatsTexts();
   // The diary's row for the session being closed (its wall-clock span, counts and settings).
   DiaryEntry DiaryEntryOfSession() const;
-  // Logs "Session Saved!" for a stored session whose write committed late, and tells the user
-  // (storeErrorText) while the store's writes are failing.
+  // Logs "Session Saved!" for a stored session whose write committed late, tells the user
+  // (storeErrorText, unsavedNoticeText) while the store's writes are failing or wait for its folder,
+  // and rebuilds the statistics texts when the store read its file again.
   void FollowStoredSessions();
+  // At teardown: one more try at this window's unsaved sessions, then a log line and a crash report
+  // for those the file still lacks.
+  void SayWhatIsUnsaved();
   const std::string& Localized(std::string_view id) const;
   float ClampDifficulty(float f, const char* what) const;
 
@@ -193,7 +205,11 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   float appliedDifficulty_ = 0.5f;  // the difficulty the band was last set from, 0..1
   int unsavedSessions_ = 0;         // stored sessions whose write has not reached the file yet
   uint64_t unsavedWrite_ = 0;       // the store's change number of the latest of them
-  bool showingStoreError_ = false;
+  int storeNotice_ = 0;             // what storeErrorText says: 0 nothing, 1 not saved, 2 waiting
+  bool showingUnsaved_ = false;     // unsavedNoticeText is showing
+  bool askingToQuit_ = false;       // unsavedNoticeText asks before quitting with unsaved sessions
+  uint64_t seenReloads_ = 0;
+  int seenRecreations_ = 0;       // the store's reloads() the statistics texts were built from
   bool awaitingRelease_ = false;  // the back key closed the session under a held press
   bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close
 

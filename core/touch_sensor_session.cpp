@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/shared_state.h"
+#include "core/stored_session.h"
 #include "core/touch_sensor.h"
 #include "health/health_kit_mindfulness.h"
 #include "platform/math/mathf.h"
@@ -31,6 +32,13 @@ Text* ChildText(SceneObject* o, int i) {
 }
 
 Text* OwnText(SceneObject* o) { return o ? o->GetComponent<Text>() : nullptr; }
+
+// Why StoreSession refused a fitted row: its settings are out of bounds, or every start before it was
+// taken.
+const char* DiaryEntryProblemOrTaken(const SettingsStore& store, const DiaryEntry& row) {
+  if (const char* why = DiaryEntryProblem(row)) return why;
+  return store.HasDiaryEntry(row.startMs) ? "its start is taken" : "the diary refused it";
+}
 
 void AppendInt(std::string& out, int v) {
   char buf[16];
@@ -67,20 +75,14 @@ void TouchSensor::ResetSession() {
 
   if (sessionStarted) {
     if (sessionTime > kShortestStoredSession) {
-      // Each key is read just before it is written. The five go to the file in one transaction, so a
-      // process killed at any moment leaves the count and the totals agreeing.
+      // The five statistics and the diary row are one decision, committed in one transaction: a
+      // process killed at any moment leaves the count, the totals and the rows agreeing.
       SettingsStore& store = e.settings();
-      {
-        SettingsStore::Batch batch(store);
-        store.SetFloat(keyTotalTime, store.GetFloat(keyTotalTime, 0) + sessionTime);
-        store.SetFloat(keyTotalSize, store.GetFloat(keyTotalSize, 0) + sessionSize);
-        store.SetFloat(keyMaxTime, std::max(sessionTime, store.GetFloat(keyMaxTime, 0)));
-        store.SetFloat(keyMaxSize, std::max(sessionSize, store.GetFloat(keyMaxSize, 0)));
-        store.SetInt(keyCount, store.GetInt(keyCount, 0) + 1);
-        store.AddDiaryEntry(DiaryEntryOfSession());
-      }
-      const bool saved = store.IsCommitted(store.lastWrite());
-      if (!saved) {
+      const DiaryEntry row = FitSessionRow(DiaryEntryOfSession());
+      const bool stored = StoreSession(store, row);
+      if (!stored) e.log().Write(std::string("Session not stored: ") + DiaryEntryProblemOrTaken(store, row));
+      const bool saved = stored && store.IsCommitted(store.lastWrite());
+      if (stored && !saved) {
         // Kept by the store and retried; saved is said only once the file has it.
         ++unsavedSessions_;
         unsavedWrite_ = store.lastWrite();
@@ -135,10 +137,6 @@ DiaryEntry TouchSensor::DiaryEntryOfSession() const {
   // session: the span is never shorter than the time it counted.
   const double start = std::min(sessionStartUtc_, end - static_cast<double>(sessionTime));
   d.startMs = static_cast<int64_t>(std::floor(start * 1000));
-  // The start is the row's key; two sessions closed within a millisecond of wall clock (a stalled
-  // clock) must still make two rows, or the totals would count one the diary lacks.
-  const SettingsStore& store = engine().settings();
-  while (store.HasDiaryEntry(d.startMs)) --d.startMs;
   d.seconds = sessionTime;
   d.size = sessionSize;
   if (!settings.empty()) {
@@ -160,15 +158,61 @@ DiaryEntry TouchSensor::DiaryEntryOfSession() const {
 void TouchSensor::FollowStoredSessions() {
   Engine& e = engine();
   const SettingsStore& store = e.settings();
+  if (store.recreations() != seenRecreations_) {
+    // The data folder was removed under the program and made again: said once, in the log.
+    seenRecreations_ = store.recreations();
+    e.log().Write(store.warning());
+  }
+  if (store.reloads() != seenReloads_) {
+    // Another program's sessions are in the figures now.
+    seenReloads_ = store.reloads();
+    updateInfo = true;
+  }
   if (unsavedSessions_ > 0 && store.IsCommitted(unsavedWrite_)) {
     for (; unsavedSessions_ > 0; --unsavedSessions_) e.log().Write("Session Saved!");
   }
-  const bool failing = store.writesFailing();
+  const int notice = store.waitingForLock() ? 2 : store.writesFailing() ? 1 : 0;
   // Set on a change only; again while a new string table is pending (updateInfo), so the text
   // follows a language file that arrives after the failure.
-  if (storeErrorText && (failing != showingStoreError_ || (failing && updateInfo)))
-    storeErrorText->SetText(failing ? std::string_view(Localized("id_stats_not_saved")) : std::string_view{});
-  showingStoreError_ = failing;
+  if (storeErrorText && (notice != storeNotice_ || (notice != 0 && updateInfo))) {
+    storeErrorText->SetText(notice == 2   ? std::string_view(Localized("id_saved_when_free"))
+                            : notice == 1 ? std::string_view(Localized("id_stats_not_saved"))
+                                          : std::string_view{});
+  }
+  storeNotice_ = notice;
+  const bool unsaved = store.waitingForLock() || unsavedSessions_ > 0;
+  // The question before quitting stays until the sessions it asks about are saved.
+  const bool asking = askingToQuit_ && unsavedSessions_ > 0;
+  if (unsavedNoticeText && (unsaved != showingUnsaved_ || asking != askingToQuit_ || (unsaved && updateInfo))) {
+    unsavedNoticeText->SetText(asking    ? std::string_view(Localized("id_quit_unsaved"))
+                               : unsaved ? std::string_view(Localized("id_not_saved_yet"))
+                                         : std::string_view{});
+  }
+  showingUnsaved_ = unsaved;
+  askingToQuit_ = asking;
+}
+
+void TouchSensor::AskBeforeQuitting() {
+  askingToQuit_ = true;
+  if (unsavedNoticeText) unsavedNoticeText->SetText(Localized("id_quit_unsaved"));
+}
+
+void TouchSensor::SayWhatIsUnsaved() {
+  Engine& e = engine();
+  SettingsStore& store = e.settings();
+  if (unsavedSessions_ == 0 || store.IsCommitted(unsavedWrite_)) return;
+  // A last attempt; what still fails is said, since the sessions end with this program.
+  if (store.FlushAtExit() && store.IsCommitted(unsavedWrite_)) {
+    for (; unsavedSessions_ > 0; --unsavedSessions_) e.log().Write("Session Saved!");
+    return;
+  }
+  std::string line =
+      "Not saved: " + std::to_string(unsavedSessions_) +
+      (unsavedSessions_ == 1 ? " session of this window is lost (" : " sessions of this window are lost (");
+  line += store.waitingForLock() ? store.lockError() : store.writeError();
+  line += ")";
+  // The report goes to the log (stderr on the desktop) and to the crash reports' file.
+  e.crashReporter().NotifyError(line);
 }
 
 void TouchSensor::RefreshStoredStatistics() {

@@ -228,6 +228,10 @@ void UIFlow::BackKey() {
     engine().log().Write("Return to menu");
     sensor->ReturnToMenu();
     showMenu = true;
+  } else if (sensor && sensor->unsavedSessions() > 0 && !quitAsked_) {
+    // Quitting now would lose what the file has not taken: the menu says so, and a second press quits.
+    quitAsked_ = true;
+    sensor->AskBeforeQuitting();
   } else {
     engine().log().Write("Quit");
     engine().deviceServices().Quit();

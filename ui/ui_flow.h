@@ -149,6 +149,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   bool hasBeenDown = false;       // the content has gone low enough to allow the drag back to the menu
   bool dragSwitch = false;        // the pointer has been held since the last release was judged
   bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
+  bool quitAsked_ = false;        // the back key asked once before quitting with unsaved sessions
   float clearArmedAt_ = -1;       // real time of the clear button's first tap; negative when not asking
   std::string clearKey_;          // clearLabel's own string id, taken at activation
 

@@ -1,6 +1,6 @@
 // Settings the program's command line hands to its scenes (the desktop entry point fills them before
 // a scene is built); the simulator and the tests leave the defaults.
-// Surface: AppOptions (newsletterUrl, showFps); reach it with engine.System<AppOptions>().
+// Surface: AppOptions (newsletterUrl, showFps, storeNotices); reach it with engine.System<AppOptions>().
 #pragma once
 
 #include <string>
@@ -20,6 +20,9 @@ class AppOptions : public EngineSystem {
   std::string newsletterUrl;
   // The developer's frame-rate readout shows from the start (--show-fps); F3 switches it anyway.
   bool showFps = false;
+  // The data folder may be held by another window (the desktop's store waits for its lock): the
+  // menu and the statistics page get lines that say when this window's sessions are not saved yet.
+  bool storeNotices = false;
 };
 
 }  // namespace lull

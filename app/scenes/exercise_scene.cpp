@@ -42,6 +42,7 @@ std::string ManualUrl(const std::string& assetsRoot) {
 void BuildExerciseScene(Scene& scene) {
   using namespace exercise;
   Refs r;
+  r.storeNotices = scene.engine().System<AppOptions>().storeNotices;
   UiBuilder b(scene);
   BuildServices(scene, r);
   BuildCameras(scene, r);

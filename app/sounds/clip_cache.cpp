@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/services/regular_file.h"
+#include "platform/services/safe_file_writer.h"
 
 namespace lull {
 
@@ -71,18 +72,16 @@ uint64_t ChecksumOf(const float* data, size_t count) {
 
 // The header of a stored clip of `sampleRate`, checked against the file's size, with `f` at the
 // first sample; nullopt when anything disagrees.
-std::optional<Header> OpenStored(std::ifstream& f, int sampleRate) {
-  if (!f) return std::nullopt;
+std::optional<Header> OpenStored(RegularFile& f, int sampleRate) {
+  if (!f.ok()) return std::nullopt;
   Header h{};
-  if (!f.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
+  if (!f.ReadExactly(&h, sizeof h)) return std::nullopt;
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat ||
       h.sampleRate != static_cast<uint32_t>(sampleRate) || (h.channels != 1 && h.channels != 2) || h.frames == 0)
     return std::nullopt;
   // The size must be exactly what the header promises before anything that large is allocated.
   const uint64_t count = static_cast<uint64_t>(h.frames) * h.channels;
-  f.seekg(0, std::ios::end);
-  if (static_cast<uint64_t>(f.tellg()) != sizeof(Header) + count * sizeof(float)) return std::nullopt;
-  f.seekg(sizeof(Header));
+  if (f.size() != sizeof(Header) + count * sizeof(float)) return std::nullopt;
   return h;
 }
 
@@ -94,7 +93,8 @@ std::filesystem::path ClipCache::PathFor(const SoundRecipe& recipe, int sampleRa
 }
 
 std::optional<Pcm> ClipCache::Load(const SoundRecipe& recipe, int sampleRate) const {
-  std::ifstream f(PathFor(recipe, sampleRate), std::ios::binary);
+  // Only a regular file, opened without waiting: a FIFO in the cache must not hold the worker.
+  RegularFile f = RegularFile::OpenForReading(PathFor(recipe, sampleRate).string());
   const std::optional<Header> h = OpenStored(f, sampleRate);
   if (!h) return std::nullopt;
   const uint64_t count = static_cast<uint64_t>(h->frames) * h->channels;
@@ -102,14 +102,13 @@ std::optional<Pcm> ClipCache::Load(const SoundRecipe& recipe, int sampleRate) co
   pcm.sampleRate = sampleRate;
   pcm.channels = static_cast<int>(h->channels);
   pcm.samples.resize(static_cast<size_t>(count));
-  if (!f.read(reinterpret_cast<char*>(pcm.samples.data()), static_cast<std::streamsize>(count * sizeof(float))))
-    return std::nullopt;
+  if (!f.ReadExactly(pcm.samples.data(), count * sizeof(float))) return std::nullopt;
   if (ChecksumOf(pcm.samples.data(), pcm.samples.size()) != h->checksum) return std::nullopt;
   return pcm;
 }
 
 std::optional<Pcm16> ClipCache::Load16(const SoundRecipe& recipe, int sampleRate) const {
-  std::ifstream f(PathFor(recipe, sampleRate), std::ios::binary);
+  RegularFile f = RegularFile::OpenForReading(PathFor(recipe, sampleRate).string());
   const std::optional<Header> h = OpenStored(f, sampleRate);
   if (!h) return std::nullopt;
   const auto count = static_cast<size_t>(static_cast<uint64_t>(h->frames) * h->channels);
@@ -122,8 +121,7 @@ std::optional<Pcm16> ClipCache::Load16(const SoundRecipe& recipe, int sampleRate
   Checksum sum;
   for (size_t at = 0; at < count;) {
     const size_t n = std::min(window.size(), count - at);
-    if (!f.read(reinterpret_cast<char*>(window.data()), static_cast<std::streamsize>(n * sizeof(float))))
-      return std::nullopt;
+    if (!f.ReadExactly(window.data(), n * sizeof(float))) return std::nullopt;
     sum.Add(window.data(), n);
     for (size_t i = 0; i < n; ++i) pcm.samples[at + i] = AudioClip::ToSample16(window[i]);
     at += n;
@@ -142,9 +140,6 @@ bool ClipCache::Store(const SoundRecipe& recipe, const Pcm& pcm, std::string* er
   std::filesystem::create_directories(folder_, ec);
   if (ec) return fail("Couldn't open " + folder_.string() + ": " + ec.message());
   const std::filesystem::path path = PathFor(recipe, pcm.sampleRate);
-  // One temporary name per process: two programs filling the same cache never write one file.
-  std::filesystem::path tmp = path;
-  tmp += ".tmp" + std::to_string(static_cast<long>(getpid()));
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.format = kFormat;
@@ -153,22 +148,14 @@ bool ClipCache::Store(const SoundRecipe& recipe, const Pcm& pcm, std::string* er
   h.frames = static_cast<uint32_t>(pcm.samples.size() / static_cast<size_t>(pcm.channels));
   const size_t count = static_cast<size_t>(h.frames) * h.channels;
   h.checksum = ChecksumOf(pcm.samples.data(), count);
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return fail("Couldn't open " + tmp.string());
-    f.write(reinterpret_cast<const char*>(&h), sizeof h);
-    f.write(reinterpret_cast<const char*>(pcm.samples.data()), static_cast<std::streamsize>(count * sizeof(float)));
-    f.close();
-    if (!f) {
-      std::filesystem::remove(tmp, ec);
-      return fail("Couldn't write " + tmp.string());
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return fail("Couldn't write " + path.string() + ": " + ec.message());
-  }
+  std::string bytes(sizeof h + count * sizeof(float), '\0');
+  std::memcpy(bytes.data(), &h, sizeof h);
+  std::memcpy(bytes.data() + sizeof h, pcm.samples.data(), count * sizeof(float));
+  // A temporary of its own name, renamed into place: two programs filling the same cache never
+  // write one file, and a reader never finds half of one.
+  const SafeFileWriter::Result written =
+      SafeFileWriter().Replace(path.string(), bytes, SafeFileWriter::Durability::CacheOnly);
+  if (!written.ok) return fail("Couldn't write the sound cache: " + written.error);
   return true;
 }
 

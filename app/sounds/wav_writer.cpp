@@ -4,8 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <string_view>
+
+#include "platform/services/safe_file_writer.h"
 
 namespace lull {
 namespace {
@@ -84,18 +86,11 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm, WavFormat format, std::string* er
 bool WriteWav(const std::filesystem::path& path, const Pcm& pcm, WavFormat format, std::string* error) {
   const std::vector<uint8_t> bytes = EncodeWav(pcm, format, error);
   if (bytes.empty()) return false;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    SetError(error, "Couldn't open " + path.string());
-    return false;
-  }
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    SetError(error, "WAV: write failed for " + path.string());
-    return false;
-  }
-  return true;
+  // A path the user named: written whole beside it and renamed over it, nothing planted followed.
+  const SafeFileWriter::Result written = SafeFileWriter().Replace(
+      path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!written.ok) SetError(error, "WAV: " + written.error);
+  return written.ok;
 }
 
 }  // namespace lull

@@ -8,6 +8,7 @@
 #include "platform/headless/engine_report.h"
 #include "platform/headless/scenario_player.h"
 #include "platform/net/http_service.h"
+#include "platform/services/diary_file.h"
 #include "platform/scene/inspector.h"
 
 namespace lull {
@@ -129,7 +130,9 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     if (sc.contains("store")) SeedStore(e.settings(), sc["store"]);
     if (sc.contains("diary")) {
       SettingsStore::Batch batch(e.settings());
-      for (const DiaryEntry& d : ScenarioPlayer::ReadDiarySeed(sc["diary"])) e.settings().AddDiaryEntry(d);
+      for (const DiaryEntry& d : ScenarioPlayer::ReadDiarySeed(sc["diary"]))
+        if (!e.settings().AddDiaryEntry(d))
+          Fail("diary", "two sessions start at " + FormatUtcMs(d.startMs) + " (a start is a row's key)");
     }
     // Canned replies only: a simulated run never reaches the network and repeats exactly.
     HttpClient& http = e.System<HttpService>().client();

@@ -1,8 +1,8 @@
-// Asynchronous HTTP for the main thread: form POSTs and picture downloads over libcurl's multi
-// interface. Nothing happens on another thread as far as callers can see: Poll(), called once per
-// frame, drives the transfers and runs the completion callbacks, and a request started in one
-// frame completes at the earliest in the Poll of the next. Only http and https are spoken, TLS
-// peers are verified, and every request has a connect and a total time limit.
+// Asynchronous HTTP for the main thread: form POSTs and picture downloads over the transport the
+// backend hands in (http_transport.h). Nothing happens on another thread as far as callers can
+// see: Poll(), called once per frame, drives the transfers and runs the completion callbacks, and a
+// request started in one frame completes at the earliest in the Poll of the next. Only http and
+// https are spoken, TLS peers are verified, and every request has a connect and a total limit.
 //
 // Public surface: HttpClient (PostForm, Get, GetPicture, Cancel, Poll, PendingCount,
 // WaitForActivity, SetCanned, SetCannedError, SetCannedOnly, ClearCanned, Settings, SetSettings),
@@ -10,6 +10,7 @@
 // EncodeForm().
 #pragma once
 
+#include "platform/net/http_transport.h"
 #include "platform/net/image_decode.h"
 
 #include <chrono>
@@ -78,7 +79,10 @@ class HttpClient {
   using ResponseCallback = std::function<void(HttpResponse)>;
   using PictureCallback = std::function<void(PictureResponse)>;
 
-  explicit HttpClient(HttpClientSettings settings = {});
+  // `transport` carries what reaches the network (libcurl's on the desktop, the Fetch API in a
+  // page: the backend's choice); without one only canned and refused outcomes settle, and every
+  // other request fails with "HTTP client unavailable (…)".
+  explicit HttpClient(HttpClientSettings settings = {}, std::unique_ptr<HttpTransport> transport = nullptr);
   // Requests still running are cancelled; their callbacks never run.
   ~HttpClient();
   HttpClient(HttpClient&&) noexcept;

@@ -1,8 +1,8 @@
 // The part of an HttpClient that does not depend on how bytes travel (libcurl on the desktop, the
 // Fetch API in the browser): the requests and their ids, canned and refused outcomes settled
 // without the network, cancelling, and delivery, where a request started in one frame completes
-// at the earliest in the Poll of the next. A transport derives its request from HttpRequestBase,
-// keeps one HttpRequestBook of them and adds only the transfers.
+// at the earliest in the Poll of the next. The transport (http_transport.h) keeps its own state of
+// a travelling request in HttpRequestBase::transfer.
 //
 // Public surface: HttpRequestKind, HttpRequestBase, HttpRequestBook (Add, SettleWithoutNetwork,
 // Cancel, Deliver, Pending, requests, canned, cannedOnly).
@@ -17,6 +17,7 @@
 
 #include "platform/net/http_client.h"
 #include "platform/net/http_common.h"
+#include "platform/net/http_transport.h"
 #include "platform/text/utf8_repair.h"
 
 namespace lull {
@@ -34,7 +35,8 @@ struct HttpRequestBase {
   std::string url;
   std::string postBody;
   size_t maxBodyBytes = 0;
-  bool discardBody = false;  // the caller needs only the outcome
+  bool discardBody = false;                // the caller needs only the outcome
+  std::unique_ptr<HttpTransfer> transfer;  // the transport's state while the request travels
 
   bool finished = false;
   HttpResponse response;

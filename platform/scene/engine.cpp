@@ -56,11 +56,13 @@ Engine::Engine(EngineServices services)
     : random_(services.seed),
       settings_(services.settings ? std::move(services.settings) : std::make_unique<SettingsStore>()),
       files_(std::move(services.assetsRoot), std::move(services.assetReader)),
+      httpTransport_(std::move(services.httpTransport)),
       health_(services.healthStore ? std::move(services.healthStore) : std::make_unique<HealthStore>()),
       deviceServices_(services.deviceServices ? std::move(services.deviceServices)
                                               : std::make_unique<DeviceServices>()) {
   log_.SetClock(&time_);
   analytics_.SetClock(&time_);
+  analytics_.SetLog(&log_);
   crash_.SetClock(&time_);
   files_.SetClock(&time_);
   if (!settings_->warning().empty()) log_.Write(settings_->warning());

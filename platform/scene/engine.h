@@ -41,12 +41,17 @@ struct SceneEntry {
   bool inBuild = true;
 };
 
+class HttpTransport;
+// Makes the transport an HttpService sends its requests with (the backend's choice).
+using HttpTransportFactory = std::function<std::unique_ptr<HttpTransport>()>;
+
 struct EngineServices {
   std::unique_ptr<SettingsStore> settings;         // default: an in-memory SQLite store
   std::unique_ptr<HealthStore> healthStore;        // default: unavailable
   std::unique_ptr<DeviceServices> deviceServices;  // default: records the requests
   std::string assetsRoot;                          // the shipped folder
   std::unique_ptr<AssetReader> assetReader;        // default: a worker thread per read
+  HttpTransportFactory httpTransport;              // default: none (only canned replies settle)
   uint64_t seed = 0x6c756c6cULL;
 };
 
@@ -67,6 +72,7 @@ class Engine {
   Analytics& analytics() { return analytics_; }
   CrashReporter& crashReporter() { return crash_; }
   AssetFiles& files() { return files_; }
+  const HttpTransportFactory& httpTransport() const { return httpTransport_; }
   HealthStore& healthStore() { return *health_; }
   DeviceServices& deviceServices() { return *deviceServices_; }
   // The loaded scene's singletons (cleared when it unloads).
@@ -178,6 +184,7 @@ class Engine {
   Analytics analytics_;
   CrashReporter crash_{log_};
   AssetFiles files_;
+  HttpTransportFactory httpTransport_;
   std::unique_ptr<HealthStore> health_;
   std::unique_ptr<DeviceServices> deviceServices_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;

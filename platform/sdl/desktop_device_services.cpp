@@ -6,6 +6,7 @@
 
 #include "platform/net/file_url.h"
 #include "platform/services/log.h"
+#include "platform/services/safe_file_writer.h"
 #include "platform/services/user_paths.h"
 
 namespace lull {
@@ -34,8 +35,15 @@ void DesktopDeviceServices::OpenURL(std::string_view url) {
 
 DeviceServices::SavedFile DesktopDeviceServices::SaveFileForUser(std::string_view name, std::string_view bytes) {
   SavedFile out;
-  out.where = WriteNewFile(DocumentsDir(), std::string(name), bytes, out.error);
-  out.ok = !out.where.empty();
+  const std::string documents = DocumentsDir();
+  if (documents.empty()) {
+    out.error = "no documents folder is known (HOME is not set)";
+  } else {
+    const SafeFileWriter::Result r = SafeFileWriter().CreateNew(documents, std::string(name), bytes);
+    out.ok = r.ok;
+    out.where = r.path;
+    out.error = r.error;
+  }
   if (log_) log_->Write(out.ok ? "Saved " + out.where : "Could not save " + std::string(name) + ": " + out.error);
   return out;
 }

@@ -1,13 +1,13 @@
 #include "platform/sdl/program_binary_cache.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/services/regular_file.h"
+#include "platform/services/safe_file_writer.h"
 
 namespace lull {
 namespace {
@@ -73,15 +73,15 @@ std::filesystem::path ProgramBinaryCache::PathFor(std::string_view label, uint64
 bool ProgramBinaryCache::Load(GLuint program, std::string_view label, uint64_t key) const {
 #if !defined(LULL_GL_ES)
   if (!enabled()) return false;
-  std::ifstream f(PathFor(label, key), std::ios::binary);
+  // Only a regular file, opened without waiting: a FIFO in the cache must not hold the first frame.
+  RegularFile f = RegularFile::OpenForReading(PathFor(label, key).string());
   Header h{};
-  if (!f || !f.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+  if (!f.ok() || !f.ReadExactly(&h, sizeof h)) return false;
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat || h.key != key || h.bytes == 0 ||
-      h.bytes > kMaxBinaryBytes)
+      h.bytes > kMaxBinaryBytes || f.size() != sizeof h + h.bytes)
     return false;
   std::vector<char> bytes(h.bytes);
-  if (!f.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || f.peek() != std::char_traits<char>::eof())
-    return false;
+  if (!f.ReadExactly(bytes.data(), bytes.size()) || !f.AtEnd()) return false;
   if (Fnv(std::string_view(bytes.data(), bytes.size())) != h.checksum) return false;
   glProgramBinary(program, h.binaryFormat, bytes.data(), static_cast<GLsizei>(bytes.size()));
   GLint linked = 0;
@@ -114,20 +114,13 @@ void ProgramBinaryCache::Store(GLuint program, std::string_view label, uint64_t 
   h.checksum = Fnv(std::string_view(bytes.data(), bytes.size()));
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  const std::filesystem::path path = PathFor(label, key);
-  const std::filesystem::path tmp = path.string() + ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(tmp, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
+  std::string file(sizeof h + bytes.size(), '\0');
+  std::memcpy(file.data(), &h, sizeof h);
+  std::memcpy(file.data() + sizeof h, bytes.data(), bytes.size());
+  // A temporary of its own name renamed into place: a reader never finds half a program, and
+  // nothing planted in the cache (a link, a FIFO) is written through. A failure costs only a compile
+  // at the next start.
+  SafeFileWriter().Replace(PathFor(label, key).string(), file, SafeFileWriter::Durability::CacheOnly);
 #else
   (void)program, (void)label, (void)key;
 #endif

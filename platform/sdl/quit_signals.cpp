@@ -16,6 +16,10 @@ extern "C" void OnQuitSignal(int signal) { gQuitSignal = signal; }
 }  // namespace
 
 void QuitSignals::Install() {
+  // Once per process: installed again, the one-shot handler would come back after a first signal.
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction action {};
   action.sa_handler = &OnQuitSignal;

@@ -13,7 +13,8 @@ namespace lull {
 
 class QuitSignals {
  public:
-  // Installs the handlers for SIGINT and SIGTERM; call before SDL starts its event subsystem.
+  // Installs the handlers for SIGINT and SIGTERM, once per process (a later call does nothing); call
+  // before SDL starts its event subsystem.
   static void Install();
   // A quit signal has arrived since Install.
   static bool Received();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 // Static functions: another program part (a test helper) may carry its own copy of the writer.
 #define STBIW_STATIC
@@ -17,6 +18,9 @@
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+#include "platform/services/safe_file_writer.h"
+#include "platform/text/shown_value.h"
 
 namespace lull {
 
@@ -46,11 +50,18 @@ bool Screenshot::WritePng(const std::string& path, std::string& error) const {
     error = "nothing captured";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba_.data(), width_ * 4)) {
-    error = "cannot write " + path;
+  std::string png;
+  auto append = [](void* into, void* data, int size) {
+    static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width_, height_, 4, rgba_.data(), width_ * 4)) {
+    error = "cannot encode the picture for " + ShownValue(path);
     return false;
   }
-  return true;
+  // A path the user named: written whole beside it and renamed over it, nothing planted followed.
+  const SafeFileWriter::Result written = SafeFileWriter().Replace(path, png);
+  if (!written.ok) error = written.error;
+  return written.ok;
 }
 
 Color Screenshot::Pixel(int x, int y) const {

@@ -4,8 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/log.h"
+#include "platform/services/safe_file_writer.h"
 #include "platform/time/time.h"
-#include "platform/services/user_paths.h"
 #include "platform/text/utf8_repair.h"
 
 namespace lull {
@@ -32,7 +33,11 @@ void Analytics::SendEvent(std::string_view name, Props props) {
     nlohmann::json j{{"time", e.time}, {"event", e.event}, {"props", nlohmann::json::object()}};
     for (auto& [k, v] : e.props) j["props"][k] = v;
     j["elapsed"] = e.elapsed ? nlohmann::json(*e.elapsed) : nlohmann::json(nullptr);
-    AppendLine(file_, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const SafeFileWriter::Result r =
+        SafeFileWriter::AppendLine(file_, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // Said once: a file that refuses one event refuses the next the same way.
+    if (!r.ok && !fileFailed_ && log_) log_->Write("Usage events are kept in memory only: " + r.error);
+    fileFailed_ = fileFailed_ || !r.ok;
   }
   events_.push_back(std::move(e));
 }

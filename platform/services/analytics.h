@@ -13,6 +13,7 @@
 
 namespace lull {
 
+class Log;
 class Time;
 
 class Analytics {
@@ -33,10 +34,14 @@ class Analytics {
   // Appends every event to this file as one JSON object per line (created with its folder).
   void SetFile(std::string path) { file_ = std::move(path); }
   void SetClock(const Time* t) { clock_ = t; }
+  // Where a file that cannot be written is reported (once).
+  void SetLog(Log* log) { log_ = log; }
 
  private:
   float Now() const;
   const Time* clock_ = nullptr;
+  Log* log_ = nullptr;
+  bool fileFailed_ = false;
   std::string file_;
   std::vector<Event> events_;
   std::map<std::string, float, std::less<>> timed_;

@@ -4,7 +4,7 @@
 
 #include "platform/time/time.h"
 #include "platform/services/log.h"
-#include "platform/services/user_paths.h"
+#include "platform/services/safe_file_writer.h"
 #include "platform/text/utf8_repair.h"
 
 namespace lull {
@@ -16,7 +16,10 @@ void CrashReporter::NotifyError(std::string_view message) {
   log_->Write(r.message);
   if (!file_.empty()) {
     const nlohmann::json line{{"time", r.time}, {"message", r.message}};
-    AppendLine(file_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const SafeFileWriter::Result w =
+        SafeFileWriter::AppendLine(file_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!w.ok && !fileFailed_) log_->Write("Error reports are kept in memory only: " + w.error);
+    fileFailed_ = fileFailed_ || !w.ok;
   }
   reports_.push_back(std::move(r));
 }

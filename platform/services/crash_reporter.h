@@ -28,6 +28,7 @@ class CrashReporter {
   Log* log_;
   const Time* clock_ = nullptr;
   std::string file_;
+  bool fileFailed_ = false;
   std::vector<Report> reports_;
 };
 

@@ -11,7 +11,8 @@ namespace lull {
 
 MappedFile MappedFile::Open(const std::string& path) {
   MappedFile m;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a FIFO where a font should be fails the checks below instead of holding the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return m;
   struct stat st {};
   // Only a regular file: a FIFO or a device has no size to map and could block a read.

@@ -1,31 +1,37 @@
 #include "platform/services/settings_store.h"
+#include "platform/services/detail/settings_store_files.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
+#include "platform/services/regular_file.h"
+#include "platform/text/shown_value.h"
+
 namespace lull {
 
-namespace {
-// Value type tags as stored in the table.
-constexpr int kInt = 0, kFloat = 1, kString = 2;
-
-// Opening may wait for another connection: it happens once, before the first frame.
-constexpr int kOpenBusyMs = 2000;
-// A write runs inside a frame: it gives up this soon and is retried later instead.
-constexpr int kFrameBusyMs = 2;
-// The last attempt at exit has no frame to keep.
-constexpr int kShutdownBusyMs = 1000;
-constexpr double kRetrySeconds = 1;
+namespace settings_store_detail {
 
 // ":memory:" and "" are stores of no file: nothing to check, move or fall back from.
 bool OnDisk(const std::string& path) { return !path.empty() && path != ":memory:"; }
+
+// The data folder: the one the file sits in, whose lock file marks who writes it.
+std::string LockFolder(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
 
 // Codes that say the file itself is not a usable database, as opposed to one that cannot be
 // reached or written just now.
@@ -45,13 +51,35 @@ std::string UtcStamp() {
 
 // An empty or missing file is a store not yet written; anything else starts with the header.
 bool HasDatabaseHeader(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;                                  // missing, or unreadable: opening says which
+  RegularFile f = RegularFile::OpenForReading(path);
+  // Missing or unreadable: opening says which. Something else than a file was refused before.
+  if (!f.ok()) return f.errorNumber() != 0;
   static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero
   char head[sizeof kHeader] = {};
-  const size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return n == 0 || (n == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0);
+  if (f.size() == 0) return true;
+  return f.ReadExactly(head, sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
+
+// A FIFO, device or socket where the store or one of its companions belongs: the library would
+// wait on it for ever. A folder in the store's own place is damage of the ordinary kind (moved
+// aside); anything else is refused, and left where it is.
+std::string NotAFileInThePlace(const std::string& path) {
+  for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    std::string kind;
+    if (RegularFile::IsRegularOrMissing(path + companion, kind)) continue;
+    if (*companion == '\0' && kind == "a folder") continue;
+    return ShownValue(path + companion) + ": " + kind + " is in its place, not a regular file";
+  }
+  return {};
+}
+
+// Why the library could not open or read a file: its own words, and the system's reason where a
+// system call failed ("unable to open database file (Permission denied)").
+std::string OpenError(sqlite3* db) {
+  if (!db) return "out of memory";
+  std::string why = sqlite3_errmsg(db);
+  if (const int err = sqlite3_system_errno(db); err != 0) why += std::string(" (") + std::strerror(err) + ")";
+  return why;
 }
 
 // A path as the path part of a file: URI.
@@ -141,16 +169,38 @@ bool ShapeIsTheStores(sqlite3* db, std::string& why) {
   }
   return DiaryShapeIsTheStores(db, why);
 }
-}  // namespace
+}  // namespace settings_store_detail
+
+using namespace settings_store_detail;
 
 void SettingsStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 SettingsStore::SettingsStore(const std::string& path, Access access) : path_(path), access_(access) {
+  if (OnDisk(path_))
+    if (const std::string refused = NotAFileInThePlace(path_); !refused.empty()) {
+      error_ = "Couldn't open settings store " + refused;
+      return;
+    }
+  if (access_ == Access::WhenLocked) {
+    lock_ = SettingsStoreLock::Acquire(LockFolder(path_), lockError_);
+    waitingForLock_ = !lock_.held();
+    access_ = waitingForLock_ ? Access::ReadOnly : Access::ReadWrite;
+  }
+  if (access_ == Access::ReadExisting) {
+    std::string why;
+    if (!OpenExisting(why)) error_ = path_ + ": " + why;
+    access_ = Access::ReadOnly;
+    return;
+  }
   if (access_ == Access::ReadOnly) {
     std::string why;
     if (!OpenReadable(true, why)) error_ = "Couldn't open settings store " + path_ + ": " + why;
     return;
   }
+  OpenForWriting();
+}
+
+bool SettingsStore::OpenForWriting() {
   std::string why;
   Opened opened = OpenWritable(why);
   if (opened == Opened::Damaged) {
@@ -160,14 +210,14 @@ SettingsStore::SettingsStore(const std::string& path, Access access) : path_(pat
     if (!MoveAside(why)) {
       error_ = "Couldn't open settings store " + path_ + ": it is damaged (" + damage +
                ") and could not be moved aside: " + why;
-      return;
+      return false;
     }
     warning_ = "Settings store " + path_ + " was damaged (" + damage + "); moved it to " + movedAside_ +
                " and started a new one";
     opened = OpenWritable(why);
     if (opened == Opened::Damaged) {
       error_ = "Couldn't start a new settings store " + path_ + ": " + why;
-      return;
+      return false;
     }
   }
   if (opened == Opened::Unwritable) {
@@ -177,17 +227,21 @@ SettingsStore::SettingsStore(const std::string& path, Access access) : path_(pat
     std::string readWhy;
     if (!OpenReadable(false, readWhy)) {
       error_ = "Couldn't open settings store " + path_ + ": " + why + "; " + readWhy;
-      return;
+      return false;
     }
     warning_ = (warning_.empty() ? "" : warning_ + "; ") + "Settings store " + path_ + " cannot be written (" + why +
                "); changes are kept in memory only";
+    return false;
   }
+  RememberIdentity();
+  return true;
 }
 
 void SettingsStore::Close() {
   upsert_.reset();
   erase_.reset();
   insertDiary_.reset();
+  eraseDiary_.reset();
   sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -206,7 +260,7 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
   }
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return Damage(rc) ? Opened::Damaged : Opened::Unwritable;
   }
@@ -277,6 +331,10 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
                          -1, &s, nullptr) != SQLITE_OK)
     return failed(sqlite3_errmsg(db_));
   insertDiary_.reset(s);
+  s = nullptr;
+  if (sqlite3_prepare_v2(db_, "DELETE FROM diary WHERE start_ms = ?1;", -1, &s, nullptr) != SQLITE_OK)
+    return failed(sqlite3_errmsg(db_));
+  eraseDiary_.reset(s);
   if (Load() != SQLITE_OK) return failed(sqlite3_errmsg(db_));
   sqlite3_busy_timeout(db_, kFrameBusyMs);
   return Opened::Ok;
@@ -287,7 +345,7 @@ bool SettingsStore::OpenReadable(bool create, std::string& why) {
   // file that refused writing is only read, and nothing is made beside it.
   const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
   if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return false;
   }
@@ -306,7 +364,7 @@ bool SettingsStore::OpenReadable(bool create, std::string& why) {
   }
   // A reader of a file nobody has written yet finds no table: an empty store, not an error.
   if (rc != SQLITE_OK && rc != SQLITE_ERROR) {
-    why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    why = OpenError(db_);
     Close();
     return false;
   }
@@ -446,30 +504,16 @@ int SettingsStore::LoadDiary() {
   return SQLITE_OK;
 }
 
-bool SettingsStore::HasDiaryEntry(int64_t startMs) const {
-  auto it = std::lower_bound(diary_.begin(), diary_.end(), startMs,
-                             [](const DiaryEntry& e, int64_t s) { return e.startMs < s; });
-  return it != diary_.end() && it->startMs == startMs;
-}
-
-bool SettingsStore::AddDiaryEntry(const DiaryEntry& e) {
-  if (DiaryEntryProblem(e) != nullptr || diary_.size() >= DiaryBounds::maxRows) return false;
-  auto it = std::lower_bound(diary_.begin(), diary_.end(), e.startMs,
-                             [](const DiaryEntry& d, int64_t s) { return d.startMs < s; });
-  if (it != diary_.end() && it->startMs == e.startMs) return false;
-  diary_.insert(it, e);
-  diaryPending_.push_back(e);
-  ++diaryVersion_;
-  Changed();
-  return true;
-}
-
 SettingsStore::~SettingsStore() {
-  if (db_ && pending()) {
-    sqlite3_busy_timeout(db_, kShutdownBusyMs);
-    Flush();
-  }
+  if (pending()) FlushAtExit();
   Close();
+}
+
+bool SettingsStore::FlushAtExit() {
+  if (db_) sqlite3_busy_timeout(db_, kShutdownBusyMs);
+  const bool done = Flush();
+  if (db_) sqlite3_busy_timeout(db_, kFrameBusyMs);
+  return done;
 }
 
 bool SettingsStore::Exec(const char* sql, std::string& err) {
@@ -501,6 +545,26 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view def)
 bool SettingsStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
 void SettingsStore::Set(std::string_view key, Value v) {
+  Record({Op::Kind::Set, std::string(key), v, {}, 0});
+  Assign(key, std::move(v));
+}
+
+void SettingsStore::AddInt(std::string_view key, int delta) {
+  Record({Op::Kind::AddInt, std::string(key), delta, {}, 0});
+  Assign(key, GetInt(key, 0) + delta);
+}
+
+void SettingsStore::AddFloat(std::string_view key, float delta) {
+  Record({Op::Kind::AddFloat, std::string(key), delta, {}, 0});
+  Assign(key, GetFloat(key, 0) + delta);
+}
+
+void SettingsStore::RaiseFloat(std::string_view key, float v) {
+  Record({Op::Kind::RaiseFloat, std::string(key), v, {}, 0});
+  Assign(key, std::max(v, GetFloat(key, 0)));
+}
+
+void SettingsStore::Assign(std::string_view key, Value v) {
   auto it = cache_.find(key);
   if (it != cache_.end()) it->second = std::move(v);
   else
@@ -510,16 +574,19 @@ void SettingsStore::Set(std::string_view key, Value v) {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
+  Record({Op::Kind::Delete, std::string(key), 0, {}, 0});
   if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
   MarkDirty(key);
   Changed();
 }
 
 void SettingsStore::DeleteAll() {
+  Record({Op::Kind::DeleteAll, {}, 0, {}, 0});
   cache_.clear();
   dirty_.clear();
   diary_.clear();
   diaryPending_.clear();
+  diaryRemoved_.clear();
   ++diaryVersion_;
   clearPending_ = true;
   Changed();
@@ -531,33 +598,46 @@ void SettingsStore::MarkDirty(std::string_view key) {
 
 void SettingsStore::Changed() {
   ++written_;
-  // While writes fail, each new one waits for the retry rather than waiting on the file again.
-  if (batchDepth_ == 0 && !failing_) Flush();
+  // While writes fail, each new one waits for the retry rather than waiting on the file again; a
+  // lock that was held elsewhere costs no wait to try again.
+  if (batchDepth_ == 0 && (!failing_ || waitingForLock_)) Flush();
 }
 
 void SettingsStore::EndBatch() {
-  if (--batchDepth_ == 0 && !failing_ && pending()) Flush();
+  if (--batchDepth_ == 0 && (!failing_ || waitingForLock_) && pending()) Flush();
 }
 
 void SettingsStore::Poll(double now) {
-  if (batchDepth_ > 0 || !pending() || now < nextRetry_) return;
+  if (batchDepth_ > 0) return;
+  // The lock is tried even with nothing to write, so the window stops saying it waits as soon as
+  // the other program has gone.
+  if (waitingForLock_ && !pending() && now >= nextLockTry_) {
+    nextLockTry_ = now + kRetrySeconds;
+    if (TryTakeLock()) Flush();
+    return;
+  }
+  if (!pending() || now < nextRetry_) return;
   nextRetry_ = now + kRetrySeconds;
   Flush();
 }
 
 bool SettingsStore::Flush() {
+  if (batchDepth_ == 0) TryTakeLock();
   if (!pending()) return true;
   std::string err;
-  if (!db_) err = error_.empty() ? "no settings file" : error_;
+  if (waitingForLock_) err = lockError_;
+  else if (!db_)
+    err = error_.empty() ? "no settings file" : error_;
   else if (!unwritable_.empty())
     err = "the settings file cannot be written: " + unwritable_;
   else if (access_ == Access::ReadOnly)
     err = "the settings file is open read-only";
-  else if (!upsert_ || !erase_ || !insertDiary_)
+  else if (!upsert_ || !erase_ || !insertDiary_ || !eraseDiary_)
     err = "the settings file cannot be written";
-  if (err.empty() && Commit(err)) {
+  if (err.empty() && RecreateIfRemoved(err) && Commit(err)) {
     dirty_.clear();
     diaryPending_.clear();
+    diaryRemoved_.clear();
     clearPending_ = false;
     committed_ = written_;
     failing_ = false;
@@ -598,6 +678,17 @@ bool SettingsStore::Commit(std::string& err) {
       ok = false;
     }
     sqlite3_reset(q);
+  }
+  // Removals first: a start removed and then added again (a clear, then an import) ends as a row.
+  sqlite3_stmt* r = eraseDiary_.get();
+  for (auto it = diaryRemoved_.begin(); ok && it != diaryRemoved_.end(); ++it) {
+    sqlite3_reset(r);
+    sqlite3_bind_int64(r, 1, *it);
+    if (sqlite3_step(r) != SQLITE_DONE) {
+      err = sqlite3_errmsg(db_);
+      ok = false;
+    }
+    sqlite3_reset(r);
   }
   sqlite3_stmt* d = insertDiary_.get();
   for (auto it = diaryPending_.begin(); ok && it != diaryPending_.end(); ++it) {

@@ -8,9 +8,17 @@
 // stored session, table "diary"): its rows ride in the same transactions, so a batch that adds a
 // row and updates the totals reaches the file whole or not at all, and DeleteAll clears both.
 //
-// Public surface: Access, Batch, the typed Get/Set, DeleteKey, DeleteAll, diary, HasDiaryEntry,
-// AddDiaryEntry, diaryVersion, lastWrite, IsCommitted, writesFailing, writeError, Poll, Flush;
-// ok/error (opening), skippedRows/warning (reading).
+// A store opened WhenLocked shares its data folder with other programs: it writes only while it holds
+// the folder's lock. Until then it reads the file, keeps every change in memory as the operation it
+// was (a key set, a number added to, a row added), tries the lock again at each write and once a
+// second, and once it has it reloads the file and applies those operations to what it finds, so the
+// other program's sessions and this one's add up. A file removed under the store (its folder
+// deleted) is made again from the mirror at the next write rather than written into the void.
+//
+// Public surface: Access, Batch, the typed Get/Set, AddInt/AddFloat/RaiseFloat, DeleteKey,
+// DeleteAll, diary, HasDiaryEntry, AddDiaryEntry, AddDiaryEntries, RemoveOldestDiaryEntries,
+// diaryVersion, reloads, lastWrite, IsCommitted, writesFailing, writeError, waitingForLock,
+// lockError, Poll, Flush; ok/error (opening), skippedRows/warning (reading).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +31,7 @@
 #include <vector>
 
 #include "platform/services/diary_entry.h"
+#include "platform/services/settings_store_lock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,7 +43,10 @@ class SettingsStore {
   using Value = std::variant<int, float, std::string>;
   // ReadOnly reads the file and never writes it (another process owns it): writes stay in memory
   // and count as failing, so the user can be told they are not saved.
-  enum class Access { ReadWrite, ReadOnly };
+  // WhenLocked writes while it holds `<folder of path>/settings.db.lock` and waits for it otherwise.
+  // ReadExisting only reads a store that is there: a missing file, or one that is not a whole store
+  // of this shape, leaves ok() false (nothing is made, checked into shape or moved aside).
+  enum class Access { ReadWrite, ReadOnly, WhenLocked, ReadExisting };
 
   // Groups the writes made while it lives into one transaction, committed when it ends.
   class Batch {
@@ -81,6 +93,12 @@ class SettingsStore {
   void SetInt(std::string_view key, int v) { Set(key, v); }
   void SetFloat(std::string_view key, float v) { Set(key, v); }
   void SetString(std::string_view key, std::string_view v) { Set(key, std::string(v)); }
+  // Changes a number by what it adds rather than to a value, so a store that waited for its lock
+  // adds to what the file holds by then. A missing key (or one of another type) counts as 0;
+  // RaiseFloat keeps the larger of the two.
+  void AddInt(std::string_view key, int delta);
+  void AddFloat(std::string_view key, float delta);
+  void RaiseFloat(std::string_view key, float v);
   void DeleteKey(std::string_view key);
   // Clears the keys and the diary.
   void DeleteAll();
@@ -89,10 +107,23 @@ class SettingsStore {
   const std::vector<DiaryEntry>& diary() const { return diary_; }
   bool HasDiaryEntry(int64_t startMs) const;
   // Keeps an entry whose start is not in the diary yet and commits it like a key (with its batch);
-  // false, and nothing changes, for a start already there or an entry DiaryEntryProblem refuses.
-  bool AddDiaryEntry(const DiaryEntry& e);
+  // false, and nothing changes, for a start already there, an entry DiaryEntryProblem refuses or a
+  // diary that holds DiaryBounds::maxRows rows.
+  [[nodiscard]] bool AddDiaryEntry(const DiaryEntry& e);
+  // Drops the `dropOldest` oldest rows and adds many in one pass over the diary (linear in both):
+  // `rows` sorted by start, none of their starts in the diary or twice among them, each one
+  // DiaryEntryProblem accepts, and room for all once the oldest are gone; false, and nothing
+  // changes, otherwise.
+  [[nodiscard]] bool AddDiaryEntries(std::vector<DiaryEntry> rows, size_t dropOldest = 0);
+  // Drops the `n` oldest rows (all, when there are fewer).
+  void RemoveOldestDiaryEntries(size_t n);
   // Moves with every change of the diary (a row added, a clear): a view rebuilds when it differs.
   uint64_t diaryVersion() const { return diaryVersion_; }
+  // Moves each time the mirror is read from the file again (a lock taken late): every figure shown
+  // may have changed.
+  uint64_t reloads() const { return reloads_; }
+  // How many times the file was made again after it was removed under the store.
+  int recreations() const { return recreations_; }
 
   // Every change has a number, counting from 1; IsCommitted tells whether a change has reached the
   // file (0, no change, always has).
@@ -101,11 +132,18 @@ class SettingsStore {
   // A change could not be committed and waits for a retry.
   bool writesFailing() const { return failing_; }
   const std::string& writeError() const { return writeError_; }
+  // A WhenLocked store whose folder another program holds: nothing it is told reaches the file yet.
+  bool waitingForLock() const { return waitingForLock_; }
+  const std::string& lockError() const { return lockError_; }
 
-  // Called every frame with a clock in seconds: retries pending changes at most once a second.
+  // Called every frame with a clock in seconds: retries pending changes, and a lock it waits for, at
+  // most once a second.
   void Poll(double nowSeconds);
   // Tries to commit every pending change now, in one transaction; true when nothing is pending after.
   bool Flush();
+  // The last attempt before the program ends: as Flush, waiting longer for a file another
+  // connection holds (there is no frame left to keep).
+  bool FlushAtExit();
 
   const std::map<std::string, Value, std::less<>>& values() const { return cache_; }
 
@@ -115,20 +153,38 @@ class SettingsStore {
   };
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+  // What a store waiting for its lock was told, in order, to be told again once it has the file.
+  struct Op {
+    enum class Kind { Set, Delete, DeleteAll, AddInt, AddFloat, RaiseFloat, AddRow, RemoveOldest };
+    Kind kind;
+    std::string key;
+    Value value;
+    DiaryEntry row;
+    size_t count = 0;
+  };
+
   void Set(std::string_view key, Value v);
+  void Assign(std::string_view key, Value v);
+  void Apply(const Op& op);
+  void Record(Op op);
+  bool TryTakeLock();
+  bool OpenForWriting();
+  bool RecreateIfRemoved(std::string& err);
+  void RememberIdentity();
   void MarkDirty(std::string_view key);
   void Changed();
   void EndBatch();
   enum class Opened { Ok, Damaged, Unwritable };
   Opened OpenWritable(std::string& why);
   bool OpenReadable(bool create, std::string& why);
+  bool OpenExisting(std::string& why);
   bool MoveAside(std::string& why);
   void Close();
   int Load();
   int LoadDiary();
   bool Exec(const char* sql, std::string& err);
   bool Commit(std::string& err);
-  bool pending() const { return clearPending_ || !dirty_.empty() || !diaryPending_.empty(); }
+  bool pending() const { return clearPending_ || !dirty_.empty() || !diaryPending_.empty() || !diaryRemoved_.empty(); }
 
   std::string path_;
   Access access_;
@@ -138,7 +194,7 @@ class SettingsStore {
   std::string unwritable_;  // why a file opened read-only by this store cannot take writes
   int skippedRows_ = 0;
   sqlite3* db_ = nullptr;
-  Stmt upsert_, erase_, insertDiary_;
+  Stmt upsert_, erase_, insertDiary_, eraseDiary_;
   std::map<std::string, Value, std::less<>> cache_;  // mirrors the table; reads never touch the disk
 
   // Changes the file has not taken yet: keys to write from the mirror (or delete when absent from
@@ -147,7 +203,18 @@ class SettingsStore {
   bool clearPending_ = false;
   std::vector<DiaryEntry> diary_;         // mirrors the diary table, sorted by start
   std::vector<DiaryEntry> diaryPending_;  // rows the file has not taken yet
+  std::vector<int64_t> diaryRemoved_;     // starts of rows to delete from the file, before the additions
   uint64_t diaryVersion_ = 0;
+  uint64_t reloads_ = 0;
+  int recreations_ = 0;
+  SettingsStoreLock lock_;
+  bool waitingForLock_ = false;
+  std::string lockError_;
+  std::vector<Op> journal_;  // kept only while waiting for the lock
+  double nextLockTry_ = 0;
+  // The file the connection opened, to tell a file removed (or replaced) under it.
+  uint64_t fileDevice_ = 0, fileInode_ = 0;
+  bool haveIdentity_ = false;
   int batchDepth_ = 0;
   uint64_t written_ = 0;
   uint64_t committed_ = 0;

@@ -1,16 +1,15 @@
 # The engine for the browser build (included by platform/CMakeLists.txt when EMSCRIPTEN is set).
-# lull_platform is the desktop's, except four files whose desktop versions need what a page does
-# not have; platform/web/engine/ holds their browser versions, behind the same headers (what the
-# two share lives in the desktop's folders: http_common, http_request_book):
+# lull_platform is the desktop's without libcurl's transport (the page hands the engine its own,
+# platform/web/fetch_transport.h) and without three files whose desktop versions need what a page
+# does not have; platform/web/engine/ holds their browser versions, behind the same headers:
 #   ui/font_library.cpp       fonts through fontconfig        -> the site's own font files
 #   ui/font_fallback.cpp      the system's fonts (fontconfig) -> none: the site's fonts have it all
-#   net/http_client.cpp       libcurl transfers               -> the Fetch API
 #   net/file_url.cpp          libcurl's URL API              -> no file addresses in a page
 set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 file(GLOB_RECURSE platform_srcs CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
 list(FILTER platform_srcs EXCLUDE REGEX "/platform/(sdl|web)/")
 list(FILTER platform_srcs EXCLUDE REGEX
-     "/platform/(ui/font_library|ui/font_fallback|net/http_client|net/file_url|net/curl_library)\\.cpp$")
+     "/platform/(ui/font_library|ui/font_fallback|net/file_url|net/curl_library|net/curl_transport)\\.cpp$")
 file(GLOB web_engine_srcs CONFIGURE_DEPENDS ${platform_dir}/web/engine/*.cpp ${platform_dir}/web/compat/*.cpp)
 add_library(lull_platform STATIC ${platform_srcs} ${web_engine_srcs})
 target_include_directories(lull_platform PUBLIC ${PROJECT_SOURCE_DIR})

@@ -4,6 +4,7 @@
 #include "app/analytics_uploader.h"
 #include "platform/net/http_service.h"
 #include "platform/scene/engine.h"
+#include "platform/net/curl_transport.h"
 #include "tests/testing/loopback_server.h"
 
 namespace lull {
@@ -15,7 +16,9 @@ TEST(AnalyticsUploaderTest, SendsEachEventOnceInBatchesAndNothingWithoutAnEndpoi
   ASSERT_TRUE(server.Start());
 
   for (bool withEndpoint : {false, true}) {
-    Engine engine;
+    EngineServices services;
+    services.httpTransport = [] { return std::make_unique<CurlTransport>(); };
+    Engine engine(std::move(services));
     engine.log().echoToStderr = false;
     engine.CreateEmptyScene();
     engine.ActivateScene();

@@ -15,6 +15,7 @@
 #include "app/app_paths.h"
 #include "app/command_line.h"
 #include "tests/app/scenario_files.h"
+#include "platform/text/utf8_repair.h"
 #include "tests/testing/scratch_dir.h"
 
 namespace lull {
@@ -81,8 +82,9 @@ TEST(CommandLine, EveryOptionKeepsItsSpellingAndItsWords) {
     std::string error;  // "" when accepted
   };
   const Case cases[] = {
-      {{"--scene", "float", "--language", "German", "--data-dir", "d", "--assets-dir", "a", "--newsletter-url", "n",
-        "--analytics-endpoint", "e", "--screenshot", "s.png", "--script", "p.json", "--fullscreen", "--show-fps"},
+      {{"--scene", "float", "--language", "German", "--data-dir", "d", "--assets-dir", "a", "--newsletter-url",
+        "https://n", "--analytics-endpoint", "http://e", "--screenshot", "s.png", "--script", "p.json", "--fullscreen",
+        "--show-fps"},
        ""},
       {{"sim", "x.json", "--language", "Japanese"}, ""},
       {{"--scene"}, "--scene needs a value"},
@@ -105,7 +107,7 @@ TEST(CommandLine, EveryOptionKeepsItsSpellingAndItsWords) {
   const CommandLine all = *ParseCommandLine(cases[0].args, error);
   EXPECT_EQ(all.scene + all.language + all.dataDir + all.assetsDir + all.newsletterUrl + all.analyticsEndpoint +
                 all.screenshot + all.script,
-            "floatGermandanes.pngp.json");
+            "floatGermandahttps://nhttp://es.pngp.json");
   EXPECT_TRUE(all.fullscreen && all.showFps && !all.help && !all.version);
   const CommandLine sim = *ParseCommandLine(cases[1].args, error);
   EXPECT_EQ(sim.sim, "x.json");
@@ -116,6 +118,52 @@ TEST(CommandLine, EveryOptionKeepsItsSpellingAndItsWords) {
   const CommandLine twice = *ParseCommandLine({"--window", "720x1280", "--window", "800x600"}, error);
   EXPECT_EQ(twice.windowWidth, 800);
   EXPECT_EQ(twice.windowHeight, 600);
+}
+
+TEST(CommandLine, WebAddressesAreHttpOrHttpsWithAHost) {
+  struct Case {
+    const char* url;
+    const char* refusal;  // in the error; empty when taken
+  };
+  const Case cases[] = {
+      {"https://forms.example.org/lull?list=3#x", ""},
+      {"http://127.0.0.1:8080/form", ""},
+      {"HTTPS://Forms.Example.org", ""},
+      {"https://[::1]:8443/form", ""},
+      {"https://bücher.example/", ""},
+      {"-1", "is not an http:// or https:// address"},
+      {"file:///etc/passwd", "is not an http:// or https:// address"},
+      {"ftp://example.org/", "is not an http:// or https:// address"},
+      {"javascript:alert(1)", "is not an http:// or https:// address"},
+      {"https://", "names no host"},
+      {"https:///path", "names no host"},
+      {"https://:443/", "names no host"},
+      {"http://example.org:0/", "port is not a number from 1 to 65535"},
+      {"http://example.org:65536/", "port is not a number from 1 to 65535"},
+      {"http://example.org:/", "port is empty"},
+      {"https://user:secret@example.org/", "user name or password"},
+      {"https://exa mple.org/", "a space or a control character"},
+      {"https://example.org/\x1b[31m", "a space or a control character"},
+      {"https://ex\xff.org/", "not valid UTF-8"},
+      {"https://[::1/", "IPv6 host is not closed"},
+      {"https://exa$mple.org/", "character no host name has"},
+  };
+  for (const char* option : {"--newsletter-url", "--analytics-endpoint"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(option) + " " + c.url);
+      std::string error;
+      const std::optional<CommandLine> cmd = ParseCommandLine({option, c.url}, error);
+      EXPECT_EQ(cmd.has_value(), *c.refusal == '\0') << error;
+      if (cmd) {
+        EXPECT_EQ(std::string(option) == "--newsletter-url" ? cmd->newsletterUrl : cmd->analyticsEndpoint, c.url);
+        continue;
+      }
+      EXPECT_EQ(error.rfind(std::string(option) + ": ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+      EXPECT_TRUE(IsValidUtf8(error)) << "the value is echoed repaired";
+      EXPECT_EQ(error.find('\x1b'), std::string::npos) << "no control character reaches the terminal";
+    }
+  }
 }
 
 TEST(CommandLine, TheUsageTextListsEveryOptionWithItsValue) {
@@ -160,6 +208,7 @@ TEST(CommandLine, BadInputIsRefusedWithOneLineAndExitTwo) {
   const std::string huge = dir + "lull_huge_number.json";
   std::ofstream(huge) << R"({"steps": [{"wait": 1e400}]})";
   const std::string shot = dir + "lull_never.png";
+  std::filesystem::create_directory(dir + "folder.json");
   struct Case {
     std::string args;
     std::string starts;  // the one line's start
@@ -175,6 +224,14 @@ TEST(CommandLine, BadInputIsRefusedWithOneLineAndExitTwo) {
       {"--assets-dir \"$(printf '" + dir + "\\377')\" --screenshot " + shot,
        "lull: --assets-dir: not an assets folder: the folder's name is not valid UTF-8"},
       {"sim " + huge, huge + ": "},
+      {"--newsletter-url -1", "lull: --newsletter-url: '-1' is not a web address"},
+      {"--analytics-endpoint file:///etc/passwd", "lull: --analytics-endpoint: 'file:///etc/passwd' is not a web"},
+      {"--newsletter-url \"$(printf 'https://a\\377b/')\"", "lull: --newsletter-url: 'https://a\xef\xbf\xbd"},
+      // A 100 kB value is shown cut, so the refusal stays one short line.
+      {"--newsletter-url \"$(head -c 100000 /dev/zero | tr '\\0' a)\"", "lull: --newsletter-url: 'aaaa"},
+      {"--language \"$(head -c 100000 /dev/zero | tr '\\0' a)\"", "lull: --language: unknown language 'aaaa"},
+      // Only a data folder that is there is read (a folder at the export's name: DiaryExportSafety).
+      {"--export " + dir + "folder.json", "lull: --export: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -182,8 +239,29 @@ TEST(CommandLine, BadInputIsRefusedWithOneLineAndExitTwo) {
     EXPECT_EQ(status, 2) << out;
     EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+    EXPECT_LT(out.size(), 600u) << "a value from outside is cut";
+    EXPECT_TRUE(IsValidUtf8(out)) << out;
   }
   EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// Without HOME the data folder is not guessed below the working folder: the program asks for one.
+TEST(CommandLine, WithoutHomeTheDataFolderIsAskedFor) {
+  const testing::ScratchDir scratch("no-home");
+  for (const std::string& args : {std::string("--export x.json"), std::string("--window 360x640")}) {
+    SCOPED_TRACE(args);
+    const std::string cmd =
+        "cd '" + scratch.path().string() + "' && env -u HOME -u XDG_DATA_HOME " LULL_BINARY " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 256> buf;
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
+    EXPECT_NE(out.find("--data-dir"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "nothing made in the working folder";
+  }
 }
 
 }  // namespace

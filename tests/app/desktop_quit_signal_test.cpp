@@ -1,5 +1,6 @@
-// The desktop program quits on SIGTERM and SIGINT, also while its language file cannot be read: the
-// shipped folder's english.xml is a FIFO that nobody writes.
+// The desktop program quits on SIGTERM and SIGINT, at any moment of its start and also while its
+// language file cannot be read (the shipped folder's german.xml is a FIFO that nobody writes); and no
+// FIFO in the place of a file of its own holds it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -162,6 +164,90 @@ TEST(DesktopQuitSignalTest, TheProgramQuitsOnSigtermAndSigintWhileTheLanguageFil
     EXPECT_TRUE(WIFEXITED(*status)) << "ended by a signal, not by quitting: " << *status;
     if (WIFEXITED(*status)) {
       EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
+  }
+}
+
+// A signal at any moment of the start, before the first frame included, ends the program soon: by
+// the default action before the handlers are in, by the start's own checks after.
+TEST(DesktopQuitSignalTest, ASignalDuringTheStartEndsTheProgram) {
+  for (int delayMs : {0, 30, 120, 400}) {
+    SCOPED_TRACE("signal after " + std::to_string(delayMs) + " ms");
+    const testing::ProgramHome home;
+    Program lull({LULL_BINARY, "--window", "360x640"}, home);
+    ASSERT_TRUE(lull.started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    lull.Signal(SIGTERM);
+    std::optional<int> status = lull.WaitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(status.has_value()) << "still running 20 s after the signal";
+    EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) ||
+                (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM))
+        << "status " << *status;
+  }
+}
+
+// Every file the program opens of its own (the store and its companions, the lock, the cached
+// programs and sounds, the usage and error logs): a FIFO in its place, which nobody writes or
+// reads, neither holds the start nor stops the run. A session is played so that events are logged.
+TEST(DesktopFifoTest, AFifoWhereAFileBelongsHoldsNothing) {
+  const testing::ProgramHome home;
+  const fs::path scenario = home.path() / "session.json";
+  std::ofstream(scenario) << R"({"scene": "session_test", "steps": [{"wait": 0.5}, {"press": [100, 450]},
+      {"move": [353, 450], "seconds": 1}, {"move": [100, 450], "seconds": 1}, {"release": true}, {"wait": 1}]})";
+  const fs::path data = home.path() / "data" / "lull", state = home.path() / "state" / "lull",
+                 cache = home.path() / "cache" / "lull";
+  auto run = [&](const std::string& what) {
+    const fs::path shot = home.path() / "shot.png";
+    fs::remove(shot);
+    Program lull({LULL_BINARY, "--window", "360x640", "--script", scenario.string(), "--screenshot", shot.string(),
+                  "--after", "3.5"},
+                 home);
+    EXPECT_TRUE(lull.started());
+    const bool wrote = lull.WaitForLine("lull: wrote " + shot.string(), std::chrono::seconds(90));
+    EXPECT_TRUE(wrote) << what << ": no screenshot within 90 s\n" << lull.output();
+    const std::optional<int> status = lull.WaitForExit(std::chrono::seconds(wrote ? 20 : 0));
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << what << "\n" << lull.output();
+    return lull.output();
+  };
+  // The first run makes every file, so the later ones find the names they look for.
+  run("a first start");
+  ASSERT_TRUE(fs::is_regular_file(state / "analytics.jsonl")) << "no event was logged";
+  std::vector<fs::path> programs, sounds;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(cache))
+    (e.path().extension() == ".glprog" ? programs : sounds).push_back(e.path());
+  std::erase_if(sounds, [](const fs::path& p) { return p.extension() != ".clip"; });
+  EXPECT_FALSE(sounds.empty()) << "no sound was cached";
+
+  struct Case {
+    const char* name;
+    std::vector<fs::path> places;
+    const char* said;  // a line that names the refusal, or empty
+  };
+  const std::vector<Case> cases = {
+      {"the settings store", {data / "settings.db"}, "settings.db: a FIFO is in its place"},
+      {"the store's write-ahead log", {data / "settings.db-wal"}, "settings.db-wal: a FIFO is in its place"},
+      {"the lock file", {data / "settings.db.lock"}, "settings.db.lock: the lock file cannot be used: a FIFO"},
+      {"the usage events", {state / "analytics.jsonl"}, "analytics.jsonl: refused: a FIFO is in its place"},
+      {"the error reports", {state / "crashes.jsonl"}, ""},
+      {"every cached program", programs, ""},
+      {"every cached sound", sounds, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& p : c.places) {
+      std::error_code ec;
+      fs::rename(p, p.string() + ".kept", ec);
+      ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0) << p;
+    }
+    const std::string output = run(c.name);
+    if (*c.said != '\0') {
+      EXPECT_NE(output.find(c.said), std::string::npos) << output;
+    }
+    for (const fs::path& p : c.places) {
+      EXPECT_EQ(fs::status(p).type(), fs::file_type::fifo) << p << " is left as it was";
+      std::error_code ec;
+      fs::remove(p, ec);
+      fs::rename(p.string() + ".kept", p, ec);
     }
   }
 }

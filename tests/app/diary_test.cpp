@@ -86,6 +86,19 @@ TEST(Diary, SessionsOnSeveralDaysMakeRowsBarsAndTheList) {
   EXPECT_EQ(short1, "1 minute in the last two weeks") << "for a session of " << rows[0]["seconds"];
 }
 
+TEST(Diary, ASessionDuringWhichTheClockJumpedAWeekStillGetsItsRow) {
+  // A dead clock corrected by the network halfway through: the session's wall-clock span is eight
+  // days, more than any session lasts.
+  json sc = Scenario("session_stored");
+  sc["steps"].insert(sc["steps"].begin() + 6, json{{"utc", "2026-03-10T07:30:05Z"}});
+  const json r = Simulate(sc);
+  ASSERT_EQ(r["store"]["count"][1], 1);
+  const json& rows = r["diary"]["rows"];
+  ASSERT_EQ(rows.size(), 1u) << "a count without its row";
+  EXPECT_EQ(rows[0]["seconds"], r["store"]["totalTime"][1]);
+  EXPECT_EQ(rows[0]["start"].get<std::string>().substr(0, 10), "2026-03-10") << "the counted time ending at the close";
+}
+
 TEST(Diary, AnEmptyDiaryShowsTheKindLineAndClearingAllDataEmptiesIt) {
   json sc = Scenario("diary_several_days");
   sc["steps"] = json::array({{{"wait", 1}}, {{"snapshot", "empty"}}});
@@ -195,6 +208,128 @@ TEST(DiaryProgram, ExportThenImportIntoAFreshStoreGivesTheSameDiaryAndTotals) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   }
   EXPECT_EQ(Open(b), first);
+}
+
+// Every file of a folder, with its bytes: what "changing nothing" is measured by.
+std::map<std::string, std::string> Files(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(dir, ec))
+    files[f.path().lexically_relative(dir).string()] = f.is_regular_file() ? Read(f.path()) : "<not a file>";
+  return files;
+}
+
+TEST(DiaryProgram, AnExportReadsOnlyAndRefusesWhatIsNotAStoreWithOneLine) {
+  const testing::ScratchDir scratch("diary-export");
+  const std::filesystem::path& dir = scratch.path();
+  std::filesystem::create_directories(dir / "empty");
+  std::filesystem::create_directories(dir / "damaged");
+  {
+    std::ofstream f(dir / "damaged" / "settings.db", std::ios::binary);
+    f << "SQLite format 3" << std::string(1, '\0') << std::string(4000, 'x');
+  }
+  std::filesystem::create_directories(dir / "text");
+  {
+    std::ofstream f(dir / "text" / "settings.db");
+    f << "count = 3\n";
+  }
+  struct Case {
+    const char* name;
+    std::string dataDir;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"a missing data folder", (dir / "missing").string(), "no data folder there"},
+      {"a folder without a store", (dir / "empty").string(), "no settings store there"},
+      {"a store whose pages are damaged", (dir / "damaged").string(), "damaged"},
+      {"a text file in the store's place", (dir / "text").string(), "damaged (not a database)"},
+  };
+  for (const Case& c : cases) {
+    const auto before = Files(dir);
+    auto [status, out] = RunProgram("--data-dir '" + c.dataDir + "' --export '" + (dir / "out.json").string() + "'");
+    EXPECT_EQ(status, 2) << c.name << ": " << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.name << ": " << out;
+    EXPECT_EQ(Files(dir), before) << c.name << ": nothing made, moved or written";
+  }
+  // A whole store is read without a file made beside it.
+  {
+    std::ofstream f(dir / "one.json");
+    f << R"({"lull_diary": 1, "sessions": [{"start": "2026-03-01T08:00:00.000Z", "end": "2026-03-01T08:01:00.000Z",
+      "seconds": 50, "size": 2, "difficulty": "id_difficulty_medium", "difficulty_value": 0.5, "min_speed": 1,
+      "max_speed": 6, "length_minutes": 10, "length_reached": false, "guided": false}]})";
+  }
+  const std::string good = (dir / "good").string();
+  auto [status, out] = RunProgram("--data-dir '" + good + "' --import '" + (dir / "one.json").string() + "'");
+  ASSERT_EQ(status, 0) << out;
+  const auto before = Files(dir / "good");
+  std::tie(status, out) = RunProgram("--data-dir '" + good + "' --export '" + (dir / "good.json").string() + "'");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("wrote 1 session"), std::string::npos) << out;
+  EXPECT_EQ(Files(dir / "good"), before);
+}
+
+TEST(DiaryProgram, AnImportOfRowsNoClockCouldMakeIsRefusedAndTheReportCountsByReason) {
+  const testing::ScratchDir scratch("diary-plausible");
+  const std::filesystem::path& dir = scratch.path();
+  const std::string data = (dir / "data").string();
+  auto session = [](const std::string& start, const std::string& end, double seconds) {
+    return json{{"start", start},
+                {"end", end},
+                {"seconds", seconds},
+                {"size", 2.5},
+                {"difficulty", "id_difficulty_medium"},
+                {"difficulty_value", 0.5},
+                {"min_speed", 1.0},
+                {"max_speed", 6.0},
+                {"length_minutes", 10},
+                {"length_reached", false},
+                {"guided", false}};
+  };
+  auto file = [&](const char* name, const json& sessions) {
+    std::ofstream f(dir / name);
+    f << json{{"lull_diary", 1}, {"sessions", sessions}}.dump();
+    return "--data-dir '" + data + "' --import '" + (dir / name).string() + "'";
+  };
+  const json a = session("2026-03-01T08:00:00.000Z", "2026-03-01T08:08:20.000Z", 500);
+  const json b = session("2026-03-01T09:00:00.000Z", "2026-03-01T09:05:00.000Z", 300);
+  auto [status, out] = RunProgram(file("ab.json", json::array({a, b})));
+  ASSERT_EQ(status, 0) << out;
+  const Stored before = Open(dir / "data");
+  ASSERT_EQ(before.count, 2);
+
+  struct Case {
+    const char* name;
+    json sessions;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"a session in the year 9999",
+       json::array({session("9999-12-30T08:00:00.000Z", "9999-12-30T08:05:00.000Z", 300)}),
+       "sessions[0] starts at 9999-12-30T08:00:00.000Z, more than a day after this computer's clock"},
+      {"two 500 s sessions inside 15 minutes",
+       json::array({session("2026-03-02T08:00:00.000Z", "2026-03-02T08:08:20.000Z", 500),
+                    session("2026-03-02T08:06:40.000Z", "2026-03-02T08:15:00.000Z", 500)}),
+       "sessions[1] overlaps sessions[0] by 100 s"},
+      {"a session across one of the diary",
+       json::array({session("2026-03-01T08:05:00.000Z", "2026-03-01T08:10:00.000Z", 300)}),
+       "overlaps the session of 2026-03-01T08:00:00.000Z in the diary by 200 s"},
+  };
+  for (const Case& c : cases) {
+    std::tie(status, out) = RunProgram(file("bad.json", c.sessions));
+    EXPECT_EQ(status, 2) << c.name << ": " << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+    EXPECT_NE(out.find("refused, nothing was changed"), std::string::npos) << c.name << ": " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.name << ": " << out;
+    EXPECT_EQ(Open(dir / "data"), before) << c.name;
+  }
+  // A file holding both diary rows and a new one: one added, two already there.
+  const json c = session("2026-03-01T10:00:00.000Z", "2026-03-01T10:01:00.000Z", 60);
+  std::tie(status, out) = RunProgram(file("abc.json", json::array({c, b, a})));
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("imported 1 session from"), std::string::npos) << out;
+  EXPECT_NE(out.find("(2 already in the diary)"), std::string::npos) << out;
+  EXPECT_EQ(Open(dir / "data").count, 3);
 }
 #endif
 

@@ -39,6 +39,8 @@ inline constexpr const char* kFixtureLanguageFile = R"(<?xml version="1.0" encod
   <string id="id_total_time">Total time</string>
   <string id="id_longest_time">Longest pause</string>
   <string id="id_stats_not_saved">Your statistics could not be saved.</string>
+  <string id="id_not_saved_yet">Not saved yet.</string>
+  <string id="id_saved_when_free">Saved when the other window closes.</string>
   <string id="id_easy">Easy</string>
   <string id="id_medium">Medium</string>
   <string id="id_hard">Hard</string>

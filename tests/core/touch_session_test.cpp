@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 #include "core/touch_sensor.h"
 #include "platform/services/settings_store.h"
+#include "platform/services/settings_store_lock.h"
 #include "tests/core/touch_sensor_rig.h"
 
 namespace lull {
@@ -140,6 +143,74 @@ TEST(TouchSession, ASessionTheStoreCannotWriteYetIsNotReportedSaved) {
   SettingsStore reopened(db.string());
   EXPECT_EQ(reopened.GetInt("count"), 1);
   EXPECT_FLOAT_EQ(reopened.GetFloat("totalTime"), 12);
+}
+
+// A second window on a data folder another holds: its pages say its sessions are not saved yet,
+// "Session Saved!" waits, and once the other lets go the session reaches the file and the words go.
+TEST(TouchSession, AWindowWhoseFolderIsHeldSaysSoUntilItTakesItThenSaves) {
+  const ScratchDir dir("touch-waiting");
+  std::string error;
+  auto other = std::make_unique<SettingsStoreLock>(SettingsStoreLock::Acquire(dir.path().string(), error));
+  ASSERT_TRUE(other->held()) << error;
+  const std::string db = dir.file("settings.db").string();
+  RigOptions opt;
+  opt.settings = std::make_unique<SettingsStore>(db, SettingsStore::Access::WhenLocked);
+  ASSERT_TRUE(opt.settings->waitingForLock());
+  SensorRig rig(std::move(opt));
+  Text& page = rig.engine->scene()->CreateObject("Page Notice").AddComponent<Text>();
+  Text& menu = rig.engine->scene()->CreateObject("Menu Notice").AddComponent<Text>();
+  rig.sensor->storeErrorText = &page;
+  rig.sensor->unsavedNoticeText = &menu;
+  rig.Start();
+  rig.Idle(2, kStep);
+  EXPECT_EQ(page.text(), "Saved when the other window closes.");
+  EXPECT_EQ(menu.text(), "Not saved yet.");
+
+  Session(rig, 12);
+  rig.sensor->ReturnToMenu();
+  rig.Idle(16, kStep);
+  EXPECT_EQ(rig.engine->log().Count("Session Saved!"), 0);
+  EXPECT_EQ(menu.text(), "Not saved yet.");
+
+  other.reset();
+  rig.Idle(9, kStep);  // the next try, within a second
+  EXPECT_EQ(rig.engine->log().Count("Session Saved!"), 1);
+  EXPECT_EQ(page.text(), "");
+  EXPECT_EQ(menu.text(), "");
+  SettingsStore file(db, SettingsStore::Access::ReadExisting);
+  EXPECT_EQ(file.GetInt("count"), 1);
+  EXPECT_EQ(file.diary().size(), 1u);
+}
+
+// Ending the program with a session the file never took: one line in the log and the crash reports
+// names how many and why; with everything saved, nothing is said.
+TEST(TouchSession, QuittingWithAnUnsavedSessionSaysSo) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "the folder held by another" : "the folder free");
+    const ScratchDir dir("touch-quit");
+    std::string error;
+    SettingsStoreLock other;
+    if (held) other = SettingsStoreLock::Acquire(dir.path().string(), error);
+    RigOptions opt;
+    opt.settings = std::make_unique<SettingsStore>(dir.file("settings.db").string(), SettingsStore::Access::WhenLocked);
+    SensorRig rig(std::move(opt));
+    const std::filesystem::path crashes = dir.file("crashes.jsonl");
+    rig.engine->crashReporter().SetFile(crashes.string());
+    rig.Start();
+    Session(rig, 12);
+    rig.sensor->ReturnToMenu();
+    rig.Idle(2, kStep);
+    rig.engine.reset();
+    std::ifstream f(crashes);
+    std::stringstream text;
+    text << f.rdbuf();
+    if (held)
+      EXPECT_NE(text.str().find("Not saved: 1 session of this window is lost (another lull is using"),
+                std::string::npos)
+          << text.str();
+    else
+      EXPECT_EQ(text.str(), "");
+  }
 }
 
 TEST(TouchSession, ResultFadesInForStatsTimeThenOut) {

@@ -13,6 +13,7 @@
 #include "localization/localization_layout.h"
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
+#include "platform/net/curl_transport.h"
 #include "tests/testing/scratch_dir.h"
 
 namespace lull::testing {
@@ -36,6 +37,7 @@ class TempAssets {
 inline std::unique_ptr<Engine> MakeEngine(const std::string& root, SystemLanguage language = SystemLanguage::English) {
   EngineServices services;
   services.assetsRoot = root;
+  services.httpTransport = [] { return std::make_unique<CurlTransport>(); };
   auto engine = std::make_unique<Engine>(std::move(services));
   engine->log().echoToStderr = false;
   engine->device().systemLanguage = language;

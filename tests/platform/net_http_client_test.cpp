@@ -3,6 +3,7 @@
 #include "platform/services/crash_reporter.h"
 #include "platform/services/log.h"
 #include "platform/text/utf8_repair.h"
+#include "platform/net/curl_transport.h"
 #include "tests/testing/loopback_server.h"
 #include "tests/testing/raw_reply_server.h"
 #include "tests/testing/scratch_dir.h"
@@ -124,7 +125,7 @@ TEST_F(HttpClientTest, PostFormSendsOneUrlEncodedBody) {
       {{{"a", "1&b=2"}, {"c d", "~*-._"}}, "a=1%26b%3D2&c+d=%7E*-._"},
       {{{"empty", ""}}, "empty="},
   };
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   for (const Case& c : cases) {
     HttpResponse r = Post(client, server_.Url("/form"), c.fields);
     EXPECT_TRUE(r.ok) << r.error;
@@ -159,7 +160,7 @@ TEST_F(HttpClientTest, OutcomesOfStatusesAndRedirects) {
       {"/loop", false, false, 302, "", "redirects"},
       {"/to-file", false, false, 302, "", "file"},  // only http and https may be followed
   };
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.post ? "POST " : "GET ") + c.path);
     HttpResponse r = c.post ? Post(client, server_.Url(c.path), {{"k", "v"}}) : Fetch(client, server_.Url(c.path));
@@ -183,7 +184,7 @@ TEST_F(HttpClientTest, TransportFailuresCarryLibcurlText) {
   const std::string refusedUrl = closed.Url("/ok");
   closed.Stop();  // nothing listens on that port any more
 
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   HttpResponse refused = Fetch(client, refusedUrl);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.status, 0);
@@ -224,7 +225,7 @@ TEST_F(HttpClientTest, ABodyNobodyReadsNeverDecidesTheOutcome) {
   };
   HttpClientSettings small;
   small.maxBodyBytes = 1000;
-  HttpClient client(small);
+  HttpClient client(small, std::make_unique<CurlTransport>());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.body == HttpBody::Discard ? " (discarded)" : " (kept)"));
     HttpResponse r = Post(client, server_.Url(c.path), {{"email", "a@b.co"}}, c.body);
@@ -259,7 +260,7 @@ TEST(HttpClientRawReplyTest, ServerTextThatIsNotUtf8ReachesEveryWriterRepaired) 
   log.echoToStderr = false;
   CrashReporter reporter(log);
   reporter.SetFile(file);
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   std::vector<std::string> reported;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,7 +300,7 @@ TEST(HttpClientRawReplyTest, AReplyCutShortAfterItsStatusIsAnOutcomeOnlyWhenTheB
   // Headers promise a megabyte; the server sends a few bytes of it and hangs up.
   RawReplyServer server("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nThanks, we got");
   ASSERT_TRUE(server.Start());
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   HttpResponse discarded = Post(client, server.Url("/form"), {{"email", "a@b.co"}}, HttpBody::Discard);
   EXPECT_TRUE(discarded.ok) << discarded.error;
   EXPECT_EQ(discarded.status, 200);
@@ -315,7 +316,7 @@ TEST(HttpClientTlsTest, PeersAreVerified) {
   secure.Handle("GET", "/secret", [](const LoopbackRequest&) { return LoopbackReply{200, "secure"}; });
   ASSERT_TRUE(secure.Start());
 
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   HttpResponse untrusted = Fetch(client, secure.Url("/secret"));
   EXPECT_FALSE(untrusted.ok);
   EXPECT_NE(untrusted.error.find("certificate"), std::string::npos) << untrusted.error;
@@ -335,8 +336,56 @@ TEST(HttpClientTlsTest, PeersAreVerified) {
   EXPECT_TRUE(wrongName.body.empty());
 }
 
+// A request made over TLS is never led off it: a redirect to plain http is refused before anything
+// reaches the plain server, while one to another https address is followed.
+TEST(HttpClientTlsTest, RedirectsFromHttpsNeverGoToHttp) {
+  LoopbackServer plain;
+  plain.Handle("GET", "/landing", [](const LoopbackRequest&) { return LoopbackReply{200, "in the clear"}; });
+  ASSERT_TRUE(plain.Start());
+  LoopbackServer secure(lull::testing::LoopbackTls::SelfSigned);
+  const std::string toPlain = plain.Url("/landing");
+  secure.Handle("GET", "/to-http", [toPlain](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", toPlain}}};
+  });
+  secure.Handle("POST", "/to-http", [toPlain](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", toPlain}}};
+  });
+  secure.Handle("GET", "/to-https", [](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", "/landing"}}};
+  });
+  secure.Handle("GET", "/landing", [](const LoopbackRequest&) { return LoopbackReply{200, "secure"}; });
+  ASSERT_TRUE(secure.Start());
+  HttpClientSettings trusting;
+  trusting.trustedCaPem = secure.CertificatePem();
+  HttpClient client(trusting, std::make_unique<CurlTransport>());
+
+  HttpResponse followed = Fetch(client, secure.Url("/to-https"));
+  EXPECT_TRUE(followed.ok) << followed.error;
+  EXPECT_EQ(Text(followed.body), "secure");
+  for (bool post : {false, true}) {
+    SCOPED_TRACE(post ? "POST" : "GET");
+    HttpResponse r =
+        post ? Post(client, secure.Url("/to-http"), {{"email", "a@b.co"}}) : Fetch(client, secure.Url("/to-http"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(r.body.empty());
+  }
+  EXPECT_TRUE(plain.Received().empty()) << "the plain server was reached";
+
+  // From plain http, https is an upgrade and is followed.
+  LoopbackServer upgrading;
+  const std::string toSecure = secure.Url("/landing");
+  upgrading.Handle("GET", "/up", [toSecure](const LoopbackRequest&) {
+    return LoopbackReply{302, "", "text/plain", {{"Location", toSecure}}};
+  });
+  ASSERT_TRUE(upgrading.Start());
+  HttpResponse upgraded = Fetch(client, upgrading.Url("/up"));
+  EXPECT_TRUE(upgraded.ok) << upgraded.error;
+  EXPECT_EQ(Text(upgraded.body), "secure");
+}
+
 TEST_F(HttpClientTest, CompletionRunsOnlyInsideALaterPoll) {
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   bool done = false;
   std::thread::id callbackThread;
   client.Get(server_.Url("/ok"), [&](HttpResponse) {
@@ -367,7 +416,7 @@ TEST(HttpClientOfflineTest, RefusedUrlsFailThroughTheCallbackOfTheNextFrame) {
       {"example.com/no-scheme", "only http and https are allowed"},
       {"http://", ""},  // passes the scheme check; libcurl rejects it
   };
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   std::vector<std::optional<HttpResponse>> results(std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     client.PostForm(cases[i].url, {{"k", "v"}}, [&results, i](HttpResponse r) { results[i] = std::move(r); });
@@ -389,8 +438,37 @@ TEST(HttpClientOfflineTest, RefusedUrlsFailThroughTheCallbackOfTheNextFrame) {
   }
 }
 
-TEST_F(HttpClientTest, CannedOutcomesNeverTouchTheNetwork) {
+// A program whose backend hands in no transport (the simulator) still settles canned and refused
+// requests as any other; what would reach the network fails, saying why, in the next frame.
+TEST(HttpClientOfflineTest, WithoutATransportOnlyCannedAndRefusedRequestsSettle) {
   HttpClient client;
+  client.SetCanned("https://forms.example.org/ok", 201, {'h', 'i'});
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://forms.example.org/ok", ""},
+      {"ftp://forms.example.org/", "only http and https are allowed"},
+      {"https://forms.example.org/other", "HTTP client unavailable (no network transport in this program)"},
+  };
+  std::vector<std::optional<HttpResponse>> results(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    client.Get(cases[i].first, [&results, i](HttpResponse r) { results[i] = std::move(r); });
+  client.Poll();
+  for (const auto& r : results) EXPECT_FALSE(r.has_value());
+  client.Poll();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    ASSERT_TRUE(results[i].has_value());
+    EXPECT_EQ(results[i]->ok, cases[i].second.empty());
+    if (cases[i].second.empty()) {
+      EXPECT_EQ(results[i]->status, 201);
+    } else {
+      EXPECT_NE(results[i]->error.find(cases[i].second), std::string::npos) << results[i]->error;
+    }
+  }
+  EXPECT_EQ(client.PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CannedOutcomesNeverTouchTheNetwork) {
+  HttpClient client({}, std::make_unique<CurlTransport>());
   client.SetCanned(server_.Url("/ok"), 503);  // the live server would say 200
   client.SetCanned("https://forms.invalid/submit", 200, {'o', 'k'});
   client.SetCannedError("https://down.invalid/", "Could not resolve host: down.invalid");
@@ -433,7 +511,7 @@ TEST_F(HttpClientTest, CannedOutcomesNeverTouchTheNetwork) {
 }
 
 TEST(HttpClientOfflineTest, RequestStartedInACallbackCompletesInALaterPoll) {
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   client.SetCanned("http://a.invalid/", 200);
   client.SetCanned("http://b.invalid/", 200);
   int pollOfA = 0;
@@ -451,7 +529,7 @@ TEST(HttpClientOfflineTest, RequestStartedInACallbackCompletesInALaterPoll) {
 TEST_F(HttpClientTest, CancelledAndAbandonedRequestsNeverCallBack) {
   bool called = false;
   {
-    HttpClient client;
+    HttpClient client({}, std::make_unique<CurlTransport>());
     client.SetCanned("http://c.invalid/", 200);
     HttpRequestId canned = client.Get("http://c.invalid/", [&](HttpResponse) { called = true; });
     HttpRequestId slow = client.Get(server_.Url("/slow"), [&](HttpResponse) { called = true; });
@@ -475,7 +553,7 @@ TEST_F(HttpClientTest, CancelledAndAbandonedRequestsNeverCallBack) {
 }
 
 TEST_F(HttpClientTest, GetPictureDecodesPngAndReportsWhatIsNotAPicture) {
-  HttpClient client;
+  HttpClient client({}, std::make_unique<CurlTransport>());
   std::vector<PictureResponse> results;
   auto collect = [&](PictureResponse r) { results.push_back(std::move(r)); };
   client.GetPicture(server_.Url("/picture.png"), collect);

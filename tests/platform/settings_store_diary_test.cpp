@@ -94,7 +94,7 @@ TEST(SettingsStoreDiary, AFileOfTheEarlierVersionOpensUnchangedAndThisVersionsFi
     EXPECT_TRUE(s.diary().empty());
     SettingsStore::Batch batch(s);
     s.SetInt("count", 4);
-    s.AddDiaryEntry(Entry(kT));
+    ASSERT_TRUE(s.AddDiaryEntry(Entry(kT)));
   }
   // The earlier version reads and writes the prefs table by these statements; the diary beside it
   // changes neither the table nor what they find.
@@ -113,7 +113,7 @@ TEST(SettingsStoreDiary, RowsItCannotReadAreSkippedAndATableOfAnotherShapeIsMove
   const std::string path = dir.file("shape.db").string();
   {
     SettingsStore s(path);
-    s.AddDiaryEntry(Entry(kT));
+    ASSERT_TRUE(s.AddDiaryEntry(Entry(kT)));
   }
   {
     RawDb other(path);
@@ -154,7 +154,7 @@ TEST(SettingsStoreDiary, AHeldFileKeepsTheRowWithItsBatchAndAReadOnlyStoreKeepsI
   {
     SettingsStore::Batch batch(*s);
     s->SetInt("count", 1);
-    s->AddDiaryEntry(Entry(kT));
+    ASSERT_TRUE(s->AddDiaryEntry(Entry(kT)));
   }
   EXPECT_TRUE(s->writesFailing());
   EXPECT_EQ(s->diary().size(), 1u) << "the mirror has it";

@@ -6,7 +6,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +258,52 @@ TEST(SettingsStoreTest, OneProgramAtATimeHoldsADataFolder) {
   close(ready[0]);
   close(ready[1]);
   EXPECT_TRUE(SettingsStoreLock::Acquire(dir.string(), error).held());
+}
+
+// What sits where the lock or the store belongs and is no file: refused at once with the file's
+// name and what is there (not "another lull is using it", not a wait on a FIFO), and left in place.
+TEST(SettingsStoreTest, ALockOrStoreThatIsNoFileIsRefusedTruthfully) {
+  struct Case {
+    const char* place;
+    bool fifo;  // else a folder
+    const char* said;
+  };
+  const Case cases[] = {
+      {"settings.db.lock", false, "the lock file cannot be opened: a folder is in its place"},
+      {"settings.db.lock", true, "the lock file cannot be used: a FIFO is in its place"},
+      {"settings.db", true, "a FIFO is in its place"},
+      {"settings.db-wal", true, "a FIFO is in its place"},
+      {"settings.db-shm", true, "a FIFO is in its place"},
+      {"settings.db-journal", false, "a folder is in its place"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + (c.fifo ? " as a FIFO" : " as a folder"));
+    const ScratchDir scratch("not-a-file");
+    const std::filesystem::path place = scratch.file(c.place);
+    if (c.fifo) ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(place);
+    std::string error;
+    if (std::string_view(c.place).ends_with(".lock")) {
+      const SettingsStoreLock lock = SettingsStoreLock::Acquire(scratch.path().string(), error);
+      EXPECT_FALSE(lock.held());
+      EXPECT_FALSE(lock.busy()) << "nobody else holds it";
+    } else {
+      const SettingsStore store(scratch.file("settings.db").string());
+      EXPECT_FALSE(store.ok());
+      error = store.error();
+    }
+    EXPECT_NE(error.find(place.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::status(place).type(),
+              c.fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+  }
+  // The library's words come with the system's reason.
+  const ScratchDir scratch("under-a-file");
+  std::ofstream(scratch.file("plain")) << "x";
+  const SettingsStore underAFile(scratch.file("plain/settings.db").string());
+  EXPECT_FALSE(underAFile.ok());
+  EXPECT_NE(underAFile.error().find("Not a directory"), std::string::npos) << underAFile.error();
 }
 
 }  // namespace

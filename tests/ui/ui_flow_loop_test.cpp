@@ -12,10 +12,14 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "platform/services/settings_store.h"
+#include "platform/services/settings_store_lock.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/testing/scratch_dir.h"
 #include "tests/ui/flow_fixture.h"
 #include "ui/pause_stats.h"
 #include "ui/ui_flow.h"
@@ -255,6 +259,31 @@ TEST(UIFlowLoop, BackKeyOnTheMenuWithoutASessionQuits) {
   f.Frames(60);
   f.Back();
   EXPECT_TRUE(f.engine->log().Contains("Quit"));
+  EXPECT_TRUE(f.engine->deviceServices().quitRequested);
+}
+
+// A session the file has not taken (another window holds the folder): the first back key on the
+// menu asks, the second quits.
+TEST(UIFlowLoop, BackKeyOnTheMenuWithAnUnsavedSessionAsksOnceThenQuits) {
+  const testing::ScratchDir dir("flow-unsaved");
+  std::string error;
+  const SettingsStoreLock other = SettingsStoreLock::Acquire(dir.path().string(), error);
+  ASSERT_TRUE(other.held()) << error;
+  FlowFixture f({},
+                std::make_unique<SettingsStore>(dir.file("settings.db").string(), SettingsStore::Access::WhenLocked));
+  Text& notice = f.engine->scene()->CreateObject("Notice").AddComponent<Text>();
+  f.s.sensor->unsavedNoticeText = &notice;
+  f.Start();
+  f.Frames(60);
+  f.Stroke(720, kGoodStep);
+  f.Release(240);
+  ASSERT_EQ(f.s.sensor->count(), 1);
+  ASSERT_EQ(f.s.sensor->unsavedSessions(), 1);
+  f.Back();
+  EXPECT_FALSE(f.engine->deviceServices().quitRequested);
+  f.Frames(2);
+  EXPECT_EQ(notice.text(), "Not saved yet: press Esc again to quit.");
+  f.Back();
   EXPECT_TRUE(f.engine->deviceServices().quitRequested);
 }
 

@@ -91,6 +91,12 @@ struct Refs {
   std::vector<SceneObject*> newsletterParts;  // shown only with the form
   Text* healthError = nullptr;
   SceneObject* lastStatsChild = nullptr;
+  // Built where another program can hold the data folder (AppOptions::storeNotices): the menu's line
+  // above the title and the statistics page's line under the table that say this window's sessions
+  // are not saved yet.
+  bool storeNotices = false;
+  Text* unsavedNotice = nullptr;
+  Text* saveNotice = nullptr;
 
   Image* dot = nullptr;
   Image* circle = nullptr;

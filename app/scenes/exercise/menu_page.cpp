@@ -19,6 +19,7 @@ namespace lull::exercise {
 namespace {
 
 constexpr Vec2 kArrowSize{76, 44};
+constexpr float kTitleTopMargin = kMenuColumn[kTitle].gap;
 // The column ends above the arrow where it rests (a taller settings card moves the caption down).
 static_assert(-HeightOf(kMenuColumn) > UIFlow::kArrowRestY + kArrowSize.y / 2,
               "the menu's column runs into the arrow: shorten a band or move the arrow");
@@ -83,6 +84,13 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
   r.titleParallax = &title.object().AddComponent<ScrollOffset>();
   r.titleParallax->offsetFactor = {0, T::kTitleParallax, 0};
 
+  if (r.storeNotices) {
+    // Above the title, in the page's top margin; empty while this window's sessions are saved.
+    r.unsavedNotice = &b.Label("Unsaved Notice", intro, -6, kTitleTopMargin - 8, pal::kTypeSmall, pal::kPeach,
+                               TextAnchor::MiddleCenter);
+    B::TopBand(r.unsavedNotice->object(), -6, kTitleTopMargin - 8, pal::kMargin, pal::kMargin);
+    r.unsavedNotice->SetText("");
+  }
   ColumnText(b, "How To", intro, ids::kExerciseHowTo, top(kHowTo), height(kHowTo), pal::kTypeBody, pal::kMist,
              TextAnchor::UpperCenter, true);
   BuildLastResult(b, intro, top(kLastResult), height(kLastResult), r);

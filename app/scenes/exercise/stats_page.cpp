@@ -73,6 +73,10 @@ Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) 
 void BuildTotals(B& b, SceneObject& page, Refs& r) {
   StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
   BuildStatsTable(b, page, r);
+  if (r.storeNotices) {
+    r.saveNotice = &StatsText(b, "Save Notice", page, nullptr, pal::kTypeSmall, pal::kPeach);
+    r.saveNotice->SetText("");
+  }
   BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
 }

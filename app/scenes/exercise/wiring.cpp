@@ -39,8 +39,10 @@ void AddSensor(SceneObject& o, Refs& r) {
   s.lastGroup = r.lastGroup;
   s.lastLabel = r.lastLabel;
   s.lastText = r.lastText;
-  // The health export's line on the statistics page also says when statistics cannot be saved.
-  s.storeErrorText = r.healthError;
+  // The health export's line on the statistics page also says when statistics cannot be saved,
+  // unless the page has a line of its own for it under the table.
+  s.storeErrorText = r.saveNotice ? r.saveNotice : r.healthError;
+  s.unsavedNoticeText = r.unsavedNotice;
 }
 
 UIFlow& AddFlow(Refs& r) {
