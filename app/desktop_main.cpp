@@ -157,8 +157,12 @@ int DesktopMain(const CommandLine& cmd) {
   engine.System<AppOptions>().storeNotices = true;
   engine.System<AnalyticsUploader>().endpoint = cmd.analyticsEndpoint;
   desktopServices->SetLog(&engine.log());
-  // The exercise's about line opens the user guide shipped next to the assets.
-  if (std::string guide = ManualPath(engine.files().root()); !guide.empty()) desktopServices->AllowFile(guide);
+  // The console says what a user needs (no sound device, a file saved, a refusal); the developer's
+  // lines join it with the developer readouts (--show-fps) and in a screenshot run (the tools
+  // that drive one wait for the window's line).
+  if (!cmd.showFps && !screenshot) engine.log().quietPrefixes = {"Reference screen size:", "Desktop window:"};
+  // The statistics page opens the user guide shipped next to the assets, in the program's language.
+  for (std::string& page : GuidePaths(engine.files().root())) desktopServices->AllowFile(std::move(page));
   if (!stateDir.empty()) {
     engine.analytics().SetFile(stateDir + "/analytics.jsonl");
     engine.crashReporter().SetFile(stateDir + "/crashes.jsonl");

@@ -38,6 +38,11 @@ inline constexpr const char* kSavedWhenFree = "id_saved_when_free";
 inline constexpr const char* kQuitUnsaved = "id_quit_unsaved";
 // The browser build's note on a page whose browser keeps no files (private mode).
 inline constexpr const char* kStorageRefused = "id_storage_refused";
+// The browser build's notes on its statistics page: a stored file that could not be read, set
+// aside, with its download; a browser that did not grant lasting storage, with the diary export.
+inline constexpr const char* kStoreDamaged = "id_store_damaged";
+inline constexpr const char* kStoreDamagedDownload = "id_store_damaged_download";
+inline constexpr const char* kStorageMayClear = "id_storage_may_clear";
 
 // Pace hints: too fast, too slow (or stopped).
 inline constexpr const char* kFast = "id_fast";
@@ -45,6 +50,18 @@ inline constexpr const char* kSlow = "id_slow";
 
 // Word after the session length number ("10" + " " + minutes word); also after "∞".
 inline constexpr const char* kMinutes = "id_minutes";
+
+// Counted texts (localization/counted_text.h): the base of a family of ids, one per plural form
+// ("id_minutes_count_one", "…_few", "…_many", "…_other"), each with "#" for the number. The pause
+// length ("10 minutes"), its hint as a session begins ("This pause is 10 minutes long"), and the
+// length's name past the slider's last whole minute.
+inline constexpr const char* kMinutesCount = "id_minutes_count";
+inline constexpr const char* kDurationHintCount = "id_duration_hint_count";
+inline constexpr const char* kNoLimit = "id_no_limit";
+// A length under a minute in the recent sessions ("45 seconds").
+inline constexpr const char* kSecondsCount = "id_seconds_count";
+// The forms each counted text has in the language files.
+inline constexpr std::array kPluralSuffixes{"_one", "_few", "_many", "_other"};
 
 // Shown when a timed session has reached its length.
 inline constexpr const char* kEnd = "id_end";
@@ -69,9 +86,10 @@ inline constexpr const char* kDuration = "id_duration";
 inline constexpr const char* kDurationOnInfo = "id_duration_on_info";
 inline constexpr const char* kDurationOffInfo = "id_duration_off_info";
 inline constexpr const char* kInstructions = "id_instructions";
-// The sound row of the settings card: the volume slider's caption and the pace-cue button's three
-// states (off, sound, sound and vibration).
+// The sound rows of the settings card: the volume slider's caption, the pace cues' caption and
+// its three options (off, sound, sound and vibration).
 inline constexpr const char* kVolume = "id_volume";
+inline constexpr const char* kPaceCuesCaption = "id_pace_cues";
 inline constexpr const char* kPaceCuesOff = "id_pace_cues_off";
 inline constexpr const char* kPaceCuesSound = "id_pace_cues_sound";
 inline constexpr const char* kPaceCuesVibration = "id_pace_cues_vibration";
@@ -104,7 +122,9 @@ inline constexpr const char* kTutorial08 = "id_tutorial_08";  // nothing else to
 inline constexpr const char* kOverlayTitle = "id_overlay_title";
 // Caption of a size value; the overlay's time caption is kTimeStat.
 inline constexpr const char* kSize = "id_size";
+// The overlay's last line: while fingers hold the pause, and while the Space key does.
 inline constexpr const char* kOverlayHint = "id_overlay_hint";
+inline constexpr const char* kOverlayHintKey = "id_overlay_hint_key";
 
 // --- Exercise scene, statistics page ---------------------------------------------------------
 
@@ -116,6 +136,8 @@ inline constexpr const char* kLargestSize = "id_largest_size";
 inline constexpr const char* kClearSettings = "id_clear_settings";
 // The clear button's label after a first tap, until the second: what the next tap erases.
 inline constexpr const char* kClearSettingsConfirm = "id_clear_settings_confirm";
+// Shown at the top of the statistics page for a few seconds once the data is gone.
+inline constexpr const char* kDataCleared = "id_data_cleared";
 // Newsletter form; the thank-you and error ids go on NewsletterController's thankYou / error.
 inline constexpr const char* kNewsletterTitle = "id_newsletter_title";
 inline constexpr const char* kNewsletterInfo = "id_newsletter_info";
@@ -123,11 +145,16 @@ inline constexpr const char* kNewsletterPlaceholder = "id_newsletter_placeholder
 inline constexpr const char* kNewsletterSignUp = "id_newsletter_sign_up";
 inline constexpr const char* kNewsletterThankYou = "id_newsletter_thank_you";
 inline constexpr const char* kNewsletterError = "id_newsletter_error";
+// The sign-up button's words after a failure, and the line under a field that holds no address.
+inline constexpr const char* kNewsletterRetry = "id_newsletter_retry";
+inline constexpr const char* kNewsletterInvalid = "id_newsletter_invalid";
 inline constexpr const char* kAbout = "id_about";
 // Button that opens the installed user guide.
 inline constexpr const char* kOpenManual = "id_open_manual";
 // Button that loads the next scene; shared by all three scenes.
 inline constexpr const char* kNextScene = "id_next_scene";
+// Button of the float and rhythm scenes that returns to the exercise's menu.
+inline constexpr const char* kBackToMenu = "id_back_to_menu";
 
 // --- Float scene (a body held by ropes from the fingers) ------------------------------------
 
@@ -145,17 +172,18 @@ inline constexpr const char* kTuningToggle = "id_tuning_toggle";
 
 // Practice diary on the statistics page: the heading, the line shown while nothing is stored, the
 // fortnight's minutes ("#" = the number), the latest sessions' heading, the export button and its
-// answers ("#" = where the file went), the list's date pattern (%a weekday, %d day, %m month,
-// %H:%M the time on 24 hours) and the weekday abbreviations under the bars.
+// answers ("#" = where the file went) and the weekday abbreviations under the bars. The list's
+// dates come from the language's CLDR patterns (localization/cldr_date.h).
 inline constexpr const char* kDiaryTitle = "id_diary_title";
 inline constexpr const char* kDiaryEmpty = "id_diary_empty";
-inline constexpr const char* kDiaryFortnight = "id_diary_fortnight";
-inline constexpr const char* kDiaryFortnightOne = "id_diary_fortnight_one";  // the same for exactly 1 minute
+inline constexpr const char* kDiaryFortnight = "id_diary_fortnight";  // a counted text
 inline constexpr const char* kDiaryRecent = "id_diary_recent";
 inline constexpr const char* kDiaryExport = "id_diary_export";
-inline constexpr const char* kDiaryExported = "id_diary_exported";
+// The export's answer: "{folder}" and "{file}" become the folder's and the file's names; a
+// download (the browser) names the file only.
+inline constexpr const char* kDiarySavedIn = "id_diary_saved_in";
+inline constexpr const char* kDiaryDownloaded = "id_diary_downloaded";
 inline constexpr const char* kDiaryExportFailed = "id_diary_export_failed";
-inline constexpr const char* kDiaryDate = "id_diary_date";
 inline constexpr const char* kWeekdaySun = "id_weekday_sun";
 inline constexpr const char* kWeekdayMon = "id_weekday_mon";
 inline constexpr const char* kWeekdayTue = "id_weekday_tue";
@@ -165,7 +193,10 @@ inline constexpr const char* kWeekdayFri = "id_weekday_fri";
 inline constexpr const char* kWeekdaySat = "id_weekday_sat";
 
 // --- Lists -------------------------------------------------------------------------------------
-// The two lists are disjoint; together they are every id a language file must hold.
+// The two lists are disjoint; together with every form of the counted texts (kCountedIds, each
+// with each of kPluralSuffixes) they are every id a language file must hold.
+
+inline constexpr std::array kCountedIds{kMinutesCount, kDurationHintCount, kDiaryFortnight, kSecondsCount};
 
 inline constexpr std::array kSystemIds{
     kUseAlternateFont,
@@ -182,17 +213,18 @@ inline constexpr std::array kSystemIds{
     kSavedWhenFree,
     kQuitUnsaved,
     kStorageRefused,  // looked up by the browser program
+    kStoreDamaged,
+    kStoreDamagedDownload,
+    kStorageMayClear,
     kFast,
     kSlow,
     kMinutes,
     kEnd,
     kTutorial05,
     // looked up by the diary view
-    kDiaryFortnight,
-    kDiaryFortnightOne,
-    kDiaryExported,
+    kDiarySavedIn,
+    kDiaryDownloaded,
     kDiaryExportFailed,
-    kDiaryDate,
     kWeekdaySun,
     kWeekdayMon,
     kWeekdayTue,
@@ -217,6 +249,7 @@ inline constexpr std::array kAppIds{
     kInstructions,
     kShowStats,
     kVolume,
+    kPaceCuesCaption,
     kPaceCuesOff,
     kPaceCuesSound,
     kPaceCuesVibration,
@@ -236,6 +269,7 @@ inline constexpr std::array kAppIds{
     kOverlayTitle,
     kSize,
     kOverlayHint,
+    kOverlayHintKey,
     // statistics page
     kStatsTitle,
     kLastResult,
@@ -243,15 +277,20 @@ inline constexpr std::array kAppIds{
     kLargestSize,
     kClearSettings,
     kClearSettingsConfirm,
+    kDataCleared,
     kNewsletterTitle,
     kNewsletterInfo,
     kNewsletterPlaceholder,
     kNewsletterSignUp,
     kNewsletterThankYou,
     kNewsletterError,
+    kNewsletterRetry,
+    kNewsletterInvalid,
     kAbout,
     kOpenManual,
     kNextScene,
+    kBackToMenu,
+    kNoLimit,
     // practice diary
     kDiaryTitle,
     kDiaryEmpty,

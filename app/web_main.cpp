@@ -1,7 +1,11 @@
 // lull in a web page: the exercise's first scene on the page's canvas. The site preloads the
 // shipped folder at /assets and the fonts at /fonts into the program's file system; settings,
-// analytics and crash reports live under /lull-data (the page's IndexedDB, or memory only when the
-// browser keeps nothing).
+// analytics and crash reports live under /lull-data (a copy in memory of the store all the site's
+// tabs share in IndexedDB, platform/web/web_storage.js; memory only when the browser keeps
+// nothing). The page's script reaches the program's texts, its statistics page and its diary
+// export through the functions at the end.
+#include <emscripten.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -12,6 +16,8 @@
 #include "app/scenes/app_sounds.h"
 #include "app/scenes/scene_list.h"
 #include "app/string_ids.h"
+#include "core/shared_state.h"
+#include "core/touch_sensor.h"
 #include "localization/localization_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
@@ -21,6 +27,15 @@
 #include "platform/web/web_device_services.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_runner.h"
+#include "platform/web/web_store_sync.h"
+#include "ui/diary_view.h"
+
+extern "C" const char* lull_build_id_wasm();  // written by cmake/web_build_id.cmake
+
+namespace {
+// The page's one engine, for the functions the page's script calls.
+lull::Engine* gEngine = nullptr;
+}  // namespace
 
 int main() {
   using namespace lull;
@@ -43,13 +58,24 @@ int main() {
 
   // Lives for the page's whole life: the runner's loop never returns here.
   static Engine engine(std::move(services));
+  gEngine = &engine;
   webServices->SetLog(&engine.log());
+  // Another tab's sessions come in as writes on this store: the shown figures follow.
+  WebStoreSync::Attach(engine.settings(),
+                       {std::string(TouchSensor::keyCount), std::string(TouchSensor::keyTotalTime),
+                        std::string(TouchSensor::keyTotalSize), std::string(TouchSensor::keyMaxTime),
+                        std::string(TouchSensor::keyMaxSize)},
+                       [] {
+                         if (TouchSensor* sensor = gEngine->singletons().Get<TouchSensor>())
+                           sensor->RefreshStoredStatistics();
+                       });
   if (WebPage::StorageRefused())
     engine.log().Write(
         "Settings: this browser keeps nothing for the page; statistics and settings last until it closes");
   engine.analytics().SetFile(dataDir + "/analytics.jsonl");
   engine.crashReporter().SetFile(dataDir + "/crashes.jsonl");
-  engine.time().SetUtcStart(std::chrono::duration<double>(wallClock).count());
+  // The page's clock (Date.now()), not page start plus frame time: frames stop while it is hidden.
+  engine.time().SetUtcClock(&Time::SystemUtc);
   engine.device().systemLanguage = ChooseLanguage(DesktopLocale::Preferred());
   std::vector<SceneEntry> scenes = ProgramScenes();
   engine.SetSceneList(scenes);
@@ -65,6 +91,15 @@ int main() {
     return 1;
   }
   WebPage::Attach(engine, *runner);
+  {
+    std::string data;
+    if (std::FILE* f = std::fopen("/build-id", "rb")) {
+      char text[64] = {};
+      data.assign(text, std::fread(text, 1, sizeof text - 1, f));
+      std::fclose(f);
+    }
+    WebPage::SetBuild(lull_build_id_wasm(), data);
+  }
   engine.log().Write("Web canvas: " + std::to_string(engine.device().screenWidth) + "x" +
                      std::to_string(engine.device().screenHeight) + " pixels, " +
                      runner->desktop().window().glVersion());
@@ -98,4 +133,24 @@ int main() {
       });
     }
   runner->Start();
+}
+
+// The page's script calls these by name (Module._lull_text and friends).
+extern "C" {
+// A text of the program's language table (the id itself where it has none); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lull_text(const char* id) {
+  static std::string text;
+  lull::LocalizationManager* loc = gEngine ? lull::LocalizationManager::Of(*gEngine) : nullptr;
+  text = loc && id ? loc->GetString(id) : std::string(id ? id : "");
+  return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int lull_showing_stats() {
+  const lull::UIFlowState* flow = gEngine ? gEngine->singletons().Get<lull::UIFlowState>() : nullptr;
+  return flow && flow->showingStats() ? 1 : 0;
+}
+// The statistics page's export button, for the page's note beside it.
+EMSCRIPTEN_KEEPALIVE void lull_export_diary() {
+  if (!gEngine || !gEngine->scene()) return;
+  if (lull::DiaryView* diary = gEngine->scene()->FindComponent<lull::DiaryView>(true)) diary->OnExportTapped();
+}
 }

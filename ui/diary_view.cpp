@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/touch_sensor.h"
+#include "localization/cldr_date.h"
+#include "localization/counted_text.h"
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
@@ -28,54 +30,16 @@ std::string_view Localized(Engine& engine, std::string_view id) {
   return loc ? std::string_view(loc->GetString(id)) : id;
 }
 
-void AppendInt(std::string& out, int v, int width) {
-  char buf[16];
-  const int n = std::snprintf(buf, sizeof buf, "%0*d", width, v);
-  if (n > 0) out.append(buf, static_cast<size_t>(n));
-}
-
-// `pattern` with every "#" replaced by `value`.
-void Fill(std::string_view pattern, std::string_view value, std::string& out) {
-  out.clear();
-  for (char c : pattern) {
-    if (c == '#') out += value;
-    else
-      out += c;
-  }
-}
-
 }  // namespace
 
 void DiaryView::FormatDate(const LocalDate& d, std::string& out) const {
-  // The language's own order: %a weekday, %d day, %m month (numbers), %H:%M the time on 24 hours.
-  const std::string_view pattern = Localized(engine(), "id_diary_date");
+  // The language's own CLDR patterns: "Mon, Jan 4 · 3:05 PM", "пн, 4 янв. · 15:05".
+  LocalizationManager* loc = LocalizationManager::Of(engine());
+  const cldr::LocaleData& locale = cldr::LocaleFor(loc ? loc->language() : SystemLanguage::English);
   out.clear();
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%' || i + 1 == pattern.size()) {
-      out += pattern[i];
-      continue;
-    }
-    switch (pattern[++i]) {
-      case 'a':
-        out += Localized(engine(), kWeekdayIds[d.weekday]);
-        break;
-      case 'd':
-        AppendInt(out, d.day, 1);
-        break;
-      case 'm':
-        AppendInt(out, d.month, 1);
-        break;
-      case 'H':
-        AppendInt(out, d.hour, 2);
-        break;
-      case 'M':
-        AppendInt(out, d.minute, 2);
-        break;
-      default:
-        out += '%';
-        out += pattern[i];
-    }
-  }
+  cldr::FormatMonthDay(locale, d, out);
+  out += " \u00B7 ";
+  cldr::FormatTimeOfDay(locale, d, out);
 }
 
 DiaryView::DiaryView() : alive_(std::make_shared<DiaryView*>(this)) {}
@@ -135,13 +99,12 @@ void DiaryView::Rebuild() {
     // Whole minutes, but never "0" beside a bar: a fortnight with practice in it shows at least 1.
     const long minutes = std::lround(fortnight / 60);
     const int shown = static_cast<int>(fortnight > 0 ? std::max(1L, minutes) : 0L);
-    AppendInt(part_, shown, 1);
-    // One minute takes the singular line ("1 minute in the last two weeks").
-    Fill(Localized(engine(), shown == 1 ? "id_diary_fortnight_one" : "id_diary_fortnight"), part_, scratch_);
-    fortnightText->SetText(scratch_);
+    if (LocalizationManager* loc = LocalizationManager::Of(engine())) {
+      CountedText(*loc, "id_diary_fortnight", shown, scratch_);
+      fortnightText->SetText(scratch_);
+    }
   }
 
-  const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   for (int i = 0; i < kRows; ++i) {
     const bool shown = i < static_cast<int>(diary.size());
     if (i < static_cast<int>(rows.size()) && rows[static_cast<size_t>(i)])
@@ -153,12 +116,14 @@ void DiaryView::Rebuild() {
       rowDates[static_cast<size_t>(i)]->SetText(scratch_);
     }
     if (i < static_cast<int>(rowValues.size()) && rowValues[static_cast<size_t>(i)]) {
-      TouchSensor::FloatToTime(s.seconds, scratch_);
-      if (sensor) {
-        sensor->FloatToSize(s.size, part_);
-        scratch_ += "   ";
-        scratch_ += part_;
-      }
+      // The length in whole minutes, or in seconds under a minute; the size stays in the export.
+      LocalizationManager* loc = LocalizationManager::Of(engine());
+      const long long seconds = std::llround(std::max(0.f, s.seconds));
+      if (loc && seconds < 60) CountedText(*loc, "id_seconds_count", seconds, scratch_);
+      else if (loc)
+        CountedText(*loc, "id_minutes_count", (seconds + 30) / 60, scratch_);
+      else
+        TouchSensor::FloatToTime(s.seconds, scratch_);
       rowValues[static_cast<size_t>(i)]->SetText(scratch_);
     }
   }
@@ -171,10 +136,36 @@ void DiaryView::OnExportTapped() {
   std::snprintf(name, sizeof name, "lull-diary-%04d-%02d-%02d.json", d.year, d.month, d.day);
   const DeviceServices::SavedFile saved = e.deviceServices().SaveFileForUser(name, DiaryJson(e.settings().diary()));
   if (!exportStatus) return;
-  if (saved.ok) Fill(Localized(engine(), "id_diary_exported"), saved.where, scratch_);
+  if (saved.ok) SavedAnswer(saved.where, scratch_);
   else
     scratch_.assign(Localized(engine(), "id_diary_export_failed"));
   exportStatus->SetText(scratch_);
+}
+
+void DiaryView::SavedAnswer(std::string_view where, std::string& out) const {
+  // Where the file went, in a user's words: the folder's own name and the file's, never the whole
+  // path ("Saved in Documents as lull-diary-2027-01-04.json"); a bare name is a download.
+  const size_t slash = where.find_last_of("/\\");
+  const std::string_view file = slash == std::string_view::npos ? where : where.substr(slash + 1);
+  std::string_view folder;
+  if (slash != std::string_view::npos) {
+    const std::string_view dir = where.substr(0, slash);
+    const size_t up = dir.find_last_of("/\\");
+    folder = up == std::string_view::npos ? dir : dir.substr(up + 1);
+  }
+  const std::string_view pattern = Localized(engine(), folder.empty() ? "id_diary_downloaded" : "id_diary_saved_in");
+  out.clear();
+  for (size_t i = 0; i < pattern.size();) {
+    if (pattern.compare(i, 8, "{folder}") == 0) {
+      out += folder;
+      i += 8;
+    } else if (pattern.compare(i, 6, "{file}") == 0) {
+      out += file;
+      i += 6;
+    } else {
+      out += pattern[i++];
+    }
+  }
 }
 
 std::vector<float> DiaryView::barMinutes() const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -62,6 +63,7 @@ class DiaryView : public Component {
  private:
   void Rebuild();
   void FormatDate(const LocalDate& d, std::string& out) const;
+  void SavedAnswer(std::string_view where, std::string& out) const;
 
   std::array<DiaryDay, kDays> days_{};
   uint64_t seenVersion_ = ~uint64_t{0};

@@ -93,7 +93,8 @@ void PauseStats::OnFrame() {
   // 9. Centred on the particle field.
   // The emitter is the component that registered the size.
   const Component* emitter = e.singletons().OwnerOf<ParticleEmissionState>();
-  if (emission && emitter && sensor) transform().localPosition = sensor->WorldToCanvas(emitter->transform().position());
+  if (followField && emission && emitter && sensor)
+    transform().localPosition = sensor->WorldToCanvas(emitter->transform().position());
 }
 
 void PauseStats::Inspect(Inspector& in) {
@@ -103,6 +104,7 @@ void PauseStats::Inspect(Inspector& in) {
   in.Field("rightLine", rightLine);
   in.Field("sizeText", sizeText);
   in.Field("timeText", timeText);
+  in.Field("followField", followField);
   in.Property("opacity", canvasGroup ? canvasGroup->alpha : 0.f);
   in.Property("distance", distance_);
   in.Property("lineLength", lineLength_);

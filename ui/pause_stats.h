@@ -29,6 +29,9 @@ class PauseStats : public Component, public PauseStatsState, public SceneSinglet
   Image* rightLine = nullptr;  // extends to the right
   Text* sizeText = nullptr;    // the session size
   Text* timeText = nullptr;    // the session time
+  // Placed on the particle field each frame; false: the overlay keeps the place the scene gave it
+  // (the middle of the screen), whatever the field's place.
+  bool followField = true;
 
   // Camera distance from the scene origin at rest, world units.
   static constexpr float kRestDistance = 20;

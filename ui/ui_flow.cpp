@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "effects/blob_renderer.h"
+#include "localization/counted_text.h"
 #include "localization/localization_manager.h"
 #include "localization/ui_localizer.h"
 #include "platform/audio/audio_source.h"
@@ -33,6 +34,7 @@ constexpr float kSessionStartHint = 10;  // seconds of a session during which th
 constexpr size_t kScratch = 256;         // bytes reserved for the hint and the duration label
 // Below this alpha a text sharing the hint's place counts as gone: the hint may take the place.
 constexpr float kPlaceFree = 0.01f;
+constexpr float kPauseGiveWayRate = 2;  // per second of real time: the hint's return after a pause
 
 // ITU-R BT.601 luma of a colour's red, green and blue.
 float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -60,12 +62,21 @@ void UIFlow::OnDurationChange(float f) {
   useDuration = f < kUnlimitedMinutes;
   if (durationSlider) durationSlider->SetValue(f);
 
-  // Whole minutes, halves to even, at least two digits; then the minutes word.
+  // Whole minutes, halves to even.
+  LocalizationManager* loc = LocalizationManager::Of(engine());
+  const float whole = mathf::RoundToEven(duration);
+  if (loc && !minutesCountText.empty() && (useDuration || !noLimitText.empty())) {
+    if (useDuration) CountedText(*loc, minutesCountText, static_cast<long long>(whole), durationLabel_);
+    else
+      durationLabel_.assign(loc->GetString(noLimitText));
+    if (durationText) durationText->SetText(durationLabel_);
+    if (durationText2) durationText2->SetText(durationLabel_);
+    return;
+  }
+  // At least two digits; then the minutes word.
   if (useDuration) {
     char number[48];
-    float whole = mathf::RoundToEven(duration);
-    if (whole == 0) whole = 0;  // no "-0"
-    std::snprintf(number, sizeof number, "%02.0f", static_cast<double>(whole));
+    std::snprintf(number, sizeof number, "%02.0f", static_cast<double>(whole == 0 ? 0.f : whole));  // no "-0"
     durationLabel_.assign(number);
   } else {
     durationLabel_.assign("\u221E");
@@ -106,6 +117,10 @@ void UIFlow::OnClearTapped() {
   if (clearArmed() && now - clearArmedAt_ <= clearConfirmTime) {
     DisarmClear();
     ClearStoredSettings();
+    // The page far down was about what is now gone: it returns to the top of the statistics,
+    // where the emptied figures and the confirmation show.
+    backToStatsTop_ = !showMenu;
+    onCleared.Invoke();
     return;
   }
   clearArmedAt_ = now;
@@ -241,6 +256,7 @@ void UIFlow::BackKey() {
 bool UIFlow::PageLogic(float p, float T, bool pressed, float dt) {
   if (pressed) {
     // The scroll view follows the finger on its own.
+    backToStatsTop_ = false;
     dragSwitch = true;
     if (p < 0.9f) hasBeenDown = true;
     return false;
@@ -273,6 +289,10 @@ bool UIFlow::PageLogic(float p, float T, bool pressed, float dt) {
   }
   // Below the resting position the lower part of the statistics page scrolls freely.
   dragSwitch = false;
+  if (backToStatsTop_) {
+    PullTo(p, T, dt);
+    if (T - p < 0.001f) backToStatsTop_ = false;
+  }
   return false;
 }
 
@@ -329,7 +349,10 @@ void UIFlow::HintText(float dt) {
   // 3. The first seconds of a session (or none at all) name the session length instead.
   if (!sensor || sensor->currentTime() < kSessionStartHint) {
     OnDurationChange(duration);
-    if (useDuration) {
+    LocalizationManager* loc = LocalizationManager::Of(engine());
+    if (useDuration && loc && !duraCountText.empty()) {
+      CountedText(*loc, duraCountText, static_cast<long long>(mathf::RoundToEven(duration)), message_);
+    } else if (useDuration) {
       std::string_view label = durationText ? std::string_view(durationText->text()) : std::string_view(durationLabel_);
       message_.clear();
       for (char c : duraText) {
@@ -367,9 +390,14 @@ void UIFlow::HintText(float dt) {
   else if (fade != 1)
     sendStats = true;
 
-  // 7.
+  // 7. The pause overlay is the one message while it shows (and until its camera is back): the
+  //    hint goes at once and returns on real time, since the game clock stands still meanwhile.
+  const PauseStatsState* pause = engine().singletons().Get<PauseStatsState>();
+  const bool overlay = pause && (pause->show() || pause->zoomed());
+  pauseGiveWay_ =
+      overlay ? 0.f : mathf::MoveTowards(pauseGiveWay_, 1.f, kPauseGiveWayRate * engine().time().unscaledDeltaTime());
   Color c = baseColor;
-  c.a = TweenUtils::CubicEaseInOut(0, baseColor.a, fade);
+  c.a = TweenUtils::CubicEaseInOut(0, baseColor.a, fade) * pauseGiveWay_;
   text->SetColor(c);
 }
 
@@ -408,6 +436,9 @@ void UIFlow::Inspect(Inspector& in) {
   in.Field("bellSource", bellSource);
   in.Field("duraText", duraText);
   in.Field("duraText2", duraText2);
+  in.Field("minutesCountText", minutesCountText);
+  in.Field("duraCountText", duraCountText);
+  in.Field("noLimitText", noLimitText);
   in.Field("fastText", fastText);
   in.Field("slowText", slowText);
   in.Field("textBright", textBright);

@@ -30,6 +30,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/scene_singleton.h"
 #include "ui/page_navigation.h"
+#include "platform/ui/ui_event.h"
 
 namespace lull {
 
@@ -74,15 +75,20 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   AudioSource* bellSource = nullptr;              // rung when the session length passes (its clip, one shot)
   std::string duraText = "This pause is # long";  // every '#' becomes the duration text
   std::string duraText2 = "\u221E pause";         // the hint of an unlimited session
-  std::string fastText = "id_fast";               // string id of the too-fast hint
-  std::string slowText = "id_slow";               // string id of the too-slow hint
-  Color textBright{1, 1, 1, 1};                   // hint colour over dark backgrounds
-  Color textDark{0.5f, 0.5f, 0.5f, 1};            // hint colour over bright backgrounds
-  float fadeTime = 1;                             // seconds for the hint to fade fully in or out
-  Vec3 cameraNormal = kCameraNormal;              // main camera's local position on the menu page
-  float cameraFocus = 40;                         // blob scale on the menu page
-  Vec3 cameraClose{0, 0, -7};                     // main camera's local position on the statistics page
-  float cameraBlur = 2;                           // blob scale on the statistics page
+  // Counted texts (localization/counted_text.h) for the length and its hint, and the string id of
+  // the unlimited length's name. Empty: the two-digit number and the minutes word, and duraText.
+  std::string minutesCountText;         // "id_minutes_count": "1 minute", "10 minutes"
+  std::string duraCountText;            // "id_duration_hint_count": "This pause is 10 minutes long"
+  std::string noLimitText;              // "id_no_limit"
+  std::string fastText = "id_fast";     // string id of the too-fast hint
+  std::string slowText = "id_slow";     // string id of the too-slow hint
+  Color textBright{1, 1, 1, 1};         // hint colour over dark backgrounds
+  Color textDark{0.5f, 0.5f, 0.5f, 1};  // hint colour over bright backgrounds
+  float fadeTime = 1;                   // seconds for the hint to fade fully in or out
+  Vec3 cameraNormal = kCameraNormal;    // main camera's local position on the menu page
+  float cameraFocus = 40;               // blob scale on the menu page
+  Vec3 cameraClose{0, 0, -7};           // main camera's local position on the statistics page
+  float cameraBlur = 2;                 // blob scale on the statistics page
   // A text sharing the hint's place (the guided instruction): one message at a time, so the hint
   // waits while this one can be seen.
   Text* instructionText = nullptr;
@@ -92,6 +98,9 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
   // Page Up/Down and the wheel between the pages; the page shown bounds the Tab walk.
   PageNavigation pages;
+  // Raised when the clear button's second tap has erased the data; the page is on its way back
+  // to the top of the statistics.
+  Event<> onCleared;
 
   // The current hint colour (the instruction text uses it too).
   Color textColor() const { return baseColor; }
@@ -151,6 +160,8 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   bool hintClaimsPlace_ = false;  // the hint is wanted or has not yet faded out
   bool quitAsked_ = false;        // the back key asked once before quitting with unsaved sessions
   float clearArmedAt_ = -1;       // real time of the clear button's first tap; negative when not asking
+  bool backToStatsTop_ = false;   // after a clear: the page glides back to the top of the statistics
+  float pauseGiveWay_ = 1;        // 0 while the pause overlay shows: the hint gives it the screen
   std::string clearKey_;          // clearLabel's own string id, taken at activation
 
   // Scratch reused every frame (sized at activation): the hint message and the duration label.

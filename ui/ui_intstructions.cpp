@@ -32,6 +32,7 @@ constexpr float kWhiteAboveSize = 15;                      // size units beyond 
 constexpr float kMenuClear = 0.2f;
 // How fast (per second) the text gives way to the hint.
 constexpr float kYieldRate = 8;
+constexpr float kPauseGiveWayRate = 2;  // per second of real time: the text's return after a pause
 
 Color WithAlpha(Color c, float a) {
   c.a = a;
@@ -165,8 +166,14 @@ void UIIntstructions::OnFrame() {
     const bool hintShows = flow && flow->hintClaimsPlace();
     yield_ = mathf::MoveTowards(yield_, hintShows ? 0.f : 1.f, kYieldRate * dt);
     const float clearOfMenu = mathf::Clamp01(1 - menuAlpha / kMenuClear);
+    // The pause overlay is the one message while it shows: the instruction goes at once and
+    // returns on real time once the overlay and its camera are back.
+    const PauseStatsState* pause = e.singletons().Get<PauseStatsState>();
+    const bool overlay = pause && (pause->show() || pause->zoomed());
+    pauseGiveWay_ =
+        overlay ? 0.f : mathf::MoveTowards(pauseGiveWay_, 1.f, kPauseGiveWayRate * e.time().unscaledDeltaTime());
     const Color base = forceWhite ? bright : hint;
-    text->SetColor(WithAlpha(base, base.a * fade * clearOfMenu * yield_));
+    text->SetColor(WithAlpha(base, base.a * fade * clearOfMenu * yield_ * pauseGiveWay_));
   }
 
   // 12. The guide: a figure-eight twice as wide as high, crossing its centre twice per turn.

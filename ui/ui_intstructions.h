@@ -58,6 +58,7 @@ class UIIntstructions : public Component {
   bool followTouch = false;  // the text now showing follows the finger
   bool closeSended = false;  // "guide_close_eyes" sent for the current choice of "id_tutorial_05"
   float yield_ = 1;          // 0 while the text gives way to the screen flow's hint
+  float pauseGiveWay_ = 1;   // 0 while the pause overlay shows; back on real time after it
 };
 
 }  // namespace lull

@@ -4,6 +4,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/canvas_group.h"
 
 namespace lull {
@@ -14,6 +15,8 @@ void DeveloperReadouts::Toggle() {
 }
 
 void DeveloperReadouts::Apply() {
+  for (SceneObject* o : tools)
+    if (o) o->SetActive(show);
   if (!group) return;
   group->alpha = show ? shownAlpha : 0;
   group->blocksRaycasts = false;  // a readout never takes a touch from what lies beneath it

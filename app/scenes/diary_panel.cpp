@@ -30,6 +30,8 @@ constexpr float kDot = 6;
 constexpr float kRowHeight = 42;
 constexpr int kDayType = 20;
 
+constexpr float kExportAnswerHeight = 66;  // two lines of small type, in the CJK faces too
+
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
 
 VerticalLayoutGroup& Column(SceneObject& o, float spacing) {
@@ -120,8 +122,9 @@ void BuildRecent(B& b, SceneObject& parent, DiaryView& view) {
     auto half = [&](const char* name, bool left) -> Text& {
       SceneObject& o = b.Node(name, row);
       RectTransform& rt = B::Rt(o);
-      rt.anchorMin = {left ? 0.f : 0.42f, 0};
-      rt.anchorMax = {left ? 0.58f : 1.f, 1};
+      // The date takes the wider share; the length beside it is a number and a word.
+      rt.anchorMin = {left ? 0.f : 0.34f, 0};
+      rt.anchorMax = {left ? 0.72f : 1.f, 1};
       rt.SetOffsets({left ? 8.f : 0.f, 0}, {left ? 0.f : -8.f, 0});
       Text& t = b.AddText(o, pal::kTypeSmall, left ? pal::kMist : pal::kMoon,
                           left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, true);
@@ -172,7 +175,10 @@ DiaryView& BuildDiaryPanel(B& b, SceneObject& column) {
   FixedHeight(exportButton.object(), 60);
   B::PadHit(exportButton.object(), 5, 5);  // half the column's spacing
   exportButton.onClick.AddListener([&view] { view.OnExportTapped(); });
-  view.exportStatus = &LineText(b, "Export Status", filled, nullptr, pal::kTypeSmall, pal::kDim);
+  // The answer has its place before it is given (two lines), so the buttons below never move
+  // under a finger that is about to tap them.
+  view.exportStatus = &LineText(b, "Export Status", filled, nullptr, pal::kTypeSmall, pal::kMist);
+  FixedHeight(view.exportStatus->object(), kExportAnswerHeight);
   return view;
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/math/math_types.h"
 
@@ -88,11 +89,16 @@ struct ExercisePaths {
 
 void BuildExerciseScene(Scene& scene);
 
-// The file:// address of README.md next to the shipped folder: <prefix>/share/doc/lull/README.md
-// when installed (assets in <prefix>/share/lull/assets), the source README.md in the build tree
-// (where the assets folder is the source one). Empty when neither exists.
-std::string ManualUrl(const std::string& assetsRoot);
-// The installed user guide's absolute path (empty when there is none); ManualUrl is its address.
-std::string ManualPath(const std::string& assetsRoot);
+// The user guide's page for a language file ("english.xml" → "english.html"): the guide folder
+// installed beside the shipped one (<prefix>/share/doc/lull/guide, assets in <prefix>/share/lull/
+// assets) or the source guide/ folder in the build tree (where the assets folder is the source
+// one). ManualPath is its absolute path (empty when the page is not there), ManualUrl its file://
+// address; GuidePage the page's name inside the guide folder, which is also its address on the
+// browser site ("guide/english.html" beside the program).
+std::string GuidePage(const std::string& languageFile);
+std::string ManualPath(const std::string& assetsRoot, const std::string& languageFile = "english.xml");
+std::string ManualUrl(const std::string& assetsRoot, const std::string& languageFile = "english.xml");
+// Every guide page installed beside the shipped folder (the desktop opens only these files).
+std::vector<std::string> GuidePaths(const std::string& assetsRoot);
 
 }  // namespace lull

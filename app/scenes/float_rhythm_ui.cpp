@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/scenes/back_to_menu.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
 #include "localization/alternate_font_switch.h"
@@ -38,6 +39,13 @@ Button& BottomButton(UiBuilder& ui, const char* name, SceneObject& parent, const
   rt.pivot = {0.5f, 0};
   rt.sizeDelta = size;
   rt.SetAnchoredPosition({0, bottom});
+  return b;
+}
+
+Button& MenuButton(UiBuilder& ui, SceneObject& parent, BackToMenu& back, float bottom, Vec2 size) {
+  Button& b = BottomButton(ui, "Menu Button", parent, ids::kBackToMenu, bottom, size);
+  BackToMenu* to = &back;
+  b.onClick.AddListener([to] { to->OnBack(); });
   return b;
 }
 

@@ -3,7 +3,7 @@
 // anchored at the bottom of the screen. Lengths are canvas units (the screen is 1136 units high).
 //
 // Public surface: namespace floatrhythm — kNightLift, kBodyColor, AddCanvas, AddLocalization,
-// FollowAlternateFont, BottomButton.
+// FollowAlternateFont, BottomButton, MenuButton.
 #pragma once
 
 #include <vector>
@@ -12,6 +12,7 @@
 
 namespace lull {
 
+class BackToMenu;
 class Button;
 class LocalizationManager;
 class Scene;
@@ -40,6 +41,9 @@ void FollowAlternateFont(LocalizationManager& localization, std::vector<Text*> t
 // UiBuilder's rounded button, `size` big, centred horizontally with its bottom edge `bottom` above
 // the parent's bottom edge.
 Button& BottomButton(UiBuilder& ui, const char* name, SceneObject& parent, const char* key, float bottom, Vec2 size);
+
+// The way back to the exercise's menu on screen (the back key does the same), a BottomButton.
+Button& MenuButton(UiBuilder& ui, SceneObject& parent, BackToMenu& back, float bottom, Vec2 size);
 
 }  // namespace floatrhythm
 }  // namespace lull

@@ -212,7 +212,7 @@ void BuildWorld(Scene& scene) {
 
 void BuildInterface(Scene& scene) {
   LocalizationManager& localization = AddLocalization(scene);
-  localization.object().AddComponent<BackToMenu>();
+  BackToMenu& back = localization.object().AddComponent<BackToMenu>();
   SceneObject& canvas = AddCanvas(scene);
   UiBuilder ui(scene);
 
@@ -223,6 +223,7 @@ void BuildInterface(Scene& scene) {
   Button& next = BottomButton(ui, "Next Scene", canvas, ids::kNextScene, kButtonBottom, kButtonSize);
   NextScene& loader = next.object().AddComponent<NextScene>();
   next.onClick.AddListener([&loader] { loader.OnNextScene(); });
+  MenuButton(ui, canvas, back, kButtonBottom + kButtonSize.y + 20, kButtonSize);
 
   FollowAlternateFont(localization, ui.texts());
 }

@@ -41,7 +41,16 @@ inline constexpr Color kPeachText{0.960f, 0.640f, 0.540f, 1};
 inline constexpr Color kBackdrop{0.020f, 0.028f, 0.075f, 0.62f};
 // Slider fill, toggle check, buttons.
 inline constexpr Color kAccent = kRose;
+// The accent deepened under a label of primary text (a chosen option): 6.7:1 with kMoon, enough
+// for the thin strokes of small type.
+inline constexpr Color kChosen{0.540f, 0.210f, 0.370f, 1};
 inline constexpr Color kButton{0.300f, 0.260f, 0.520f, 0.85f};
+// The one button that destroys something (clearing all data): a muted red, the warm-white label
+// keeping about 4.5:1 on it.
+inline constexpr Color kDanger{0.560f, 0.170f, 0.220f, 0.92f};
+// Text that says something went wrong (a failed sign-up, an address that is not one yet): a soft
+// red that reads on the night blue.
+inline constexpr Color kFailText{0.960f, 0.520f, 0.500f, 1};
 
 // --- Type sizes (em size, canvas units) -------------------------------------------------------
 inline constexpr int kTypeTitle = 44;    // the page titles (two lines fit where one does not)

@@ -4,6 +4,7 @@
 
 #include "app/scenes/app_sounds.h"
 #include "app/scenes/back_to_menu.h"
+#include "app/scenes/developer_readouts.h"
 #include "app/scenes/float_rhythm_ui.h"
 #include "app/scenes/frame_rate_readout.h"
 #include "app/scenes/idle_fade.h"
@@ -12,6 +13,7 @@
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
 #include "audio/audio_controller.h"
+#include "core/fps_counter.h"
 #include "core/tilt_tester.h"
 #include "core/touch_sensor.h"
 #include "core/touch_tester.h"
@@ -25,6 +27,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -67,7 +70,7 @@ constexpr Color kSparkColor{1.00f, 0.84f, 0.60f, 0.80f};
 // ---- canvas (units; 1136 high, at least 487 wide) ----
 constexpr float kHowToTop = -48;  // from the top edge
 constexpr float kHowToHeight = 170;
-constexpr float kHintY = -275;  // from the centre: between the halo's ring and the tuning button
+constexpr float kHintY = -275;  // from the centre: between the halo's ring and the menu button
 constexpr float kHintHeight = 100;
 constexpr float kHaloSize = 470;  // its ring (0.9 of the size) keeps clear of the narrowest screen's edges
 constexpr float kHaloY = 30;
@@ -80,8 +83,11 @@ constexpr float kMarkerSize = 40;
 constexpr float kMarkerOffscreenY = 1.5f * 1136;
 constexpr Vec2 kNextButtonSize{420, 76};
 constexpr float kNextButtonBottom = 44;
+constexpr float kMenuButtonBottom = kNextButtonBottom + kNextButtonSize.y + 20;
+// Shown only with the developer readouts: it may cover the hint's place, which a developer tuning
+// the band reads on the panel's values instead.
 constexpr Vec2 kTuningButtonSize{420, 68};
-constexpr float kTuningButtonBottom = kNextButtonBottom + kNextButtonSize.y + 20;
+constexpr float kTuningButtonBottom = kMenuButtonBottom + kNextButtonSize.y + 20;
 
 // The tuning panel: a card in the middle, its rows laid out from its top edge.
 constexpr Vec2 kPanelSize{440, 540};
@@ -259,7 +265,7 @@ SceneObject& BuildTuningPanel(UiBuilder& ui, SceneObject& canvas, TouchTester& t
 
 void BuildInterface(Scene& scene, TouchTester& tester) {
   LocalizationManager& localization = AddLocalization(scene);
-  localization.object().AddComponent<BackToMenu>();
+  BackToMenu& back = localization.object().AddComponent<BackToMenu>();
   SceneObject& canvas = AddCanvas(scene);
   UiBuilder ui(scene);
 
@@ -311,19 +317,22 @@ void BuildInterface(Scene& scene, TouchTester& tester) {
   // The touch sensor the sliders edit, and the frame-rate meter that sizes its speed window.
   SceneObject& sensor = ui.Node("Touch Sensor", canvas);
   sensor.AddComponent<TouchSensor>();
-  AddFrameRateReadout(ui, canvas);
-
-  TiltTester& tilt = scene.CreateObject("Tilt Tester").AddComponent<TiltTester>();
-  SceneObject& panel = BuildTuningPanel(ui, canvas, tester, tilt);
-  auto& panelToggle = *panel.GetComponent<ToggleActive>();
-
-  Button& tuning =
-      BottomButton(ui, "Tuning Button", canvas, ids::kTuningToggle, kTuningButtonBottom, kTuningButtonSize);
-  tuning.onClick.AddListener([&panelToggle] { panelToggle.Toggle(); });
+  FPSCounter& meter = AddFrameRateReadout(ui, canvas);
 
   Button& next = BottomButton(ui, "Next Scene", canvas, ids::kNextScene, kNextButtonBottom, kNextButtonSize);
   NextScene& loader = next.object().AddComponent<NextScene>();
   next.onClick.AddListener([&loader] { loader.OnNextScene(); });
+  MenuButton(ui, canvas, back, kMenuButtonBottom, kNextButtonSize);
+
+  // The tuning panel and its button are a developer's: they come and go with the readouts (F3).
+  SceneObject& tools = ui.Node("Developer Tools", canvas);
+  UiBuilder::Fill(tools);
+  TiltTester& tilt = scene.CreateObject("Tilt Tester").AddComponent<TiltTester>();
+  SceneObject& panel = BuildTuningPanel(ui, tools, tester, tilt);
+  auto& panelToggle = *panel.GetComponent<ToggleActive>();
+  Button& tuning = BottomButton(ui, "Tuning Button", tools, ids::kTuningToggle, kTuningButtonBottom, kTuningButtonSize);
+  tuning.onClick.AddListener([&panelToggle] { panelToggle.Toggle(); });
+  meter.object().GetComponentInParent<DeveloperReadouts>()->tools.push_back(&tools);
 
   FollowAlternateFont(localization, ui.texts());
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "localization/ui_localizer.h"
+#include "app/scenes/segmented_choice.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
@@ -51,10 +51,7 @@ void SoundSettings::ApplyVolume() {
 
 void SoundSettings::ApplyPaceCues() {
   if (cues) cues->mode = paceCues;
-  if (paceCuesLabel) {
-    paceCuesLabel->key = kModeIds[static_cast<size_t>(paceCues)];
-    paceCuesLabel->UpdateLocalization();
-  }
+  if (paceCuesChoice) paceCuesChoice->Show(static_cast<int>(paceCues));
 }
 
 void SoundSettings::Inspect(Inspector& in) {

@@ -6,7 +6,7 @@
 // Stored preferences: "volume" (float 0..1; default 1), "paceCues" (int 0 off, 1 sound, 2 sound and
 // vibration; default 1). A stored value out of range is clamped.
 //
-// Public surface: volume, paceCues, volumeSlider, paceCuesLabel, cues; OnVolumeChange(percent),
+// Public surface: volume, paceCues, volumeSlider, paceCuesChoice, cues; OnVolumeChange(percent),
 // OnPaceCuesChange(mode), OnPaceCuesNext(); kModeIds, keyVolume, keyPaceCues.
 #pragma once
 
@@ -18,29 +18,29 @@
 
 namespace lull {
 
+class SegmentedChoice;
 class Slider;
-class UILocalizer;
 
 class SoundSettings : public Component {
   LULL_COMPONENT(SoundSettings)
  public:
   static constexpr const char* keyVolume = "volume";
   static constexpr const char* keyPaceCues = "paceCues";
-  // The cue button's text for each mode, in the order of PaceCueMode.
+  // The cue choice's option for each mode, in the order of PaceCueMode.
   static constexpr std::array<const char*, 3> kModeIds = {ids::kPaceCuesOff, ids::kPaceCuesSound,
                                                           ids::kPaceCuesVibration};
 
   float volume = 1;  // 0..1, the mixer's master volume
   PaceCueMode paceCues = PaceCueMode::Sound;
-  Slider* volumeSlider = nullptr;        // not owned; 0..100 %
-  UILocalizer* paceCuesLabel = nullptr;  // not owned; the cue button's text
-  PaceCues* cues = nullptr;              // not owned; the cues the mode switches
+  Slider* volumeSlider = nullptr;             // not owned; 0..100 %
+  SegmentedChoice* paceCuesChoice = nullptr;  // not owned; marks the mode in use
+  PaceCues* cues = nullptr;                   // not owned; the cues the mode switches
 
   // Bound to the volume slider: `percent` 0..100.
   void OnVolumeChange(float percent);
   // Bound to code and scenarios: 0 off, 1 sound, 2 sound and vibration.
   void OnPaceCuesChange(int mode);
-  // Bound to the cue button: off → sound → sound and vibration → off.
+  // Steps the mode: off → sound → sound and vibration → off.
   void OnPaceCuesNext();
 
   void OnActivate() override;

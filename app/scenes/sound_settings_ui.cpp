@@ -1,13 +1,13 @@
 #include "app/scenes/sound_settings_ui.h"
 
 #include "app/scenes/palette.h"
+#include "app/scenes/segmented_choice.h"
 #include "app/scenes/sound_settings.h"
 #include "app/scenes/ui_builder.h"
 #include "app/string_ids.h"
 #include "localization/fit_width.h"
 #include "localization/ui_localizer.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/button.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/rect_transform.h"
@@ -22,17 +22,14 @@ using B = UiBuilder;
 
 namespace {
 
-constexpr float kPill = 38;         // the cue button's height
-constexpr float kPillPadding = 12;  // text to the pill's ends
-constexpr int kPillType = pal::kTypeSmall - 2;
 constexpr float kMinSlider = 88;  // the slider keeps at least this much on the narrowest screen
 
 }  // namespace
 
 SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& cues) {
-  constexpr float h = SoundSettingsRow::kHeight;
+  using Row = SoundSettingsRow;
   SceneObject& row = b.Node("Sound", card);
-  B::TopBand(row, top, h, pal::kCardPadding, pal::kCardPadding);
+  B::TopBand(row, top, Row::kVolumeHeight, pal::kCardPadding, pal::kCardPadding);
   auto& group = row.AddComponent<HorizontalLayoutGroup>();
   group.spacing = 12;
   group.childAlignment = TextAnchor::MiddleLeft;
@@ -41,7 +38,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   group.childControlHeight = false;  // each child keeps its own height, centred on the row
 
   SceneObject& caption = b.Node("Caption", row);
-  B::Rt(caption).sizeDelta = {0, h};
+  B::Rt(caption).sizeDelta = {0, Row::kVolumeHeight};
   Text& captionText = b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, true);
   captionText.SetWrapping(false);
   b.Localize(captionText, ids::kVolume);
@@ -49,7 +46,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   caption.AddComponent<FitWidth>().keyLookUp.emplace_back(ids::kVolume);
 
   SceneObject* fill = nullptr;
-  Slider& slider = b.MakeSlider("Volume Slider", row, 0, h, 0, 0, &fill);
+  Slider& slider = b.MakeSlider("Volume Slider", row, 0, Row::kVolumeHeight, 0, 0, &fill);
   fill->AddComponent<HideIfNegativeSize>();
   slider.minValue = 0;
   slider.maxValue = 100;
@@ -57,33 +54,38 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   auto& sliderSize = slider.object().AddComponent<LayoutElement>();
   sliderSize.flexibleWidth = 1;
   sliderSize.minWidth = kMinSlider;
-  B::PadHit(slider.object(), 4, 5);
+  // Into the rule above and the gap below, so the thin row is finger-high (the cue options pad
+  // below, into the card's bottom padding).
+  B::PadHit(slider.object(), 9.5f, 11.5f);
 
-  SceneObject& pill = b.Node("Pace Cues Button", row);
-  B::Rt(pill).sizeDelta = {0, kPill};
-  Image& bg = B::AddImage(pill, ImageShape::RoundedRect, pal::kButton, true);
-  bg.cornerRadius = kPill * 0.5f;
-  Button& button = pill.AddComponent<Button>();
-  button.targetGraphic = &bg;
-  B::PadHit(pill, 13, 14, 6);
-  auto& inner = pill.AddComponent<HorizontalLayoutGroup>();
-  inner.padding = {kPillPadding, kPillPadding, 0, 0};
-  inner.childForceExpandWidth = false;
-  SceneObject& label = b.Node("Label", pill);
-  Text& text = b.AddText(label, kPillType, pal::kMoon, TextAnchor::MiddleCenter);
-  text.SetWrapping(false);
-  UILocalizer& localizer = b.Localize(text, SoundSettings::kModeIds[1]);
-  label.AddComponent<LayoutElement>();
-  auto& fit = label.AddComponent<FitWidth>();
-  for (const char* id : SoundSettings::kModeIds) fit.keyLookUp.emplace_back(id);
+  // The pace cues: the caption, then the three options sharing the rest of the width.
+  SceneObject& cuesRow = b.Node("Cues", card);
+  B::TopBand(cuesRow, top - Row::kVolumeHeight - Row::kCuesGap, Row::kCuesHeight, pal::kCardPadding, pal::kCardPadding);
+  auto& cuesGroup = cuesRow.AddComponent<HorizontalLayoutGroup>();
+  cuesGroup.spacing = 12;
+  cuesGroup.childForceExpandWidth = false;
+  cuesGroup.childControlHeight = true;
+  SceneObject& cuesCaption = b.Node("Caption", cuesRow);
+  b.Localize(b.AddText(cuesCaption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, true), ids::kPaceCuesCaption);
+  cuesCaption.GetComponent<Text>()->SetWrapping(false);
+  cuesCaption.AddComponent<LayoutElement>();
+  auto& captionFit = cuesCaption.AddComponent<FitWidth>();
+  captionFit.keyLookUp.emplace_back(ids::kPaceCuesCaption);
+  captionFit.minimum = FitWidth::Minimum::Whole;  // one line; the options give way
+  SegmentedChoice& choice =
+      BuildSegmentedChoice(b, cuesRow, 0, Row::kCuesHeight, 0, 0,
+                           {SoundSettings::kModeIds[0], SoundSettings::kModeIds[1], SoundSettings::kModeIds[2]});
+  auto& choiceSize = choice.object().AddComponent<LayoutElement>();
+  choiceSize.flexibleWidth = 1;
+  for (Image* option : choice.segments) B::PadHit(option->object(), 10, 0, 1.5f);
 
   auto& settings = row.AddComponent<SoundSettings>();
   settings.volumeSlider = &slider;
-  settings.paceCuesLabel = &localizer;
+  settings.paceCuesChoice = &choice;
   settings.cues = &cues;
   SoundSettings* s = &settings;
   slider.onValueChanged.AddListener([s](float v) { s->OnVolumeChange(v); });
-  button.onClick.AddListener([s] { s->OnPaceCuesNext(); });
+  choice.onChoose = [s](int mode) { s->OnPaceCuesChange(mode); };
   return settings;
 }
 

@@ -88,6 +88,8 @@ void FillEngineReport(Engine& e, json& r) {
   r["health_writes"] = json::array();
   for (auto& w : e.healthStore().writes())
     r["health_writes"].push_back({{"start", FormatUtc(w.startUtc)}, {"end", FormatUtc(w.endUtc)}});
+  // What the run asked the device to open (the user guide's address), in the order asked.
+  r["opened_urls"] = e.deviceServices().openedUrls;
   r["store"] = StoreToJson(e.settings());
   r["diary"] = DiaryReport(e.settings(), e.time());
   r["final"] = e.scene() ? InspectScene(*e.scene()) : json::object();

@@ -7,15 +7,47 @@
 
 namespace lull {
 
+void SdlWindow::FitInto(int usableW, int usableH, int& w, int& h) {
+  if (usableW <= 0 || usableH <= 0 || w <= 0 || h <= 0) return;
+  const double scale = std::min({1.0, static_cast<double>(usableW) / static_cast<double>(w),
+                                 static_cast<double>(usableH) / static_cast<double>(h)});
+  if (scale >= 1) return;
+  w = std::max(1, static_cast<int>(static_cast<double>(w) * scale));
+  h = std::max(1, static_cast<int>(static_cast<double>(h) * scale));
+}
+
 void SdlWindow::FitDefault(int usableW, int usableH, int& w, int& h) {
   w = kDefaultWidth;
   h = kDefaultHeight;
-  if (usableW <= 0 || usableH <= 0) return;
-  float scale = std::min(
-      {1.f, static_cast<float>(usableW) / static_cast<float>(w), static_cast<float>(usableH) / static_cast<float>(h)});
-  w = std::max(1, static_cast<int>(static_cast<float>(w) * scale));
-  h = std::max(1, static_cast<int>(static_cast<float>(h) * scale));
+  FitInto(usableW, usableH, w, h);
 }
+
+namespace {
+
+// Puts a shown window wholly inside the display's usable area: its frame (title bar, borders,
+// known once the window manager has framed it) counts, and a window too large for what is left
+// is scaled down keeping its shape, then centred.
+void FitOnDisplay(SDL_Window* window) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  int fw = w, fh = h;
+  SdlWindow::FitInto(roomW, roomH, fw, fh);
+  if (fw != w || fh != h) SDL_SetWindowSize(window, fw, fh);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  const int cx = usable.x + left + (roomW - fw) / 2, cy = usable.y + top + (roomH - fh) / 2;
+  const bool outside = x - left < usable.x || y - top < usable.y || x + fw + right > usable.x + usable.w ||
+                       y + fh + bottom > usable.y + usable.h;
+  if (fw != w || fh != h || outside) SDL_SetWindowPosition(window, cx, cy);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
   // A touch screen's fingers come as finger events; the mouse events SDL would synthesise from
@@ -44,11 +76,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   int w = options.width, h = options.height;
-  if (w <= 0 || h <= 0) {
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-    FitDefault(usable.w, usable.h, w, h);
-  }
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  if (w <= 0 || h <= 0) FitDefault(usable.w, usable.h, w, h);
+  // A hidden window (the tests' readback) keeps the size asked for; a shown one fits the display.
+  else if (!options.hidden)
+    FitInto(usable.w, usable.h, w, h);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -62,6 +95,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  if (!options.hidden && !options.fullscreen) FitOnDisplay(win->window_);
   win->context_ = SDL_GL_CreateContext(win->window_);
   if (!win->context_) {
     error =
@@ -95,11 +129,39 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
 bool SdlWindow::fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return coversDisplay_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlWindow::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen()) {
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    // A window manager frames the window; without one (no frame at all) nobody answers a
+    // fullscreen request, and the window would keep its size while the program draws for the
+    // whole screen: then the window itself covers the display, borderless.
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                        (top > 0 || left > 0 || bottom > 0 || right > 0);
+    if (!framed && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+      coversDisplay_ = true;
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  } else if (coversDisplay_) {
+    coversDisplay_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    FitOnDisplay(window_);
+  }
+  SDL_PumpEvents();
 }
 
 void SdlWindow::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }

@@ -16,7 +16,8 @@ namespace lull {
 
 struct WindowOptions {
   std::string title = "lull";
-  // Points. 0 × 0: the default 720 × 1280, scaled down (keeping its shape) to fit the display.
+  // Points. 0 × 0: the default 720 × 1280. A shown window larger than the display's usable area
+  // (less the window manager's frame, where there is one) is scaled down keeping its shape.
   int width = 0, height = 0;
   bool fullscreen = false;
   bool hidden = false;  // tests render into a window that never shows
@@ -55,6 +56,9 @@ class SdlWindow {
 
   // The default window size for a display of usable size (points): 720 × 1280 scaled down to fit.
   static void FitDefault(int usableW, int usableH, int& w, int& h);
+  // `w` × `h` scaled down, keeping its shape, to fit `usableW` × `usableH` (each at least 1); left
+  // alone when it fits or the usable size is unknown (0).
+  static void FitInto(int usableW, int usableH, int& w, int& h);
 
  private:
   SdlWindow() = default;
@@ -62,6 +66,9 @@ class SdlWindow {
   void* context_ = nullptr;  // SDL_GLContext
   bool vsync_ = false;
   std::string glVersion_;
+  int windowedW_ = 0, windowedH_ = 0;  // points: the size to return to from fullscreen
+  int windowedX_ = 0, windowedY_ = 0;  // and the place
+  bool coversDisplay_ = false;         // fullscreen without a window manager: a borderless window the display's size
 };
 
 }  // namespace lull

@@ -16,7 +16,10 @@ void Log::Write(std::string_view line) {
   }
   lines_.push_back({clock_ ? clock_->unscaledTime() : 0.f, ValidUtf8(line)});
   const std::string& kept = lines_.back().line;
-  if (echoToStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(kept.size()), kept.data());
+  if (!echoToStderr) return;
+  for (const std::string& quiet : quietPrefixes)
+    if (kept.starts_with(quiet)) return;
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(kept.size()), kept.data());
 }
 
 bool Log::Contains(std::string_view line) const { return Count(line) > 0; }

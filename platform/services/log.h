@@ -23,6 +23,9 @@ class Log {
   static constexpr size_t kTailLines = 8192;
 
   bool echoToStderr = true;
+  // Lines that begin with one of these are a developer's (the reference screen size, the GL
+  // version): kept in memory like every line, but not echoed to the console a user sees.
+  std::vector<std::string> quietPrefixes;
 
   void Write(std::string_view line);
   // The kept tail, oldest first.

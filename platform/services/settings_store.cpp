@@ -588,6 +588,7 @@ void SettingsStore::DeleteAll() {
   diaryPending_.clear();
   diaryRemoved_.clear();
   ++diaryVersion_;
+  ++clears_;
   clearPending_ = true;
   Changed();
 }
@@ -639,7 +640,8 @@ bool SettingsStore::Flush() {
     diaryPending_.clear();
     diaryRemoved_.clear();
     clearPending_ = false;
-    committed_ = written_;
+    fileCommitted_ = written_;
+    if (!holdUntilKept_) committed_ = written_;
     failing_ = false;
     writeError_.clear();
     return true;
@@ -647,6 +649,25 @@ bool SettingsStore::Flush() {
   failing_ = true;
   writeError_ = std::move(err);
   return false;
+}
+
+void SettingsStore::Kept(uint64_t upTo) {
+  committed_ = std::max(committed_, std::min(upTo, fileCommitted_));
+  notKept_ = false;
+  keepError_.clear();
+}
+
+void SettingsStore::NotKept(std::string why) {
+  notKept_ = true;
+  keepError_ = std::move(why);
+}
+
+bool SettingsStore::Checkpoint(std::string& err) {
+  if (!db_) {
+    err = error_.empty() ? "no settings file" : error_;
+    return false;
+  }
+  return Exec("PRAGMA wal_checkpoint(TRUNCATE);", err);
 }
 
 bool SettingsStore::Commit(std::string& err) {

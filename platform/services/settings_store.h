@@ -17,8 +17,9 @@
 //
 // Public surface: Access, Batch, the typed Get/Set, AddInt/AddFloat/RaiseFloat, DeleteKey,
 // DeleteAll, diary, HasDiaryEntry, AddDiaryEntry, AddDiaryEntries, RemoveOldestDiaryEntries,
-// diaryVersion, reloads, lastWrite, IsCommitted, writesFailing, writeError, waitingForLock,
-// lockError, Poll, Flush; ok/error (opening), skippedRows/warning (reading).
+// diaryVersion, clears, reloads, lastWrite, IsCommitted, writesFailing, writeError, waitingForLock,
+// lockError, Poll, Flush; HoldUntilKept, Kept, NotKept, fileWrite, Checkpoint (a file that is only a
+// copy); ok/error (opening), skippedRows/warning (reading).
 #pragma once
 
 #include <cstdint>
@@ -119,6 +120,8 @@ class SettingsStore {
   void RemoveOldestDiaryEntries(size_t n);
   // Moves with every change of the diary (a row added, a clear): a view rebuilds when it differs.
   uint64_t diaryVersion() const { return diaryVersion_; }
+  // How many times DeleteAll has been called on this object.
+  uint64_t clears() const { return clears_; }
   // Moves each time the mirror is read from the file again (a lock taken late): every figure shown
   // may have changed.
   uint64_t reloads() const { return reloads_; }
@@ -129,12 +132,23 @@ class SettingsStore {
   // file (0, no change, always has).
   uint64_t lastWrite() const { return written_; }
   bool IsCommitted(uint64_t write) const { return write <= committed_; }
-  // A change could not be committed and waits for a retry.
-  bool writesFailing() const { return failing_; }
-  const std::string& writeError() const { return writeError_; }
+  // A change could not be committed (or kept) and waits for a retry.
+  bool writesFailing() const { return failing_ || notKept_; }
+  const std::string& writeError() const { return failing_ ? writeError_ : keepError_; }
   // A WhenLocked store whose folder another program holds: nothing it is told reaches the file yet.
   bool waitingForLock() const { return waitingForLock_; }
   const std::string& lockError() const { return lockError_; }
+
+  // For a file that is itself only a copy in memory (the browser's, kept elsewhere by the page):
+  // a change counts as committed once Kept names it, not when the file has it. NotKept says the
+  // copy could not be kept (writes count as failing until the next Kept).
+  void HoldUntilKept() { holdUntilKept_ = true; }
+  void Kept(uint64_t upTo);
+  void NotKept(std::string why);
+  // The last change the file itself has.
+  uint64_t fileWrite() const { return fileCommitted_; }
+  // Folds the write-ahead log into the file, so that the file alone holds the store.
+  bool Checkpoint(std::string& err);
 
   // Called every frame with a clock in seconds: retries pending changes, and a lock it waits for, at
   // most once a second.
@@ -218,6 +232,11 @@ class SettingsStore {
   int batchDepth_ = 0;
   uint64_t written_ = 0;
   uint64_t committed_ = 0;
+  uint64_t fileCommitted_ = 0;
+  uint64_t clears_ = 0;
+  bool holdUntilKept_ = false;
+  bool notKept_ = false;
+  std::string keepError_;
   bool failing_ = false;
   std::string writeError_;
   double nextRetry_ = 0;

@@ -44,6 +44,34 @@ DeviceServices::SavedFile WebDeviceServices::SaveFileForUser(std::string_view na
   return {true, fileName, {}};
 }
 
+namespace {
+
+// "guide/" and a page name of lower-case letters and underscores, ".html": the site's own guide.
+bool IsGuidePage(std::string_view url) {
+  constexpr std::string_view kFolder = "guide/", kExt = ".html";
+  if (!url.starts_with(kFolder) || !url.ends_with(kExt) || url.size() <= kFolder.size() + kExt.size()) return false;
+  for (char c : url.substr(kFolder.size(), url.size() - kFolder.size() - kExt.size()))
+    if (!((c >= 'a' && c <= 'z') || c == '_')) return false;
+  return true;
+}
+
+}  // namespace
+
+void WebDeviceServices::OpenURL(std::string_view url) {
+  if (!IsGuidePage(url)) {
+    DesktopDeviceServices::OpenURL(url);
+    return;
+  }
+  DeviceServices::OpenURL(url);
+  const std::string page(url);
+  EM_ASM(
+      {
+        var w = window.open(new URL(UTF8ToString($0), document.baseURI).href, '_blank', 'noopener');
+        if (w) w.opener = null;
+      },
+      page.c_str());
+}
+
 void WebDeviceServices::Quit() {
   EM_ASM({
     if (Module['lullLeave']) Module['lullLeave']();

@@ -4,7 +4,10 @@
 // the menu) goes back to the page before this one and the program runs on until the browser
 // leaves (a page opened on its own stays); an export is handed to the user as a download.
 //
-// Public surface: WebDeviceServices (Vibrate, Quit, SaveFileForUser).
+// The site's own user guide ("guide/<language>.html", a page beside the program) opens in a new
+// tab of the site, which the offline copy keeps too.
+//
+// Public surface: WebDeviceServices (Vibrate, Quit, OpenURL, SaveFileForUser).
 #pragma once
 
 #include <string_view>
@@ -19,6 +22,7 @@ class WebDeviceServices : public DesktopDeviceServices {
   static constexpr int kVibrationMs = 400;
   void Vibrate() override;
   void Quit() override;
+  void OpenURL(std::string_view url) override;
   // Offers the bytes as a download named `name`; `where` is that name.
   SavedFile SaveFileForUser(std::string_view name, std::string_view bytes) override;
 };

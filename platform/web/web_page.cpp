@@ -15,6 +15,7 @@ namespace {
 // The page's one program, named by Attach; the exported functions below reach it through these.
 Engine* gEngine = nullptr;
 WebRunner* gRunner = nullptr;
+std::string gBuildJs, gBuildWasm, gBuildData;
 
 void PushKey(SDL_EventType type, SDL_Keycode key, SDL_Scancode scancode) {
   SDL_Event e{};
@@ -31,11 +32,20 @@ void WebPage::Attach(Engine& engine, WebRunner& runner) {
   gRunner = &runner;
 }
 
+void WebPage::SetBuild(std::string wasm, std::string data) {
+  char js[64] = {};
+  EM_ASM({ stringToUTF8(String(Module['lullBuild']), $0, $1); }, js, static_cast<int>(sizeof js));
+  gBuildJs = js;
+  gBuildWasm = std::move(wasm);
+  gBuildData = std::move(data);
+}
+
 std::string WebPage::Report() {
   if (!gEngine) return "null";
   nlohmann::json r;
   r["frames"] = gRunner ? gRunner->frames() : 0;
   FillEngineReport(*gEngine, r);
+  r["build"] = {{"js", gBuildJs}, {"wasm", gBuildWasm}, {"data", gBuildData}};
   RepairReportText(r);
   return r.dump();
 }

@@ -4,7 +4,8 @@
 // The page has one program: WebPage::Attach names its engine and runner, which live for the
 // page's whole life.
 //
-// Public surface: WebPage (Attach, Report, FrameTimes, PressBack, StorageRefused, ShowNote, SetLanguage).
+// Public surface: WebPage (Attach, SetBuild, Report, FrameTimes, PressBack, StorageRefused, ShowNote,
+// SetLanguage).
 #pragma once
 
 #include <string>
@@ -17,8 +18,10 @@ class WebRunner;
 class WebPage {
  public:
   static void Attach(Engine& engine, WebRunner& runner);
+  // The build's name as the .wasm and the .data hold it, for the report's "build" (beside the .js's).
+  static void SetBuild(std::string wasm, std::string data);
   // {"frames", "seconds", "analytics", "log", "crash_reports", "health_writes", "store", "final"}
-  // as `lull sim` reports them, of the program as it is now.
+  // as `lull sim` reports them, of the program as it is now, and "build": {"js", "wasm", "data"}.
   static std::string Report();
   // {"first_frame_end_ms", "frames", "work_ms"}: the runner's WebFrameTimes, for measuring.
   static std::string FrameTimes();

@@ -11,6 +11,8 @@
 //   program quitting leaves the page.
 // - Nothing of the page scrolls, zooms or selects text under a finger.
 // - A browser that keeps nothing says so once, on the page.
+// - Notes of the statistics page that its canvas has no place for (a damaged store set aside, a
+//   browser that may clear the diary): a line with a button under the page while it shows.
 (function () {
   function audioContexts() {
     var out = [];
@@ -69,9 +71,16 @@
   // becomes a space. A note asked for while the program starts waits until it has run: the
   // loader's own last word clears the status line then.
   var started = false, waiting = null;
+  // The table's line breaks are for the program's texts: on one line of the page a break after
+  // full-width punctuation or between two CJK characters goes, any other becomes a space.
+  function oneLine(text) {
+    return text.replace(/([\u3000-\u303f\uff00-\uffef])\n\s*/g, '$1')
+      .replace(/([\u3040-\u30ff\u3400-\u9fff])\n\s*(?=[\u3040-\u30ff\u3400-\u9fff])/g, '$1')
+      .replace(/\s*\n\s*/g, ' ');
+  }
   function showNote(text, ms) {
     if (!Module['setStatus']) return;
-    Module['setStatus'](text.replace(/([\u3000-\u303f\uff00-\uffef])\n\s*/g, '$1').replace(/\s*\n\s*/g, ' '));
+    Module['setStatus'](oneLine(text));
     setTimeout(function () { Module['setStatus'](''); }, ms);
   }
   Module['lullShowNote'] = function (text, ms) {
@@ -94,11 +103,93 @@
     }, 100);
   });
 
+  // The statistics page's notes, in the program's language (lull_text), each with its button; shown
+  // while the program shows its statistics page. A note told (localStorage, for every tab) stays away.
+  var notes = [], bar = null;
+  function told(key) { try { return localStorage.getItem('lull-told-' + key) === '1'; } catch (e) { return false; } }
+  function tell(key) { try { localStorage.setItem('lull-told-' + key, '1'); } catch (e) {} }
+  function programText(id) { return Module['_lull_text'] ? ccall('lull_text', 'string', ['string'], [id]) : id; }
+  function noteBar() {
+    if (bar) return bar;
+    bar = document.createElement('div');
+    bar.id = 'lull-note';
+    bar.setAttribute('role', 'status');
+    bar.style.cssText = 'position:fixed;left:0;right:0;bottom:0;padding:12px 16px calc(12px + env(safe-area-inset-bottom));' +
+      'background:rgba(8,10,20,0.96);color:#dde;font:15px/1.4 sans-serif;display:none;flex-wrap:wrap;' +
+      'align-items:center;justify-content:flex-end;gap:10px 12px;z-index:2';
+    var words = document.createElement('span');
+    words.style.cssText = 'flex:1 1 100%';
+    var button = document.createElement('button');
+    button.style.cssText = 'font:15px sans-serif;padding:8px 14px;border-radius:18px;border:1px solid #889;background:#223;color:#eef';
+    var close = document.createElement('button');
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'close');
+    close.style.cssText = 'font:20px sans-serif;border:0;background:none;color:#aab;padding:4px 8px';
+    bar.appendChild(words);
+    bar.appendChild(button);
+    bar.appendChild(close);
+    bar.words = words;
+    bar.button = button;
+    button.addEventListener('click', function () { var n = notes[0]; if (n && bar.button.style.display !== 'none') { n.action(); done(n); } });
+    close.addEventListener('click', function () { if (notes[0]) done(notes[0]); else bar.style.display = 'none'; });
+    ['touchstart', 'touchend', 'touchmove', 'mousedown', 'mouseup'].forEach(function (name) {
+      bar.addEventListener(name, function (e) { e.stopPropagation(); }, { passive: true });
+    });
+    document.body.appendChild(bar);
+    return bar;
+  }
+  function done(note) {
+    tell(note.key);
+    notes.splice(notes.indexOf(note), 1);
+    showNotes();
+  }
+  function showNotes() {
+    // While writes fail the page says so first, where it is seen (the program's own line is at
+    // the page's end).
+    var failing = Module['_lull_store_failing'] && Module['_lull_store_failing']();
+    var showing = (failing || notes.length) && Module['_lull_showing_stats'] && Module['_lull_showing_stats']();
+    if (!showing) { if (bar) bar.style.display = 'none'; return; }
+    var b = noteBar(), n = failing ? { text: 'id_stats_not_saved' } : notes[0];
+    b.words.textContent = oneLine(programText(n.text));
+    b.button.textContent = n.button ? oneLine(programText(n.button)) : '';
+    b.button.style.display = n.button ? '' : 'none';
+    b.style.display = 'flex';
+    if (n.once) tell(n.key);
+  }
+  setInterval(showNotes, 250);
+  // once: told when first shown; otherwise kept until its button or its close is pressed.
+  function addNote(key, text, button, action, once) {
+    if (told(key) || notes.some(function (n) { return n.key === key; })) return;
+    notes.push({ key: key, text: text, button: button, action: action, once: once });
+  }
+  function download(name, bytes) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/vnd.sqlite3' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+  Module['lullShowDamaged'] = function (name) {
+    addNote('damaged-' + name, 'id_store_damaged', 'id_store_damaged_download', function () {
+      Module['lullDamagedCopy'](name).then(function (bytes) { if (bytes) download(name, bytes); });
+    });
+  };
+  Module['lullShowMayClear'] = function () {
+    addNote('may-clear', 'id_storage_may_clear', 'id_diary_export', function () {
+      if (Module['_lull_export_diary']) Module['_lull_export_diary']();
+    }, true);
+  };
+
   window.lull = {
     report: function () { return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_lull_report']())) : null; },
     frames: function () { var t = window.lull.frameTimes(); return t ? t.frames : 0; },
     frameTimes: function () { return Module['calledRun'] ? JSON.parse(UTF8ToString(Module['_lull_frame_times']())) : null; },
     storage: function () { return Module['lullStorage']; },
+    note: function () { return bar && bar.style.display !== 'none' ? bar.words.textContent + ' | ' + bar.button.textContent : ''; },
     audio: function () { return audioContexts().map(function (c) { return c.state; }); }
   };
 })();

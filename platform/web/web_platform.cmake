@@ -47,7 +47,7 @@ if(NOT subset_status EQUAL 0)
 endif()
 file(GLOB web_fonts ${web_fonts_dir}/*.ttf ${web_fonts_dir}/*.otf)
 target_link_options(lull_platform_web INTERFACE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sENVIRONMENT=web -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sENVIRONMENT=web
   "SHELL:--pre-js ${platform_dir}/web/web_storage.js" "SHELL:--pre-js ${platform_dir}/web/web_page.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.chars" "SHELL:--preload-file ${web_fonts_dir}@/fonts")

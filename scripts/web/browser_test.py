@@ -5,8 +5,9 @@ A phone-sized page with touch: a relaxed slow stroke of real touch events for 15
 session in the page's report; after a reload the statistics are still there; two fingers show the
 pause overlay; the canvas has the page's size times devicePixelRatio and follows a rotation; the
 back gesture is the back key; with the server stopped a reload still starts from the service
-worker; and a browser that keeps nothing still runs, saying so once. Screenshots of the menu, the
-session and the statistics page go to OUT_DIR.
+worker; and a browser that keeps nothing still runs, saying so once. Then storage_checks.py: the
+kept data with several tabs, a hidden page, refused writes, damage and updates. Screenshots of the
+menu, the session and the statistics page go to OUT_DIR.
 
 usage: browser_test.py SITE_DIR OUT_DIR
 """
@@ -365,11 +366,18 @@ def run(site, out):
         titles = [c["Text"]["text"] for p, c in page.report()["final"].items() if "Menu Page" in p and "Text" in c]
         check("ひと休みしましょう" in titles, f"the browser's language chooses the texts ({titles})")
         # Storage is still refused here: the note comes in the page's language, on one line.
-        page.wait("document.getElementById('status').textContent.indexOf('保存しません。統計') >= 0", 5,
+        page.wait("document.getElementById('status').textContent.indexOf('保存しません。記録') >= 0", 5,
                   "the note on storage in Japanese")
         print("  ok: the note on storage is in the page's language", flush=True)
         time.sleep(1.5)
         page.screenshot(os.path.join(out, "menu_japanese.png"))
+        # The kept data: several tabs, a hidden page, refused writes, damage, updates (browsers of
+        # their own, Chromium only).
+        import storage_checks
+        try:
+            storage_checks.run(site, out)
+        except storage_checks.bt.Failure as e:
+            raise Failure(str(e)) from e
         print("lull web: the browser test passed", flush=True)
         return 0
     except Failure as e:

@@ -23,21 +23,38 @@ cmake --build "$web/lull" -j "$jobs" --target lull
 
 site="$web/site"
 mkdir -p "$site"
+# Each build's program, data and script under the build's own name (cmake/web_build_id.cmake, also
+# in the report): a page that began loading one build never gets another's files, whatever the
+# server or the service worker holds by then. The two builds before it stay for such pages.
+build="build-$(cat "$web/lull/app/build-id/build-id")"
+mkdir -p "$site/$build"
 for f in lull.js lull.wasm lull.data; do
-  cmp -s "$web/lull/app/$f" "$site/$f" || cp "$web/lull/app/$f" "$site/$f"
+  cmp -s "$web/lull/app/$f" "$site/$build/$f" || cp "$web/lull/app/$f" "$site/$build/$f"
 done
-cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$site/"
+touch "$site/$build"
+rm -f "$site"/lull.js "$site"/lull.wasm "$site"/lull.data
+ls -dt "$site"/build-*/ | tail -n +4 | xargs -r rm -rf
+sed "s#id=\"program\" src=\"lull.js\"#id=\"program\" src=\"$build/lull.js\"#" "$root/web/index.html" > "$site/index.html.new"
+mv "$site/index.html.new" "$site/index.html"
+cp "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$site/"
+# The user guide: a page per language beside the program, opened in a new tab and kept offline.
+mkdir -p "$site/guide"
+cp "$root"/guide/*.html "$site/guide/"
+guide_pages="$(cd "$site" && ls guide/*.html | sed "s/.*/'&'/" | paste -sd, -)"
 for px in 192 512; do
   [ "$site/icon-$px.png" -nt "$root/web/icon.svg" ] || rsvg-convert -w "$px" -h "$px" -o "$site/icon-$px.png" "$root/web/icon.svg"
 done
-# The offline copy is named after the build: any changed file of the site is a new copy.
-build_id="$(cat "$site"/lull.js "$site"/lull.wasm "$site"/lull.data "$site"/index.html "$site"/manifest.webmanifest \
-  "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$root/web/sw.js" | sha256sum | cut -c1-16)"
-sed "s/@BUILD_ID@/$build_id/" "$root/web/sw.js" > "$site/sw.js"
+# The offline copy is named after everything the page shows: any changed file of the site is a new copy.
+cache_id="$(cat "$site/$build"/lull.js "$site/$build"/lull.wasm "$site/$build"/lull.data "$site"/index.html \
+  "$site"/manifest.webmanifest "$site"/icon.svg "$site"/icon-192.png "$site"/icon-512.png "$site"/guide/*.html \
+  "$root/web/sw.js" | sha256sum | cut -c1-16)"
+sed -e "s/@CACHE_ID@/$cache_id/" -e "s#@BUILD_DIR@#$build#" -e "s|'@GUIDE_PAGES@'|$guide_pages|" "$root/web/sw.js" \
+  > "$site/sw.js.new"
+mv "$site/sw.js.new" "$site/sw.js"
 
 # What a visitor downloads: every file of the site as a server sends it gzip-compressed.
 total=0
-for f in "$site"/*; do
+for f in "$site"/*.* "$site/$build"/* "$site"/guide/*; do
   total=$((total + $(gzip -9 -c "$f" | wc -c)))
 done
 awk -v b="$total" 'BEGIN { printf "lull web: the site is %.2f MB transferred (gzip)\n", b / 1e6 }' >&2

@@ -63,13 +63,14 @@ TEST(Diary, SessionsOnSeveralDaysMakeRowsBarsAndTheList) {
   EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Filled/Chart/Days/Day 13/Bar"]["SceneObject"]["active"], false)
       << "an empty day shows its dot";
 
-  // The list: newest first, in the local zone, with the length as the page formats it.
+  // The list: newest first, in the local zone, written by English's CLDR patterns, with the length
+  // in words (the size is the export's, not the list's).
   const json& list = view["listTexts"];
   ASSERT_EQ(list.size(), 4u);
   auto date = [&](size_t i) { return list[i].get<std::string>().substr(0, list[i].get<std::string>().find(" |")); };
-  EXPECT_EQ(date(0), "Th 3/5 · 00:30");
-  EXPECT_EQ(date(3), "Su 3/1 · 08:30");
-  EXPECT_NE(list[0].get<std::string>().find("| 00:00:16"), std::string::npos) << list[0];
+  EXPECT_EQ(date(0), "Thu, Mar 5 · 12:30 AM");
+  EXPECT_EQ(date(3), "Sun, Mar 1 · 8:30 AM");
+  EXPECT_EQ(list[0].get<std::string>().substr(list[0].get<std::string>().find("| ")), "| 16 seconds");
   EXPECT_EQ(r["diary"]["recent"][0]["start"], rows[3]["start"]);
   EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Empty"]["SceneObject"]["active"], false);
 
@@ -119,7 +120,8 @@ TEST(Diary, TheExportButtonHandsTheUserTheDiary) {
   json sc = Scenario("diary_several_days");
   sc["steps"].push_back({{"call", std::string(kDiaryView) + ":DiaryView.OnExportTapped"}});
   const json r = Simulate(sc);
-  EXPECT_EQ(r["final"][kDiaryView]["DiaryView"]["exportStatus"], "Saved to lull-diary-2026-03-05.json");
+  // The simulator's device keeps the file as a download does: the answer names the file only.
+  EXPECT_EQ(r["final"][kDiaryView]["DiaryView"]["exportStatus"], "Downloaded as lull-diary-2026-03-05.json");
 }
 
 #ifdef LULL_BINARY

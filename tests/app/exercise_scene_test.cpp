@@ -22,6 +22,7 @@
 
 #include "app/scenes/app_options.h"
 #include "app/scenes/exercise_scene.h"
+#include "app/scenes/palette.h"
 #include "app/scenes/scene_list.h"
 #include "app/string_ids.h"
 #include "core/touch_sensor.h"
@@ -36,6 +37,7 @@
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/button.h"
+#include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/font_library.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -533,37 +535,54 @@ TEST(ExerciseScene, TheControlsReachTheirHandlers) {
 
   obj(settings + "/Duration Slider").GetComponent<Slider>()->SetValue(31);
   EXPECT_EQ(store.GetFloat("duration", -1), 31);
-  EXPECT_EQ(obj(settings + "/Duration/Value").GetComponent<Text>()->text(), "\u221E minutes");
-  EXPECT_EQ(obj(std::string(P::kIntroGroup) + "/Duration Small").GetComponent<Text>()->text(), "\u221E minutes");
+  EXPECT_EQ(obj(settings + "/Duration/Value").GetComponent<Text>()->text(), "No limit");
+  EXPECT_EQ(ex.scene().Find(std::string(P::kIntroGroup) + "/Duration Small"), nullptr) << "one length on the menu";
+  obj(settings + "/Duration Slider").GetComponent<Slider>()->SetValue(1);
+  EXPECT_EQ(obj(settings + "/Duration/Value").GetComponent<Text>()->text(), "1 minute");
+  obj(settings + "/Duration Slider").GetComponent<Slider>()->SetValue(31);
   EXPECT_FALSE(ex.flow().useDuration);
 
   obj(settings + "/Instructions Toggle").GetComponent<Toggle>()->SetIsOn(false);
   EXPECT_EQ(store.GetInt("instructions", -1), 0);
   EXPECT_FALSE(ex.flow().enableInstructions);
 
-  // The newsletter form, on the statistics page: the button wakes for a valid address; a sign-up
-  // that cannot reach the form says so (on the menu page the form would come straight back).
+  // The newsletter form, on the statistics page: the button wakes for a valid address and the line
+  // under the field says why it sleeps; a sign-up that cannot reach the form says so in the failure
+  // colour and keeps the form, the address in it, with the button offering to try again.
   ex.flow().OnShowStats();
   ex.Run(1.5);
   ASSERT_TRUE(ex.flow().showingStats());
   Button& signUp = *obj(stats + "/Sign Up Button").GetComponent<Button>();
   InputField& email = *obj(stats + "/Email").GetComponent<InputField>();
   EXPECT_TRUE(email.object().activeInHierarchy());
+  const Text& hint = *obj(stats + "/Newsletter Hint").GetComponent<Text>();
+  ex.Run(0.1);
+  EXPECT_EQ(hint.text(), "") << "nothing typed, nothing to explain";
   email.SetText("not an address");
+  ex.Run(0.1);
   EXPECT_FALSE(signUp.interactable);
+  EXPECT_EQ(hint.text(), "Enter an address like name@example.org");
   email.SetText("calm@example.org");
+  ex.Run(0.1);
   EXPECT_TRUE(signUp.interactable);
+  EXPECT_EQ(hint.text(), "");
   signUp.Press();
   ex.Run(0.3);
   EXPECT_EQ(store.GetString("Profile.email", ""), "calm@example.org");
-  EXPECT_TRUE(obj(stats + "/Confirmation").activeSelf());
-  EXPECT_EQ(obj(stats + "/Confirmation").GetComponent<Text>()->text(),
-            "That didn\u2019t work. Please try again later.");
+  const Text& answer = *obj(stats + "/Confirmation").GetComponent<Text>();
+  EXPECT_TRUE(answer.object().activeSelf());
+  EXPECT_EQ(answer.text(), "The sign-up did not go through. Try again in a moment.");
+  EXPECT_EQ(answer.color(), palette::kFailText) << "a failure looks like one";
+  EXPECT_TRUE(email.object().activeSelf()) << "the form stays";
+  EXPECT_EQ(email.text(), "calm@example.org") << "with the address in it";
+  EXPECT_TRUE(signUp.object().activeSelf());
+  EXPECT_EQ(obj(stats + "/Sign Up Button/Label").GetComponent<Text>()->text(), "Try again");
 
   obj(stats + "/Manual Button").GetComponent<Button>()->Press();
   const std::vector<std::string>& opened = ex.engine().deviceServices().openedUrls;
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], ManualUrl(ex.engine().files().root()));
+  EXPECT_EQ(opened[0], ManualUrl(ex.engine().files().root(), "english.xml"));
+  EXPECT_TRUE(opened[0].ends_with("/guide/english.html")) << opened[0];
   EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
 
   // Clearing asks once more: the second tap clears.
@@ -610,18 +629,24 @@ TEST(ExerciseScene, TheUserGuideIsFoundNextToTheShippedFolder) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << "# lull\n";
   };
-  // Installed: <prefix>/share/lull/assets and <prefix>/share/doc/lull/README.md.
+  // Installed: <prefix>/share/lull/assets and <prefix>/share/doc/lull/guide/<language>.html.
   fs::create_directories(root / "prefix/share/lull/assets");
-  touch(root / "prefix/share/doc/lull/README.md");
-  // The build tree: the source folder holds assets/ and README.md, here under a name with a space.
+  touch(root / "prefix/share/doc/lull/guide/english.html");
+  touch(root / "prefix/share/doc/lull/guide/german.html");
+  // The build tree: the source folder holds assets/ and guide/, here under a name with a space.
   fs::create_directories(root / "my src/assets");
-  touch(root / "my src/README.md");
+  touch(root / "my src/guide/english.html");
   fs::create_directories(root / "bare/assets");
 
   const std::string base = "file://" + fs::weakly_canonical(root).string();
-  EXPECT_EQ(ManualUrl((root / "prefix/share/lull/assets").string()), base + "/prefix/share/doc/lull/README.md");
-  EXPECT_EQ(ManualUrl((root / "my src/assets").string()), base + "/my%20src/README.md");
+  EXPECT_EQ(ManualUrl((root / "prefix/share/lull/assets").string(), "german.xml"),
+            base + "/prefix/share/doc/lull/guide/german.html");
+  EXPECT_EQ(ManualUrl((root / "prefix/share/lull/assets").string(), "danish.xml"),
+            base + "/prefix/share/doc/lull/guide/english.html")
+      << "a language without its page reads the English one";
+  EXPECT_EQ(ManualUrl((root / "my src/assets").string()), base + "/my%20src/guide/english.html");
   EXPECT_EQ(ManualUrl((root / "bare/assets").string()), "") << "no guide, no address";
+  EXPECT_EQ(GuidePaths((root / "prefix/share/lull/assets").string()).size(), 2u) << "the pages the desktop may open";
   EXPECT_EQ(ManualUrl(""), "");
 }
 
@@ -733,6 +758,8 @@ TEST(ExerciseScene, EverySceneReferenceOfEveryComponentIsSet) {
   const std::vector<std::pair<std::string, std::string>> optional = {
       // The colour table comes from the gradient (useGradient), not from a texture.
       {"BlobRenderer", "gradientTexture"},
+      // The menu shows the pause length once, on the settings card.
+      {"UIFlow", "durationText2"},
       // The tint sits on an image; its text slot is for a text on the same object.
       {"GradientTint", "text"},
       // Its font switch also forces one size (75) on every text; the scene switches the fonts of all
@@ -869,12 +896,12 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
       }
     }
 
-    // Texts the components fill while running, with their longest contents.
-    std::string minutes = str(ids::kMinutes);
+    // Texts the components fill while running, with their longest contents: the length's hint in
+    // each of its forms, with two digits.
     std::vector<std::string> hints;
-    for (const char* n : {"10", "30", "\u221E"}) {
-      std::string h = str(ids::kDurationHint), value = std::string(n) + " " + minutes;
-      for (size_t at; (at = h.find('#')) != std::string::npos;) h.replace(at, 1, value);
+    for (const char* suffix : ids::kPluralSuffixes) {
+      std::string h = str((std::string(ids::kDurationHintCount) + suffix).c_str());
+      for (size_t at; (at = h.find('#')) != std::string::npos;) h.replace(at, 1, "30");
       hints.push_back(h);
     }
     for (const char* id : {ids::kDurationHintUnlimited, ids::kFast, ids::kSlow}) hints.push_back(str(id));
@@ -886,6 +913,10 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
       steps.push_back(str(id));
     EveryContentFits(ex.engine(), ex.Get<Text>(P::kInstruction), steps);
 
+    // The pause overlay's last line for either input.
+    EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kPauseStats) + "/Hint").c_str()),
+                     {str(ids::kOverlayHint), str(ids::kOverlayHintKey)});
+
     const std::string longest = TouchSensor::FloatToTime(360000);  // 100:00:00
     EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kPauseStats) + "/Time Text").c_str()), {longest});
     EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kIntroGroup) + "/Last Result/Value").c_str()),
@@ -893,8 +924,7 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
     for (const char* row : {"Total", "Longest"})
       EveryContentFits(ex.engine(), ex.Get<Text>((std::string(P::kStatsPage) + "/Table/Values/" + row).c_str()),
                        {longest});
-    // The diary's rows: the date (left) and the length and size (right) share one line without
-    // meeting, with their widest contents (a day-long session, a size in kilometres).
+    // The diary's rows: the date (left) and the length (right) share one line without meeting.
     const std::string diary = std::string(P::kStatsPage) + "/Diary/Diary Filled";
     for (int i = 1; i <= 5; ++i) {
       const std::string row = diary + "/Row " + std::to_string(i);
@@ -903,6 +933,13 @@ TEST(ExerciseScene, EveryTextFitsItsPlaceInEveryLanguage) {
       ASSERT_FALSE(date.text().empty() || values.text().empty()) << row;
       EXPECT_LE(date.preferredWidth() + values.preferredWidth() + 12, ex.Get<RectTransform>(row.c_str()).rect().width)
           << row << ": \"" << date.text() << "\" and \"" << values.text() << "\"";
+    }
+    // The pace cues' caption and options, at their narrowest (each long label wrapped between its
+    // words), stay inside the card's row.
+    for (const char* row : {"/Cues", "/Cues/Choice"}) {
+      const std::string path = std::string(P::kSettings) + row;
+      const float narrowest = ex.Get<HorizontalLayoutGroup>(path.c_str()).Sizes(0).min;
+      EXPECT_LE(narrowest, ex.Get<RectTransform>(path.c_str()).rect().width + 0.5f) << path;
     }
     // The form's answer shows in place of the form, laid out by the page's column.
     SceneObject& answer = ex.Object((std::string(P::kStatsPage) + "/Confirmation").c_str());

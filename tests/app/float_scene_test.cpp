@@ -332,7 +332,9 @@ TEST_P(SceneReferencesTest, EveryReferenceTheComponentsHoldIsSet) {
   // (its slider helpers find their sliders when they start).
   json steps = json::array({{{"wait", 0.5}}});
   if (std::string(GetParam()) == "rhythm") {
-    steps.push_back({{"tap", "Canvas/Tuning Button"}});
+    steps.push_back({{"call", "Canvas/Readouts:DeveloperReadouts.Toggle"}});
+    steps.push_back({{"wait", 0.1}});
+    steps.push_back({{"tap", "Canvas/Developer Tools/Tuning Button"}});
     steps.push_back({{"wait", 0.2}});
   }
   steps.push_back({{"snapshot", "shown"}});

@@ -72,6 +72,14 @@ void Gather(SceneObject& root, std::vector<Control>& out) {
   for (Transform* c : root.transform().children()) Gather(c->object(), out);
 }
 
+// What a press at `p` reaches: the first control at or above the graphic hit there (a label inside
+// a button takes the press for its button, as UiSystem::BeginPress resolves it).
+const SceneObject* PressedControl(UiSystem& ui, Vec2 p) {
+  for (SceneObject* o = ui.Raycast(p); o; o = o->parent())
+    if (o->GetComponent<Selectable>()) return o;
+  return nullptr;
+}
+
 bool Overlap(const Rect& a, const Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
@@ -131,7 +139,11 @@ TEST(HitArea, EveryControlIsFingerSizedReachedAtItsEdgesAndAloneOnItsPage) {
                                {mid.x, c.area.yMax() - 1}};
         for (const Vec2& p : probes) {
           if (p.y < 0 || p.y > static_cast<float>(w.height)) continue;
-          EXPECT_EQ(ui.Raycast(p), &c.control->object()) << name << " at (" << p.x << ", " << p.y << ")";
+          {
+            const SceneObject* got = PressedControl(ui, p);
+            EXPECT_EQ(got, &c.control->object()) << name << " at (" << p.x << ", " << p.y << ") reaches "
+                                                 << (got ? got->name() : std::string("nothing"));
+          }
         }
         for (size_t j = i + 1; j < controls.size(); ++j)
           EXPECT_FALSE(Overlap(c.area, controls[j].area)) << name << " and " << controls[j].control->object().name();

@@ -1,6 +1,6 @@
 // The exercise driven by the keyboard alone (scenario keyboard_only): Tab reaches the difficulty
-// slider first and the arrows change it (stored), six more Tabs (past the other controls of the
-// settings card) reach the arrow and Return opens the statistics page, where the next Tab stays on
+// slider first and the arrows change it (stored), Shift-Tab goes back round to the last control of
+// the menu, the arrow, and Return opens the statistics page, where the next Tab stays on
 // that page (the clear button asks), Page Up returns to the menu, the wheel goes down to the
 // statistics and back up.
 #include <gtest/gtest.h>

@@ -213,16 +213,40 @@ TEST(PaceCueScenario, TheVisualHintsDoNotDependOnTheSoundSettings) {
   EXPECT_EQ(hints({{"paceCues", {"int", 2}}}), reference);
 }
 
-// The cue button on the menu steps the mode and stores it; tapping it starts no session.
-TEST(PaceCueScenario, TheCueButtonStepsTheModeAndStoresIt) {
-  const std::string button = std::string(ExercisePaths::kSettings) + "/Sound/Pace Cues Button";
-  json steps = json::array({{{"wait", 1.5}}});
-  for (int i = 0; i < 2; ++i) steps.push_back({{"tap", button}}), steps.push_back({{"wait", 0.3}});
+// The cue choice on the menu: a tap on an option picks that mode, marks it and stores it; tapping
+// starts no session. An option left out leaves the others the row.
+TEST(PaceCueScenario, TheCueChoicePicksTheTappedModeAndStoresIt) {
+  const std::string choice =
+      std::string(ExercisePaths::kSettings) + "/Cues/Choice";  // "Pace cues: Off / Sound / Sound + vibration"
+  struct Case {
+    int option;  // 1-based, left to right
+    const char* mode;
+  };
+  for (const Case c : {Case{1, "Off"}, Case{3, "SoundAndVibration"}, Case{2, "Sound"}}) {
+    SCOPED_TRACE(c.mode);
+    const json steps =
+        json::array({{{"wait", 1.5}}, {{"tap", choice + "/Option " + std::to_string(c.option)}}, {{"wait", 0.3}}});
+    const json r = Simulate({{"scene", "exercise"}, {"steps", steps}});
+    EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], c.mode);
+    EXPECT_EQ(r["final"][choice]["SegmentedChoice"]["chosen"], c.option - 1);
+    if (c.option != 2) EXPECT_EQ(r["store"]["paceCues"], json::array({"int", c.option - 1}));
+    else
+      EXPECT_FALSE(r["store"].contains("paceCues")) << "the default is not written";
+    for (const json& ev : r["analytics"]) EXPECT_NE(ev["event"], "session_start");
+  }
+
+  // Without the third option the other two share the row.
+  const json steps = json::array({{{"wait", 1.5}},
+                                  {{"call", choice + ":SegmentedChoice.SetOptionShown"}, {"args", {2, false}}},
+                                  {{"wait", 0.2}},
+                                  {{"snapshot", "two"}}});
   const json r = Simulate({{"scene", "exercise"}, {"steps", steps}});
-  EXPECT_EQ(r["store"]["paceCues"], json::array({"int", 0})) << "sound → with vibration → off";
-  EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], "Off");
-  EXPECT_EQ(r["final"][button + "/Label"]["UILocalizer"]["key"], ids::kPaceCuesOff);
-  for (const json& ev : r["analytics"]) EXPECT_NE(ev["event"], "session_start");
+  const json& two = r["snapshots"]["two"];
+  EXPECT_FALSE(two[choice + "/Option 3"]["SceneObject"]["active"].get<bool>());
+  const float row = two[choice]["RectTransform"]["rect"][2].get<float>();
+  const float first = two[choice + "/Option 1"]["RectTransform"]["rect"][2].get<float>();
+  const float second = two[choice + "/Option 2"]["RectTransform"]["rect"][2].get<float>();
+  EXPECT_NEAR(first + second + 4, row, 1) << "the two options fill the row";
 }
 
 // The settings card's values go to the settings file and come back on the next start.

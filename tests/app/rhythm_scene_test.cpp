@@ -1,7 +1,8 @@
 // The rhythm scene run the way `lull sim` runs it: steady strokes with short pauses raise the pace
 // tester's goodness (and with it the background, the ambient loop and the halo), a hurried stroke
 // brings the "slower" hint and a raised pitch; the tuning panel's sliders edit the touch sensor and
-// its switch turns the guide dot on; the next-scene buttons of both scenes move on.
+// its switch turns the guide dot on, and they are there only with the developer readouts; the
+// next-scene and menu buttons of both scenes move on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,17 +87,20 @@ TEST(RhythmSceneTest, SteadyStrokesRaiseGoodnessAndAHurriedOneAsksToSlowDown) {
 }
 
 TEST(RhythmSceneTest, TheTuningPanelEditsTheSensorAndSwitchesTheGuideDot) {
-  json steps = json::array({{{"wait", 0.3}}, {{"snapshot", "closed"}}});
-  steps.push_back({{"tap", "Canvas/Tuning Button"}});
+  json steps = json::array({{{"wait", 0.3}}, {{"snapshot", "user"}}});
+  steps.push_back({{"call", "Canvas/Readouts:DeveloperReadouts.Toggle"}});  // F3
+  steps.push_back({{"wait", 0.1}});
+  steps.push_back({{"snapshot", "closed"}});
+  steps.push_back({{"tap", "Canvas/Developer Tools/Tuning Button"}});
   steps.push_back({{"wait", 0.1}});  // what the click activates starts in the next frame
   steps.push_back({{"snapshot", "open"}});
   // A tap in the middle of a slider's track sets the middle of its range.
-  steps.push_back({{"tap", "Canvas/Tuning Panel/Min Speed"}});
-  steps.push_back({{"tap", "Canvas/Tuning Panel/Max Speed"}});
-  steps.push_back({{"tap", "Canvas/Tuning Panel/Lift Timeout"}});
-  steps.push_back({{"tap", "Canvas/Tuning Panel/Guide Toggle"}});
+  steps.push_back({{"tap", "Canvas/Developer Tools/Tuning Panel/Min Speed"}});
+  steps.push_back({{"tap", "Canvas/Developer Tools/Tuning Panel/Max Speed"}});
+  steps.push_back({{"tap", "Canvas/Developer Tools/Tuning Panel/Lift Timeout"}});
+  steps.push_back({{"tap", "Canvas/Developer Tools/Tuning Panel/Guide Toggle"}});
   steps.push_back({{"snapshot", "tuned"}});
-  steps.push_back({{"tap", "Canvas/Tuning Button"}});
+  steps.push_back({{"tap", "Canvas/Developer Tools/Tuning Button"}});
   steps.push_back({{"wait", 0.2}});
   Stroke(steps, 0.5f, 1500);
   steps.push_back({{"snapshot", "guided"}});
@@ -104,12 +108,15 @@ TEST(RhythmSceneTest, TheTuningPanelEditsTheSensorAndSwitchesTheGuideDot) {
   const json report = RunRhythm(steps);
   const json& s = report.at("snapshots");
 
-  EXPECT_FALSE(s.at("closed").at("Canvas/Tuning Panel").at("SceneObject").at("active").get<bool>());
-  EXPECT_TRUE(s.at("open").at("Canvas/Tuning Panel").at("SceneObject").at("active").get<bool>());
-  EXPECT_FALSE(s.at("guided").at("Canvas/Tuning Panel").at("SceneObject").at("active").get<bool>());
+  // A user sees neither the panel nor its button; the readouts bring both.
+  EXPECT_FALSE(s.at("user").at("Canvas/Developer Tools").at("SceneObject").at("active").get<bool>());
+  EXPECT_TRUE(s.at("closed").at("Canvas/Developer Tools").at("SceneObject").at("active").get<bool>());
+  EXPECT_FALSE(s.at("closed").at("Canvas/Developer Tools/Tuning Panel").at("SceneObject").at("active").get<bool>());
+  EXPECT_TRUE(s.at("open").at("Canvas/Developer Tools/Tuning Panel").at("SceneObject").at("active").get<bool>());
+  EXPECT_FALSE(s.at("guided").at("Canvas/Developer Tools/Tuning Panel").at("SceneObject").at("active").get<bool>());
 
   // The sliders start at the sensor's values and write theirs into it, showing them.
-  const json& opened = s.at("open").at("Canvas/Tuning Panel/Min Speed/Value").at("Text").at("text");
+  const json& opened = s.at("open").at("Canvas/Developer Tools/Tuning Panel/Min Speed/Value").at("Text").at("text");
   EXPECT_EQ(opened, "1");
   const json& sensor = s.at("tuned").at("Canvas/Touch Sensor").at("TouchSensor");
   struct Row {
@@ -121,8 +128,10 @@ TEST(RhythmSceneTest, TheTuningPanelEditsTheSensorAndSwitchesTheGuideDot) {
                          Row{"Lift Timeout", "touchLiftTimeout", 1.5f}}) {
     const float v = sensor.at(row.field).get<float>();
     EXPECT_NEAR(v, row.middle, 0.01f) << row.field;
-    const std::string shown =
-        s.at("tuned").at(std::string("Canvas/Tuning Panel/") + row.slider + "/Value").at("Text").at("text");
+    const std::string shown = s.at("tuned")
+                                  .at(std::string("Canvas/Developer Tools/Tuning Panel/") + row.slider + "/Value")
+                                  .at("Text")
+                                  .at("text");
     EXPECT_FLOAT_EQ(std::stof(shown), v) << row.slider;
   }
 
@@ -136,15 +145,22 @@ TEST(RhythmSceneTest, TheTuningPanelEditsTheSensorAndSwitchesTheGuideDot) {
             568.f);
 }
 
-TEST(RhythmSceneTest, TheNextSceneButtonsMoveOn) {
+TEST(RhythmSceneTest, TheNextSceneAndMenuButtonsMoveOn) {
   // Float is followed by rhythm in the build order; rhythm by whatever comes next (or the first).
   const json fromFloat =
       RunRhythm(json::array({{{"wait", 0.2}}, {{"tap", "Canvas/Next Scene"}}, {{"wait", 0.1}}}), "float");
-  EXPECT_TRUE(fromFloat.at("final").contains("Canvas/Tuning Button"));
+  EXPECT_TRUE(fromFloat.at("final").contains("Canvas/Developer Tools/Tuning Button"));
   EXPECT_FALSE(fromFloat.at("final").contains("Body"));
 
   const json fromRhythm = RunRhythm(json::array({{{"wait", 0.2}}, {{"tap", "Canvas/Next Scene"}}, {{"wait", 0.1}}}));
   EXPECT_FALSE(fromRhythm.at("final").contains("Tilt Tester"));
+
+  // The on-screen way back lands on the exercise's menu from both scenes.
+  for (const char* scene : {"float", "rhythm"}) {
+    const json back =
+        RunRhythm(json::array({{{"wait", 0.2}}, {{"tap", "Canvas/Menu Button"}}, {{"wait", 0.2}}}), scene);
+    EXPECT_TRUE(back.at("final").contains("Canvas/Scroll View/Content/Menu Page")) << scene;
+  }
 }
 
 }  // namespace

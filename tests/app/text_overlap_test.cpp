@@ -84,16 +84,17 @@ class Session {
       Check(phase);
     }
   }
-  // Strokes up and down through the middle of the screen at a relaxed pace.
-  void Strokes(float seconds, const char* phase) {
+  // Strokes up and down through the middle of the screen (or at `across` of its width, around
+  // `centre`, a height from the bottom) at a relaxed pace.
+  void Strokes(float seconds, const char* phase, float across = 0.5f, float centre = kStrokeCentre) {
     const float w = static_cast<float>(engine_.device().screenWidth),
                 h = static_cast<float>(engine_.device().screenHeight);
     const int n = static_cast<int>(seconds * 60);
     for (int i = 0; i < n; ++i) {
       // 0.15 screen heights a second, 0.3 screen heights from end to end.
       const float phaseOf = std::fmod(static_cast<float>(i) / 60.f * 0.15f / 0.3f, 2.f);
-      const float y = h * (kStrokeCentre + 0.3f * (phaseOf < 1 ? phaseOf : 2 - phaseOf) - 0.15f);
-      finger.MoveTo({w * 0.5f, y});
+      const float y = h * (centre + 0.3f * (phaseOf < 1 ? phaseOf : 2 - phaseOf) - 0.15f);
+      finger.MoveTo({w * across, y});
       finger.Apply(engine_.input());
       engine_.Frame(1.f / 60);
       Check(phase);
@@ -103,6 +104,23 @@ class Session {
   ScriptedInput finger;
   Engine& engine() { return engine_; }
   std::vector<std::string> overlaps;
+
+  // The screen box of what `path` draws: a text's ink, or an image's rect; false when not drawn.
+  bool DrawnBox(const std::string& path, Box& out) {
+    items_.clear();
+    engine_.System<UiSystem>().BuildDrawList(items_);
+    for (const UiDrawItem& it : items_) {
+      if (!it.graphic || it.graphic->object().Path() != path) continue;
+      if (it.kind == UiDrawKind::Text) return InkBox(it, out);
+      out = {it.corners[0].x, it.corners[0].y, it.corners[0].x, it.corners[0].y, &it};
+      for (const Vec2& q : it.corners) {
+        out.x0 = std::min(out.x0, q.x), out.x1 = std::max(out.x1, q.x);
+        out.y0 = std::min(out.y0, q.y), out.y1 = std::max(out.y1, q.y);
+      }
+      return true;
+    }
+    return false;
+  }
 
  private:
   static EngineServices Services() {
@@ -160,6 +178,69 @@ TEST(TextOverlap, OneMessageAtATimeInTheFirstSecondsOfASessionAndOverThePause) {
       s.finger.SetFingers(1, shape.width, shape.height);
       s.Strokes(2, "resumed");
       for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
+    }
+}
+
+// The pause overlay comes while the length's hint or a guided instruction is on screen (with
+// two fingers and with the Space key of a desktop), and the instruction gives way: nothing it
+// says lies under the overlay's texts, neither while the overlay fades in nor as it goes.
+TEST(TextOverlap, ThePauseOverlayNeverLiesOverAnotherText) {
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const Shape shapes[] = {{"9:16", 1080, 1920}, {"9:21", 1080, 2520}};
+  for (const Shape& shape : shapes)
+    for (SystemLanguage language : testing::kShippedLanguages)
+      for (bool key : {false, true}) {
+        SCOPED_TRACE(std::string(ToString(language)) + " on " + shape.name + (key ? ", Space" : ", two fingers"));
+        Session s(shape.width, shape.height, language);
+        s.Run(1.5f, "menu");
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        s.finger.Press({w * 0.5f, h * (kStrokeCentre - 0.15f)});
+        // Paused while the length's hint shows with the field high on the screen, then in the middle
+        // of the first instructions, the last strokes down one side, where the field and the text
+        // above it follow the finger.
+        struct Pause {
+          float after;           // seconds of strokes before it
+          float across, centre;  // where the strokes run: fraction of the width, height from the bottom
+        };
+        for (const Pause p : {Pause{3, 0.5f, 0.8f}, Pause{6, 0.5f, kStrokeCentre}, Pause{4, 0.3f, kStrokeCentre}}) {
+          s.Strokes(p.after, "session", p.across, p.centre);
+          if (key) s.finger.SetKey(Key::Space, true);
+          else
+            s.finger.SetFingers(2, shape.width, shape.height);
+          s.Run(1.5f, "paused");
+          if (key) s.finger.SetKey(Key::Space, false);
+          else
+            s.finger.SetFingers(1, shape.width, shape.height);
+          s.Strokes(1.5f, "resumed", p.across, p.centre);
+        }
+        for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
+      }
+}
+
+TEST(TextOverlap, TheStatisticsCaptionStaysClearOfTheArrow) {
+  // The caption above the arrow that leads to the statistics page: its ink keeps a gap from the
+  // chevron's tip (CJK glyphs stand taller than Latin ones at one size).
+  constexpr float kGapPixels = 4;
+  const std::string caption = "Canvas/Scroll View/Content/Menu Page/Intro Group/Stats Caption";
+  const std::string arrow = "Canvas/Scroll View/Content/Menu Page/Intro Group/Arrow";
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"9:21", 1080, 2520}, Shape{"4:3", 1536, 2048}})
+    for (SystemLanguage language : testing::kShippedLanguages) {
+      SCOPED_TRACE(std::string(ToString(language)) + " on " + shape.name);
+      Session s(shape.width, shape.height, language);
+      s.Run(1.5f, "menu");
+      Box text{}, chevron{};
+      ASSERT_TRUE(s.DrawnBox(caption, text));
+      ASSERT_TRUE(s.DrawnBox(arrow, chevron));
+      // Screen y grows upward: the caption's bottom edge lies above the arrow's top.
+      EXPECT_GE(text.y0 - chevron.y1, kGapPixels)
+          << "caption ink " << text.y0 << ".." << text.y1 << ", arrow " << chevron.y0 << ".." << chevron.y1;
     }
 }
 

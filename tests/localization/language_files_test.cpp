@@ -215,9 +215,21 @@ ReadFile Read(const std::filesystem::path& path) {
   return file;
 }
 
+// Every form of every counted text ("id_minutes_count_one" ...).
+const std::vector<std::string>& CountedForms() {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> out;
+    for (const char* base : ids::kCountedIds)
+      for (const char* suffix : ids::kPluralSuffixes) out.push_back(std::string(base) + suffix);
+    return out;
+  }();
+  return forms;
+}
+
 std::vector<const char*> AllIds() {
   std::vector<const char*> all(ids::kSystemIds.begin(), ids::kSystemIds.end());
   all.insert(all.end(), ids::kAppIds.begin(), ids::kAppIds.end());
+  for (const std::string& form : CountedForms()) all.push_back(form.c_str());
   return all;
 }
 
@@ -318,12 +330,58 @@ TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
   // fortnight's minutes and by where the export went. A template without one would never say it,
   // and a "#" anywhere else would show as a literal.
   const char* name = GetParam().name;
-  const std::set<std::string_view> templates{ids::kDurationHint, ids::kDiaryFortnight, ids::kDiaryFortnightOne,
-                                             ids::kDiaryExported};
+  std::set<std::string_view> templates{ids::kDurationHint};
+  for (const std::string& form : CountedForms()) templates.insert(form);
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
     EXPECT_EQ(hashes, templates.count(e.id) ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
   }
+  // The export's answers name the folder and the file once each; the download only the file.
+  struct Named {
+    const char* id;
+    int folders, files;
+  };
+  for (const Named& n : {Named{ids::kDiarySavedIn, 1, 1}, Named{ids::kDiaryDownloaded, 0, 1}}) {
+    const std::string* text = Text(n.id);
+    if (!text) continue;  // reported by HoldsEveryIdWithAText
+    auto count = [&](std::string_view token) {
+      int c = 0;
+      for (size_t at = text->find(token); at != std::string::npos; at = text->find(token, at + 1)) ++c;
+      return c;
+    };
+    EXPECT_EQ(count("{folder}"), n.folders) << name << ": " << n.id << " = \"" << *text << "\"";
+    EXPECT_EQ(count("{file}"), n.files) << name << ": " << n.id << " = \"" << *text << "\"";
+  }
+}
+
+// One word for each thing: the language's glossary (glossary/<language>.md beside the files) lists
+// the word to use for each thing and, in its last column, the words that must not stand for it;
+// none of those appears in any text of the file.
+TEST_P(LanguageFileTest, UsesTheGlossarysWordsOnly) {
+  const char* name = GetParam().name;
+  std::string stem(name);
+  stem.resize(stem.size() - 4);  // ".xml"
+  std::ifstream in(AssetsDir() / "glossary" / (stem + ".md"));
+  ASSERT_TRUE(in) << "no glossary for " << name;
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    // | thing | word | not, not |
+    if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos || line.rfind("| thing", 0) == 0) continue;
+    const size_t last = line.rfind('|', line.size() - 2);
+    ASSERT_NE(last, std::string::npos) << line;
+    std::stringstream avoid(line.substr(last + 1, line.size() - last - 2));
+    ++rows;
+    for (std::string word; std::getline(avoid, word, ',');) {
+      word.erase(0, word.find_first_not_of(' '));
+      word.erase(word.find_last_not_of(' ') + 1);
+      if (word.empty()) continue;
+      for (const Entry& e : file_.entries)
+        EXPECT_EQ(e.text.find(word), std::string::npos)
+            << name << ": \"" << e.id << "\" says \"" << word << "\" (the glossary's word is in: " << line << ")";
+    }
+  }
+  EXPECT_GT(rows, 5) << "the glossary names the main things";
 }
 
 // Titles, buttons, captions and preset names sit on one short line of the phone-width menu;

@@ -40,7 +40,7 @@ using lull::testing::LoopbackServer;
 constexpr const char* kAddress = "jörg.o'brien+news@example.org";
 constexpr const char* kEncodedAddress = "j%C3%B6rg.o%27brien%2Bnews%40example.org";
 constexpr const char* kThankYouEnglish = "Thank you! We’ll be in touch.";
-constexpr const char* kErrorEnglish = "That didn’t work. Please try again later.";
+constexpr const char* kErrorEnglish = "The sign-up did not go through. Try again in a moment.";
 
 std::string AssetsDir() {
   const char* dir = std::getenv("LULL_ASSETS_DIR");

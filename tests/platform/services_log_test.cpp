@@ -30,5 +30,17 @@ TEST(LogTest, KeepsABoundedTailOfTheLatestLinesInOrder) {
   }
 }
 
+TEST(LogTest, QuietLinesAreKeptButNotEchoed) {
+  // A developer's line stays in the log (the simulator's report, the tests) but not on the console.
+  Log log;
+  log.quietPrefixes = {"Reference screen size:"};
+  ::testing::internal::CaptureStderr();
+  log.Write("Reference screen size: (639.0, 1136.0)");
+  log.Write("No sound device: the default output device could not be opened");
+  const std::string echoed = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(log.Contains("Reference screen size: (639.0, 1136.0)"));
+  EXPECT_EQ(echoed, "No sound device: the default output device could not be opened\n");
+}
+
 }  // namespace
 }  // namespace lull

@@ -306,5 +306,31 @@ TEST(SettingsStoreTest, ALockOrStoreThatIsNoFileIsRefusedTruthfully) {
   EXPECT_NE(underAFile.error().find("Not a directory"), std::string::npos) << underAFile.error();
 }
 
+// A store whose file is only a copy (the browser's): a change is saved when the copy is kept, not
+// when the file has it; a copy that could not be kept makes writes fail until one is.
+TEST(SettingsStoreTest, AHeldStoreCountsAChangeSavedOnlyOnceItsCopyIsKept) {
+  const ScratchDir dir("held");
+  SettingsStore store(dir.file("settings.db").string());
+  store.HoldUntilKept();
+  store.SetInt("count", 1);
+  const uint64_t first = store.lastWrite();
+  EXPECT_EQ(store.fileWrite(), first) << "the file has it";
+  EXPECT_FALSE(store.IsCommitted(first)) << "but it is not saved before the copy is kept";
+  store.NotKept("QuotaExceededError");
+  EXPECT_TRUE(store.writesFailing());
+  EXPECT_EQ(store.writeError(), "QuotaExceededError");
+  store.SetInt("count", 2);
+  const uint64_t second = store.lastWrite();
+  store.Kept(second + 5);  // a copy never holds more than the file had
+  EXPECT_TRUE(store.IsCommitted(second));
+  EXPECT_FALSE(store.IsCommitted(second + 1));
+  EXPECT_FALSE(store.writesFailing());
+  std::string err;
+  EXPECT_TRUE(store.Checkpoint(err)) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.db-wal")) &&
+               std::filesystem::file_size(dir.file("settings.db-wal")) > 0)
+      << "after a checkpoint the file alone holds the store";
+}
+
 }  // namespace
 }  // namespace lull

@@ -5,6 +5,12 @@
 // are those the text changed most, and the contrast of each against the same pixel without the
 // text (what lies beneath it) must reach 4.5:1, or 3:1 for large print (34 canvas units and more,
 // about 24 CSS pixels on a phone). Texts still fading in or out are passed over.
+//
+// A run is one engine and window per language and shape (about nine seconds each on Mesa's
+// software renderer). The grounds and colours are the same in every language; what a language
+// changes is how far its texts wrap and run, and its font. So 9:16 walks all eleven, and the
+// narrow and the wide window walk the longest Latin and Cyrillic texts and a CJK face (German,
+// Russian, Japanese); LULL_CONTRAST_ALL=1 walks every language on every shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,8 +46,10 @@ constexpr int kLargePrint = 34;  // canvas units
 struct Shape {
   const char* name;
   int width, height;
+  bool everyLanguage;  // else only kTelling
 };
-constexpr Shape kShapes[] = {{"9:16", 540, 960}, {"9:21", 432, 1008}, {"4:3", 960, 720}};
+constexpr Shape kShapes[] = {{"9:16", 540, 960, true}, {"9:21", 432, 1008, false}, {"4:3", 960, 720, false}};
+constexpr SystemLanguage kTelling[] = {SystemLanguage::German, SystemLanguage::Russian, SystemLanguage::Japanese};
 
 double Luminance(Color c) {
   auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -240,7 +248,9 @@ class TextContrastTest : public ::testing::TestWithParam<Shape> {
 TEST_P(TextContrastTest, EveryTextOfEveryScreenStandsOutFromWhatLiesBeneathIt) {
   std::vector<Finding> failures;
   int measured = 0;
+  const bool all = GetParam().everyLanguage || std::getenv("LULL_CONTRAST_ALL");
   for (SystemLanguage language : testing::kShippedLanguages) {
+    if (!all && std::find(std::begin(kTelling), std::end(kTelling), language) == std::end(kTelling)) continue;
     if (const char* only = std::getenv("LULL_CONTRAST_LANGUAGE"); only && only != std::string(ToString(language)))
       continue;
     seen_ = json::object();

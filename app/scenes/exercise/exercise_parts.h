@@ -22,6 +22,7 @@ namespace lull {
 
 class AudioSource;
 class Button;
+class ClearedNotice;
 class Camera;
 class CanvasGroup;
 class HealthKitMindfulness;
@@ -69,7 +70,6 @@ struct Refs {
   Text* difficultyName = nullptr;
   Slider* durationSlider = nullptr;
   Text* durationValue = nullptr;
-  Text* durationSmall = nullptr;
   Text* durationOnInfo = nullptr;
   Text* durationOffInfo = nullptr;
   Toggle* instructionsToggle = nullptr;
@@ -82,6 +82,8 @@ struct Refs {
 
   SceneObject* statsLabel = nullptr;
   SceneObject* statsText = nullptr;
+  ClearedNotice* clearedNotice = nullptr;
+  Text* newsletterHint = nullptr;
   Button* clearButton = nullptr;
   Button* manualButton = nullptr;
   Button* nextButton = nullptr;

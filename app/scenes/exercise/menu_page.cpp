@@ -18,10 +18,13 @@ namespace lull::exercise {
 
 namespace {
 
-constexpr Vec2 kArrowSize{76, 44};
+constexpr Vec2 kArrowSize{68, 44};
 constexpr float kTitleTopMargin = kMenuColumn[kTitle].gap;
-// The column ends above the arrow where it rests (a taller settings card moves the caption down).
-static_assert(-HeightOf(kMenuColumn) > UIFlow::kArrowRestY + kArrowSize.y / 2,
+// The column ends clear above the arrow where it rests (a taller settings card moves the caption
+// down). The chevron points up, so its rect's width is its height on screen; the caption's line
+// keeps a gap from its tip.
+constexpr float kCaptionClearance = 6;
+static_assert(-HeightOf(kMenuColumn) > UIFlow::kArrowRestY + kArrowSize.x / 2 + kCaptionClearance,
               "the menu's column runs into the arrow: shorten a band or move the arrow");
 
 void BuildLastResult(B& b, SceneObject& intro, float top, float height, Refs& r) {
@@ -97,13 +100,10 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
 
   // The resting field glows in the empty middle (centred 330 units below the top, see
   // kRestingField); the invitation pulses (UIIntstructions drives its alpha) below it, in a band
-  // with room for two lines, where a press still begins the session; under it the chosen length.
+  // with room for two lines, where a press still begins the session. The chosen length shows once,
+  // on the settings card below.
   r.introText = &ColumnText(b, "Intro", intro, ids::kIntro, top(kIntro), height(kIntro), 29, pal::kMoon,
                             TextAnchor::MiddleCenter, false);
-  Text& small = b.Label("Duration Small", intro, top(kDurationSmall), height(kDurationSmall), pal::kTypeSmall,
-                        pal::kDim, TextAnchor::MiddleCenter);
-  B::TopBand(small.object(), top(kDurationSmall), height(kDurationSmall), pal::kMargin, pal::kMargin);
-  r.durationSmall = &small;
 
   BuildSettingsCard(b, intro, top(kSettings), r);
 

@@ -21,48 +21,42 @@ enum CardRow : size_t {
   kRule,
   kInstructionsRow,  // caption and switch
   kSoundRule,
-  kSoundRow,  // caption, volume slider and the pace-cue pill
-  kLanguageRule,
-  kLanguageRow,  // caption and the pill naming the language
+  kSoundRow,  // caption and volume slider, then the pace cues' caption and its three options
   // New controls are rows here, built in BuildSettingsCard; the card grows with them and the
   // column below it moves down.
   kCardRowCount
 };
 inline constexpr std::array<Band, kCardRowCount> kCardRows{{
-    {18, 40},                        // kDifficultyRow
+    {12, 40},                        // kDifficultyRow
     {2, 44},                         // kDifficultySlider
-    {10, 40},                        // kDurationRow
+    {6, 40},                         // kDurationRow
     {2, 44},                         // kDurationSlider
-    {4, 66},                         // kDurationInfo
-    {6, 2},                          // kRule
-    {8, 64},                         // kInstructionsRow
-    {4, 2},                          // kSoundRule
+    {4, 64},                         // kDurationInfo: two lines of the longest translation
+    {2, 2},                          // kRule
+    {6, 56},                         // kInstructionsRow
+    {2, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
-    {4, 2},                          // kLanguageRule
-    {2, 46},                         // kLanguageRow
 }};
-inline constexpr float kCardBottomPadding = 18;
+inline constexpr float kCardBottomPadding = 8;  // the cue options take presses from it and below
 inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
 
 // ---- the menu page, from the top of the screen
 enum MenuBand : size_t {
   kTitle,  // built kTitleParallax lower, see BuildMenuPage
   kHowTo,
-  kLastResult,     // over the empty middle, where the field rests (ExerciseTuning::kRestingField)
-  kIntro,          // the invitation, where a press still begins the session
-  kDurationSmall,  // the chosen length under it
-  kSettings,       // the settings card
-  kStatsCaption,   // the caption above the arrow
+  kLastResult,    // over the empty middle, where the field rests (ExerciseTuning::kRestingField)
+  kIntro,         // the invitation, where a press still begins the session
+  kSettings,      // the settings card
+  kStatsCaption,  // the caption above the arrow
   kMenuBandCount
 };
 inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {44, 110},          // kTitle
-    {4, 114},           // kHowTo
+    {4, 114},           // kHowTo: three lines of the longest translation
     {24, 100},          // kLastResult
-    {0, 86},            // kIntro
-    {0, 34},            // kDurationSmall
-    {12, kCardHeight},  // kSettings
-    {6, 32},            // kStatsCaption
+    {0, 86},            // kIntro: two lines
+    {22, kCardHeight},  // kSettings: below the band where a press still begins the session
+    {2, 32},            // kStatsCaption
 }};
 
 }  // namespace lull::exercise

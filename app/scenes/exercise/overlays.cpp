@@ -1,6 +1,8 @@
 // Over the blob and the pages: the guide dot with its ring, and the pause overlay.
 #include "app/scenes/exercise/exercise_parts.h"
+#include "app/scenes/pause_hint.h"
 #include "app/string_ids.h"
+#include "localization/ui_localizer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
@@ -37,7 +39,7 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
 
   // A dark card behind the figures, so they read over the grown field they sit on.
   SceneObject& backdrop = b.Node("Backdrop", o);
-  B::Centered(backdrop, {0, 4}, {440, 384});
+  B::Centered(backdrop, {0, -4}, {440, 400});
   auto& card = backdrop.AddComponent<ImageNoRaycast>();
   card.shape = ImageShape::RoundedRect;
   card.cornerRadius = 96;
@@ -58,7 +60,12 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
   r.pauseTime = &text("Time Text", nullptr, 46, 60, 44, pal::kMoon);
   r.pauseTime->SetWrapping(false);
   r.pauseSize = &text("Size Text", nullptr, -70, 44, pal::kTypeBody, pal::kMoon);
-  text("Hint", ids::kOverlayHint, -150, 36, pal::kTypeSmall, pal::kMist);
+  // Two lines: the key's words run longer than the fingers'.
+  Text& hint = text("Hint", ids::kOverlayHint, -160, 64, pal::kTypeSmall, pal::kMist);
+  auto& inputHint = hint.object().AddComponent<PauseHint>();
+  inputHint.label = hint.object().GetComponent<UILocalizer>();
+  inputHint.keyText = ids::kOverlayHintKey;
+  inputHint.touchText = ids::kOverlayHint;
 
   // Each line is an invisible box the overlay sizes (e × L wide, 60 high) holding a hairline along
   // its middle and a dot at its outer end.
@@ -95,6 +102,9 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
   pause.timeText = r.pauseTime;
   pause.sizeText = r.pauseSize;
   pause.zoomFactor = 1.5f;
+  // In the middle of the screen, where it never sits over the guide or off to one side with the
+  // field; the camera draws back until the field fits the view behind it.
+  pause.followField = false;
 }
 
 }  // namespace lull::exercise

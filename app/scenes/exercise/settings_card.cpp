@@ -67,10 +67,11 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   fill->AddComponent<HideIfNegativeSize>();
   // Each control takes presses from the free space around it, up to its neighbours' (the rows'
   // gaps and captions: menu_page_layout.h), so every one is finger-sized.
-  B::PadHit(r.difficultySlider->object(), 9, 14);
+  B::PadHit(r.difficultySlider->object(), 4, 19);
 
   r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, row(kDurationRow), height(kDurationRow),
-                                     {"30 id_minutes", "\u221E id_minutes"});
+                                     {"30 id_minutes_count_other", "30 id_minutes_count_many",
+                                      "22 id_minutes_count_few", "21 id_minutes_count_one", ids::kNoLimit});
   r.durationSlider =
       &b.MakeSlider("Duration Slider", card, row(kDurationSlider), height(kDurationSlider), pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
@@ -99,7 +100,9 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::TopBand(label.object(), toggleTop, toggleHeight, pad, pad + 100);
   SceneObject* check = nullptr;
   r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, toggleTop, toggleHeight, pad - 8, &check);
-  B::PadHit(r.instructionsToggle->object(), 2, 6, 8);
+  // The switch's track is 40 units of a 56-unit band: its clear area gives up the bottom of the
+  // band to the volume slider below and takes the gap above instead.
+  B::PadHit(r.instructionsToggle->object(), -7, 17, 8);
   r.checkPop = &check->AddComponent<ScaleAnimation>();
   r.checkPop->startScale = 0.8f;
 
@@ -108,12 +111,6 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::AddImage(soundRule, ImageShape::Rect, pal::kLine, false);
   soundRule.AddComponent<HideIfNegativeSize>();
   BuildSoundSettings(b, card, row(kSoundRow), *r.paceCues);
-
-  SceneObject& languageRule = b.Node("Language Rule", card);
-  B::TopBand(languageRule, row(kLanguageRule), height(kLanguageRule), pad, pad);
-  B::AddImage(languageRule, ImageShape::Rect, pal::kLine, false);
-  languageRule.AddComponent<HideIfNegativeSize>();
-  BuildLanguageRow(b, card, row(kLanguageRow), height(kLanguageRow));
 }
 
 }  // namespace lull::exercise

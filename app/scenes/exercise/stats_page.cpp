@@ -1,5 +1,6 @@
 // The statistics page below the menu: the totals, the newsletter form and the links, in one
 // vertical layout group (each section a run of its children).
+#include "app/scenes/cleared_notice.h"
 #include "app/scenes/diary_panel.h"
 #include "app/scenes/exercise/exercise_parts.h"
 #include "app/string_ids.h"
@@ -25,6 +26,7 @@ constexpr float kColumnHeight = 3000;
 constexpr float kButtonHeight = 60, kFieldHeight = 64, kGapHeight = 12;
 // How far the page's ground begins below the page's top (canvas units).
 constexpr float kGroundDrop = 70;
+constexpr float kNoticeHeight = 34;  // one line of small type, kept while the notice is hidden
 
 // A child of a vertical layout with a fixed height.
 void FixedHeight(SceneObject& o, float h) { o.AddComponent<LayoutElement>().preferredHeight = h; }
@@ -72,6 +74,11 @@ Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) 
 // Title, the table of the stored sessions and the button that clears them.
 void BuildTotals(B& b, SceneObject& page, Refs& r) {
   StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
+  // The confirmation after a clear, under the title, where the page returns to.
+  Text& cleared = StatsText(b, "Cleared Notice", page, ids::kDataCleared, pal::kTypeSmall, pal::kPeach);
+  FixedHeight(cleared.object(), kNoticeHeight);
+  r.clearedNotice = &cleared.object().AddComponent<ClearedNotice>();
+  r.clearedNotice->text = &cleared;
   BuildStatsTable(b, page, r);
   if (r.storeNotices) {
     r.saveNotice = &StatsText(b, "Save Notice", page, nullptr, pal::kTypeSmall, pal::kPeach);
@@ -79,6 +86,8 @@ void BuildTotals(B& b, SceneObject& page, Refs& r) {
   }
   BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
+  // It erases everything: it looks unlike the other buttons.
+  r.clearButton->targetGraphic->SetColor(pal::kDanger);
 }
 
 // The sign-up form; NewsletterOffer shows its parts only when a form address is configured.
@@ -90,6 +99,12 @@ void BuildNewsletterForm(B& b, SceneObject& page, Refs& r) {
       &StatsText(b, "Newsletter Info", page, ids::kNewsletterInfo, pal::kTypeSmall, pal::kMist).object()};
   r.email = &b.MakeInputField("Email", page, ids::kNewsletterPlaceholder, 0, kFieldHeight, 0, 0);
   FixedHeight(r.email->object(), kFieldHeight);
+  // Why the button sleeps while the field holds something that is not an address; its line is
+  // kept when empty, so the button does not jump as the user types.
+  r.newsletterHint = &StatsText(b, "Newsletter Hint", page, nullptr, pal::kTypeSmall, pal::kFailText);
+  r.newsletterHint->SetText("");
+  FixedHeight(r.newsletterHint->object(), kNoticeHeight);
+  r.newsletterParts.push_back(&r.newsletterHint->object());
   r.signUpButton = &StatsButton(b, "Sign Up Button", page, ids::kNewsletterSignUp);
   r.signUpButton->interactable = false;  // until the field holds a valid address
   r.confirmation = &StatsText(b, "Confirmation", page, nullptr, pal::kTypeBody, pal::kPeachText);

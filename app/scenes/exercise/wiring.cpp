@@ -1,6 +1,8 @@
 // The components that tie the exercise together (the touch sensor, the screen flow, the guided
 // instructions) and the callbacks between the controls and them.
+#include "app/scenes/cleared_notice.h"
 #include "app/scenes/exercise/exercise_parts.h"
+#include "app/scenes/exercise_scene.h"
 #include "app/string_ids.h"
 #include "core/touch_sensor.h"
 #include "localization/alternate_font_switch.h"
@@ -54,7 +56,10 @@ UIFlow& AddFlow(Refs& r) {
   f.difficultyText = r.difficultyName;
   f.durationSlider = r.durationSlider;
   f.durationText = r.durationValue;
-  f.durationText2 = r.durationSmall;
+  // One display of the length on the menu: the settings card's.
+  f.minutesCountText = ids::kMinutesCount;
+  f.duraCountText = ids::kDurationHintCount;
+  f.noLimitText = ids::kNoLimit;
   f.durationOnInfo = r.durationOnInfo;
   f.durationOffInfo = r.durationOffInfo;
   f.showInstructions = r.instructionsToggle;
@@ -120,6 +125,8 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   PageNavigation& pages = flow.pages;
   pages.menuScope = {&r.introGroup->object()};
   pages.statsScope = {r.lastStatsChild->parent(), &r.arrow->object()};
+  ClearedNotice* notice = r.clearedNotice;
+  flow.onCleared.AddListener([notice] { notice->Show(); });
   ScrollOffset* parallax = r.titleParallax;
   r.scroll->onValueChanged.AddListener([parallax](Vec2 off) { parallax->OnScroll(off); });
 
@@ -128,13 +135,17 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   r.email->onValueChanged.AddListener([news](const std::string&) { news->ValidateInput(); });
 
   auto& url = r.manualButton->object().AddComponent<OpenURL>();
-  // The guide's address is made at the first tap: making it loads the URL library, which a run
-  // that never opens the guide does not need.
-  const std::string guide = ManualPath(scene.engine().files().root());
-  r.manualButton->interactable = !guide.empty();
+  // The guide in the program's language, its address made at each tap (the language may have
+  // changed; making a file address loads the URL library, which a run that never opens the guide
+  // does not need). Installed, it is a file beside the shipped folder; in the browser, where there
+  // are no file addresses, it is the site's own page, opened in a new tab.
+  LocalizationManager* strings = r.localization;
+  const std::string assets = scene.engine().files().root();
   url.url.clear();
-  r.manualButton->onClick.AddListener([&url, guide] {
-    if (url.url.empty()) url.url = FileUrl(guide);
+  r.manualButton->onClick.AddListener([&url, strings, assets] {
+    const std::string file = strings ? strings->configFile : std::string("english.xml");
+    url.url = ManualUrl(assets, file);
+    if (url.url.empty()) url.url = "guide/" + GuidePage(file);
     url.OnOpenURL();
   });
   auto& next = r.nextButton->object().AddComponent<NextScene>();
