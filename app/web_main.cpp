@@ -77,6 +77,7 @@ int main() {
   // The page's clock (Date.now()), not page start plus frame time: frames stop while it is hidden.
   engine.time().SetUtcClock(&Time::SystemUtc);
   engine.device().systemLanguage = ChooseLanguage(DesktopLocale::Preferred());
+  engine.device().prefersReducedMotion = WebPage::PrefersReducedMotion();
   std::vector<SceneEntry> scenes = ProgramScenes();
   engine.SetSceneList(scenes);
   if (scenes.empty()) {

@@ -13,7 +13,8 @@
 //     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
 //   Properties: menuAlpha, showingMenu, showingStats (UIFlowState), textColor, hintAlpha, hintClaimsPlace,
 //     clearArmed.
-//   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
+//   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnReduceMotionChange,
+//     OnShowMenu, OnShowStats,
 //     OnClearTapped, ClearStoredSettings, OnLocalizationLoaded.
 //   Class-level: Instance().
 //
@@ -49,6 +50,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   static constexpr std::string_view keyDifficulty = "difficulty";      // float, 0..1
   static constexpr std::string_view keyDuration = "duration";          // float, minutes
   static constexpr std::string_view keyInstructions = "instructions";  // integer, 1 on / 0 off
+  static constexpr std::string_view keyReduceMotion = "reduceMotion";  // integer, 1 on / 0 off
   // A duration at or above this many minutes means an unlimited session.
   static constexpr float kUnlimitedMinutes = 31;
   // The arrow between the pages rests this far below the top of the scroll content (canvas units),
@@ -115,6 +117,8 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   void OnDifficultyChange(float f);
   void OnDurationChange(float f);
   void OnInstructionsChange(bool b);
+  // Stores the calm-motion choice; without one stored the device's preference holds.
+  void OnReduceMotionChange(bool b);
   void OnShowMenu();
   void OnShowStats();
   // The clear button: the first tap asks (the label says what will be cleared), a second one within

@@ -5,7 +5,7 @@
 // page's whole life.
 //
 // Public surface: WebPage (Attach, SetBuild, Report, FrameTimes, PressBack, StorageRefused, ShowNote,
-// SetLanguage).
+// SetLanguage, PrefersReducedMotion).
 #pragma once
 
 #include <string>
@@ -35,6 +35,8 @@ class WebPage {
   // The page's language (its root element's lang), a BCP 47 tag such as "ja" or "zh-Hant", so a
   // screen reader speaks the page in the language its texts are in.
   static void SetLanguage(const std::string& tag);
+  // The browser's prefers-reduced-motion matches: the start value of the calm-motion setting.
+  static bool PrefersReducedMotion();
 };
 
 }  // namespace lull
