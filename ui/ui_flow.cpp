@@ -241,7 +241,7 @@ void UIFlow::MenuFade(float dt) {
 }
 
 void UIFlow::BackKey() {
-  if (!engine().input().GetKeyDown(Key::Escape)) return;
+  if (!engine().input().GetKeyDown(Key::Escape) || sheetOpen) return;
   TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (!showMenu) {
     engine().log().Write("Show Menu");

@@ -10,7 +10,7 @@
 //     duration, useDuration, enableInstructions (UIFlowState), durationSlider, durationText, durationText2,
 //     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
 //     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
-//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
+//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime, sheetOpen.
 //   Properties: menuAlpha, showingMenu, showingStats (UIFlowState), textColor, hintAlpha, hintClaimsPlace,
 //     clearArmed.
 //   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnReduceMotionChange,
@@ -100,6 +100,9 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
   // Page Up/Down and the wheel between the pages; the page shown bounds the Tab walk.
   PageNavigation pages;
+  // A sheet lies over the menu (More settings) and takes the back key itself: the flow neither
+  // quits nor changes pages on it. Written by the sheet.
+  bool sheetOpen = false;
   // Raised when the clear button's second tap has erased the data; the page is on its way back
   // to the top of the statistics.
   Event<> onCleared;

@@ -2,7 +2,10 @@
 // OpenURL hands the address to the desktop's browser through SDL, Vibrate has nothing to shake and
 // writes one debug line to the log instead. Requests are still recorded as the base class does.
 //
-// Public surface: DesktopDeviceServices (SetLog, Vibrate, Quit, OpenURL, SaveFileForUser).
+// Reminders go to a systemd user timer where a user manager runs.
+//
+// Public surface: DesktopDeviceServices (SetLog, AllowFile, SetReminderCommand, RemindersAvailable,
+// ApplyReminder, Vibrate, Quit, OpenURL, SaveFileForUser).
 #pragma once
 
 #include <string>
@@ -23,6 +26,14 @@ class DesktopDeviceServices : public DeviceServices {
   // file: address is asked for (making it loads the URL library).
   void AllowFile(std::string path) { allowedFiles_.push_back(std::move(path)); }
 
+  // What the reminder's timer runs: the program's absolute path and its arguments (--remind and
+  // the options naming the data folder and language). Without it reminders are not offered.
+  void SetReminderCommand(std::vector<std::string> command) { reminderCommand_ = std::move(command); }
+  // A systemd user manager answers (asked once).
+  bool RemindersAvailable() override;
+  // Writes and enables, or disables and removes, the user timer (SystemdReminder).
+  ReminderAnswer ApplyReminder(const ReminderChoice& choice) override;
+
   void Vibrate() override;
   void Quit() override;
   void OpenURL(std::string_view url) override;
@@ -32,6 +43,8 @@ class DesktopDeviceServices : public DeviceServices {
  private:
   Log* log_ = nullptr;
   std::vector<std::string> allowedFiles_;
+  std::vector<std::string> reminderCommand_;
+  int remindersAvailable_ = -1;  // unknown until asked
 };
 
 }  // namespace lull

@@ -61,7 +61,9 @@ json RunPause(bool calm) {
 
 TEST(CalmMotion, NoPulseNoPauseZoomTheFieldStillGrows) {
   const char* intro = "Canvas/Scroll View/Content/Menu Page/Intro Group/Intro";
-  auto alpha = [&](const json& r, const char* snap) { return r["snapshots"][snap][intro]["Text"]["color"][3].get<float>(); };
+  auto alpha = [&](const json& r, const char* snap) {
+    return r["snapshots"][snap][intro]["Text"]["color"][3].get<float>();
+  };
   auto cameraZ = [](const json& r, const char* snap) {
     return r["snapshots"][snap]["Main Camera"]["Transform"]["localPosition"][2].get<float>();
   };

@@ -141,8 +141,10 @@ TEST(HitArea, EveryControlIsFingerSizedReachedAtItsEdgesAndAloneOnItsPage) {
           if (p.y < 0 || p.y > static_cast<float>(w.height)) continue;
           {
             const SceneObject* got = PressedControl(ui, p);
+            const SceneObject* hit = ui.Raycast(p);
             EXPECT_EQ(got, &c.control->object()) << name << " at (" << p.x << ", " << p.y << ") reaches "
-                                                 << (got ? got->name() : std::string("nothing"));
+                                                 << (got ? got->name() : std::string("no control")) << " (hits "
+                                                 << (hit ? hit->Path() : std::string("nothing")) << ")";
           }
         }
         for (size_t j = i + 1; j < controls.size(); ++j)

@@ -3,6 +3,7 @@
 #include "app/scenes/cleared_notice.h"
 #include "app/scenes/diary_panel.h"
 #include "app/scenes/exercise/exercise_parts.h"
+#include "app/scenes/weekly_goal_panel.h"
 #include "app/string_ids.h"
 #include "effects/gradient_tint.h"
 #include "platform/scene/scene_object.h"
@@ -85,6 +86,7 @@ void BuildTotals(B& b, SceneObject& page, Refs& r) {
     r.saveNotice->SetText("");
   }
   BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
+  r.weeklyGoal = &BuildWeeklyGoalPanel(b, page);
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
   // It erases everything: it looks unlike the other buttons.
   r.clearButton->targetGraphic->SetColor(pal::kDanger);

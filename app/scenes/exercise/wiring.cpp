@@ -3,6 +3,7 @@
 #include "app/scenes/cleared_notice.h"
 #include "app/scenes/exercise/exercise_parts.h"
 #include "app/scenes/exercise_scene.h"
+#include "app/scenes/more_settings.h"
 #include "app/string_ids.h"
 #include "core/touch_sensor.h"
 #include "localization/alternate_font_switch.h"
@@ -117,6 +118,9 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
     checkPop->Animate();
   });
   r.arrowButton->onClick.AddListener([&flow] { flow.OnShowStats(); });
+  MoreSettings* more = r.moreSettings;
+  r.moreSettingsButton->onClick.AddListener([more] { more->Open(); });
+  more->flow = &flow;
   // One tap asks, a second one clears.
   r.clearButton->onClick.AddListener([&flow] { flow.OnClearTapped(); });
   flow.clearLabel = r.clearButton->object().transform().GetChild(0)->object().GetComponent<UILocalizer>();
