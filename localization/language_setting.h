@@ -1,4 +1,4 @@
-// The language row of the settings card: its label names the language shown, in that language
+// The language row of the More settings sheet: its label names the language shown, in that language
 // ("Deutsch", "日本語"); a press steps to the next shipped language, stores the choice under
 // LocalizationManager::keyLanguage and loads it at once (texts and fonts follow in a later frame).
 // Public surface: label; OnLanguageNext(), OnLanguageChange(name); Refresh().

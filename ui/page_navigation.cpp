@@ -13,6 +13,10 @@ namespace lull {
 
 void PageNavigation::Frame(Engine& engine, UIFlow& flow) {
   const bool stats = flow.showingStats();
+  if (flow.sheetOpen && !sheetScope.empty()) {
+    engine.System<UiSystem>().focus().SetScope(sheetScope);
+    return;
+  }
   if (!menuScope.empty() || !statsScope.empty())
     engine.System<UiSystem>().focus().SetScope(stats ? statsScope : menuScope);
 

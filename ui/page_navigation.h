@@ -1,9 +1,10 @@
 // The keyboard's and the wheel's way between the two pages of the screen flow: Page Down and the
 // wheel turned toward the user open the statistics page (and, there, move its content on), Page Up
 // and the wheel turned away move back up and, at the page's top, return to the menu. It also keeps
-// the Tab walk on the page shown: the focus navigator's scope is menuScope or statsScope.
+// the Tab walk on the page shown: the focus navigator's scope is menuScope or statsScope, or
+// sheetScope while a sheet is open (when the pages stay where they are).
 // Plain data owned by UIFlow, which runs it each frame after the back key.
-// Surface: menuScope, statsScope, wheelStep, Frame.
+// Surface: menuScope, statsScope, sheetScope, wheelStep, Frame.
 #pragma once
 
 #include <vector>
@@ -18,6 +19,7 @@ class PageNavigation {
  public:
   std::vector<SceneObject*> menuScope;   // the subtrees whose controls a Tab reaches on the menu page
   std::vector<SceneObject*> statsScope;  // the same on the statistics page
+  std::vector<SceneObject*> sheetScope;  // the same while a sheet lies over the menu (UIFlow::sheetOpen)
   float wheelStep = 90;  // canvas units the statistics page moves per notch; Page Up/Down: a screen less this
 
   void Frame(Engine& engine, UIFlow& flow);

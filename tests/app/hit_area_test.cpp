@@ -1,7 +1,7 @@
-// Every control of the menu and of the statistics page takes presses from an area at least 9 mm
-// high and wide (48 CSS pixels on a phone), on desktop windows and phone screens from 4:3 to 9:21;
-// a press just inside each edge of that area reaches the control itself, and no two controls of a
-// page share a point of their areas (a finger between them would press the wrong one).
+// Every control of the menu, of the More settings sheet and of the statistics page takes presses from an area at least
+// 9 mm high and wide (48 CSS pixels on a phone), on desktop windows and phone screens from 4:3 to 9:21; a press just
+// inside each edge of that area reaches the control itself, and no two controls of a page share a point of their areas
+// (a finger between them would press the wrong one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/more_settings.h"
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
@@ -42,10 +43,18 @@ struct Control {
   Rect area;  // screen pixels
 };
 
+bool HoldsControls(SceneObject& o) {
+  for (Transform* c : o.transform().children())
+    if (c->object().GetComponent<Selectable>() || HoldsControls(c->object())) return true;
+  return false;
+}
+
 // The controls below `root` that take presses, with the screen rect of the area that takes them.
+// A card that takes the presses its controls leave (so none reaches what lies under it) is ground,
+// not a control.
 void Gather(SceneObject& root, std::vector<Control>& out) {
   if (!root.activeInHierarchy()) return;
-  if (auto* s = root.GetComponent<Selectable>(); s && s->IsInteractable()) {
+  if (auto* s = root.GetComponent<Selectable>(); s && s->IsInteractable() && !HoldsControls(root)) {
     const RectTransform* rt = root.GetComponent<RectTransform>();
     const Graphic* g = nullptr;
     root.ForEachComponent<Graphic>([&](const Graphic& c) {
@@ -112,12 +121,19 @@ TEST(HitArea, EveryControlIsFingerSizedReachedAtItsEdgesAndAloneOnItsPage) {
         {"menu", {"Canvas/Scroll View/Content/Menu Page"}},
         {"statistics",
          {"Canvas/Scroll View/Content/Stats Page", "Canvas/Scroll View/Content/Menu Page/Intro Group/Arrow"}},
+        {"more settings", {"Canvas/More Settings/Sheet/Cards/List"}},
     };
     for (const Page& page : pages) {
       SCOPED_TRACE(page.name);
       if (std::string(page.name) == "statistics") {
         engine.scene()->FindComponent<UIFlow>()->OnShowStats();
         run(2.5);
+      }
+      if (std::string(page.name) == "more settings") {
+        engine.scene()->FindComponent<UIFlow>()->OnShowMenu();
+        run(2.5);
+        engine.scene()->FindComponent<MoreSettings>()->Open();
+        run(0.5);
       }
       std::vector<Control> controls;
       for (const char* path : page.roots) {

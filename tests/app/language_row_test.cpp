@@ -15,12 +15,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPill = "Canvas/Scroll View/Content/Menu Page/Intro Group/Settings/Language Button";
-constexpr const char* kCaption = "Canvas/Scroll View/Content/Menu Page/Intro Group/Settings/Language Label";
+constexpr const char* kMoreRow = "Canvas/Scroll View/Content/Menu Page/Intro Group/Settings/More Settings";
+constexpr const char* kPill = "Canvas/More Settings/Sheet/Cards/List/Language/Language Button";
+constexpr const char* kCaption = "Canvas/More Settings/Sheet/Cards/List/Language/Caption";
 
 std::string Text(const json& view, const std::string& path) { return view.at(path).at("Text").at("text"); }
 
-TEST(LanguageRow, DISABLED_AStoredShippedLanguageBeatsTheDevicesAtStart) {
+TEST(LanguageRow, AStoredShippedLanguageBeatsTheDevicesAtStart) {
   struct Case {
     const char* device;
     const char* stored;  // null: nothing stored
@@ -38,7 +39,7 @@ TEST(LanguageRow, DISABLED_AStoredShippedLanguageBeatsTheDevicesAtStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " / " + (c.stored ? c.stored : "-"));
-    json sc = {{"language", c.device}, {"steps", json::array({{{"wait", 1}}})}};
+    json sc = {{"language", c.device}, {"steps", json::array({{{"wait", 1}}, {{"tap", kMoreRow}}, {{"wait", 0.5}}})}};
     if (c.stored) sc["store"] = {{"language", {"string", c.stored}}};
     const json r = testing_app::Simulate(sc);
     const json& view = r.at("final");
@@ -47,8 +48,8 @@ TEST(LanguageRow, DISABLED_AStoredShippedLanguageBeatsTheDevicesAtStart) {
   }
 }
 
-TEST(LanguageRow, DISABLED_APressStepsThroughEveryLanguageStoresItAndShowsItsTexts) {
-  json steps = json::array({{{"wait", 1}}});
+TEST(LanguageRow, APressStepsThroughEveryLanguageStoresItAndShowsItsTexts) {
+  json steps = json::array({{{"wait", 1}}, {{"tap", kMoreRow}}, {{"wait", 0.5}}});
   for (size_t i = 0; i < kShippedLanguages.size(); ++i) {
     steps.push_back({{"tap", kPill}});
     steps.push_back({{"wait", 0.2}});

@@ -4,7 +4,7 @@
 //   exercise_world.cpp    services, cameras, particles, sound
 //   canvas.cpp            the canvas: sensor, blob view, texts over it, the scroll view's two pages
 //     menu_page.cpp       the menu page (its column: menu_page_layout.h)
-//     settings_card.cpp   the settings card on the menu page (its language row: language_row.cpp)
+//     settings_card.cpp   the settings card on the menu page
 //     stats_page.cpp      the statistics page below it
 //     overlays.cpp        the guide dot and the pause overlay, over everything
 //   wiring.cpp            the sensor, the screen flow and the instructions, and the callbacks
@@ -131,8 +131,6 @@ Text& ColumnText(B& b, const char* name, SceneObject& parent, const char* key, f
 // ---- menu_page.cpp, settings_card.cpp, stats_page.cpp, overlays.cpp
 void BuildMenuPage(B& b, SceneObject& content, Refs& r);
 void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r);
-// language_row.cpp: caption and the pill naming the language shown, in a band of the card
-void BuildLanguageRow(B& b, SceneObject& card, float top, float height);
 void BuildStatsPage(B& b, SceneObject& content, Refs& r);
 void BuildGuide(B& b, SceneObject& canvas, Refs& r);
 void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r);

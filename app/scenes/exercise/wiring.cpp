@@ -129,6 +129,7 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
   PageNavigation& pages = flow.pages;
   pages.menuScope = {&r.introGroup->object()};
   pages.statsScope = {r.lastStatsChild->parent(), &r.arrow->object()};
+  if (SceneObject* cards = r.moreSettings->object().Find("Sheet/Cards")) pages.sheetScope = {cards};
   ClearedNotice* notice = r.clearedNotice;
   flow.onCleared.AddListener([notice] { notice->Show(); });
   ScrollOffset* parallax = r.titleParallax;
