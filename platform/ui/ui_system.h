@@ -56,6 +56,9 @@ class UiSystem : public EngineSystem {
 
   // Keyboard focus: Tab, Shift-Tab, Return, Space and the arrows over the controls on screen.
   FocusNavigator& focus() { return focus_; }
+  // The controls the Tab walk reaches on the page shown (visible, interactable, in the focus
+  // scope), in no particular order; appends to `out`.
+  void GatherFocusable(std::vector<FocusNavigator::Candidate>& out) const;
   const FocusNavigator& focus() const { return focus_; }
 
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -111,7 +114,6 @@ class UiSystem : public EngineSystem {
   void EndPress(Vec2 pos, bool canceled);
   PointerEvent MakeEvent(Vec2 pos, Vec2 delta) const;
   // The controls a Tab may reach: interactable, seen (not fully transparent) and in scope.
-  void GatherFocusable(std::vector<FocusNavigator::Candidate>& out) const;
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;

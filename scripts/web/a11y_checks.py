@@ -1,6 +1,6 @@
 """Accessibility checks of the running page, called from browser_test.py: the page's lang names the
 language of the texts, and the keyboard alone reaches the difficulty slider, changes it, reaches the
-arrow to the statistics page and opens it."""
+arrow to the statistics page (Shift-Tab round from the first control) and opens it."""
 
 
 def key(page, name, code, vk):
@@ -31,7 +31,14 @@ def run(page, check):
         key(page, "ArrowRight", "ArrowRight", 39)
     page.wait(f"(function (f) {{ for (var p in f) if (/Difficulty Slider$/.test(p)) return f[p].Slider.value; }})"
               f"(window.lull.report().final) > {before} + 0.15", 10, "the difficulty to follow the arrow keys")
-    for _ in range(6):
-        key(page, "Tab", "Tab", 9)
+    # Shift-Tab from the first control goes round to the last of the menu, the arrow.
+    page.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Shift", code="ShiftLeft", windowsVirtualKeyCode=16,
+              nativeVirtualKeyCode=16)
+    for kind in ("rawKeyDown", "keyUp"):
+        page.call("Input.dispatchKeyEvent", type=kind, key="Tab", code="Tab", windowsVirtualKeyCode=9,
+                  nativeVirtualKeyCode=9, modifiers=8)
+        page.eval("new Promise(function (r) { setTimeout(r, 80); })")
+    page.call("Input.dispatchKeyEvent", type="keyUp", key="Shift", code="ShiftLeft", windowsVirtualKeyCode=16,
+              nativeVirtualKeyCode=16)
     key(page, "Enter", "Enter", 13)
     page.wait(SHOWING_STATS, 10, "Enter on the arrow to open the statistics page")

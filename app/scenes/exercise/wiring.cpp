@@ -106,6 +106,10 @@ void AddInstructions(Refs& r) {
 }
 
 void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
+  // What a screen reader's live region speaks as it changes: the invitation, the hint and the
+  // guided instruction, the pause's figures, the last result, the sign-up's thanks.
+  for (Text* t : {r.introText, r.hint, r.instruction, r.pauseTime, r.pauseSize, r.lastText, r.confirmation})
+    if (t) t->announce = true;
   r.difficultySlider->onValueChanged.AddListener([&flow](float v) { flow.OnDifficultyChange(v); });
   ScaleAnimation* durationPop = r.durationPop;
   r.durationSlider->onValueChanged.AddListener([&flow, durationPop](float v) {
