@@ -250,6 +250,7 @@ def run(site, out):
         page.started()
         time.sleep(1.5)
         page.screenshot(os.path.join(out, "menu.png"))
+        a11y_checks.dom(page, check)
 
         w, h, cw, ch, ratio = canvas_size(page)
         check((w, h) == (round(cw * ratio), round(ch * ratio)),
@@ -272,6 +273,9 @@ def run(site, out):
         stored = report["store"]
         check(page.eval("window.lull.audio().length > 0 && window.lull.audio().every(function (s) { return s === 'running'; })"),
               "sound plays after the first touch")
+        time.sleep(3)  # the menu back
+        a11y_checks.act(page, check)
+        stored = page.report()["store"]
         # Every committed write is saved: wait for the save that follows the session's.
         page.wait("(function (s) { return s.saves > 0 && !s.saving && !s.pending; })(window.lull.storage())", 20,
                   "the kept files to be saved")

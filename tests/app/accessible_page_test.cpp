@@ -69,7 +69,7 @@ TEST(AccessiblePage, TheMenuInWordsActsAsATapAndSpeaksWhatChanges) {
     const char* name;
     const char* valueText;  // null: not checked
   } const wants[] = {
-      {"slider", "Difficulty", "Medium"},  {"slider", "Pause length", "10 minutes"},
+      {"slider", "Difficulty", "Medium"},         {"slider", "Pause length", "10 minutes"},
       {"switch", "Guided instructions", nullptr}, {"slider", "Volume", nullptr},
       {"button", "Statistics", nullptr},
   };
