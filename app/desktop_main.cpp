@@ -19,8 +19,9 @@
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scenario_player.h"
-#include "platform/net/curl_transport.h"
+#include "platform/desktop/curl_transport.h"
 #include "platform/scene/engine.h"
+#include "platform/desktop/fontconfig_fonts.h"
 #include "platform/sdl/desktop_device_services.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/sdl/desktop_runner.h"
@@ -143,6 +144,7 @@ int DesktopMain(const CommandLine& cmd) {
   if (!services.settings->ok())
     std::fprintf(stderr, "lull: settings are kept in memory only: %s\n", services.settings->error().c_str());
   services.httpTransport = [] { return std::make_unique<CurlTransport>(); };
+  services.fonts = std::make_unique<FontconfigFonts>();
   auto deviceServices = std::make_unique<DesktopDeviceServices>();
   DesktopDeviceServices* desktopServices = deviceServices.get();
   services.deviceServices = std::move(deviceServices);

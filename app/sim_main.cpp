@@ -8,6 +8,7 @@
 #include "app/scenes/scene_list.h"
 #include "app/sim_sound_report.h"
 #include "platform/headless/scenario_runner.h"
+#include "platform/desktop/fontconfig_fonts.h"
 #include "platform/services/regular_file.h"
 #include "platform/text/shown_value.h"
 
@@ -23,6 +24,7 @@ int SimMain(const CommandLine& cmd) {
   ScenarioOptions opt;
   opt.scenes = ProgramScenes();
   opt.assetsRoot = FindAssetsDir(cmd.assetsDir);
+  opt.fonts = [] { return std::make_unique<FontconfigFonts>(); };
   if (!cmd.assetsDir.empty()) {
     if (std::optional<std::string> problem = AssetsDirProblem(opt.assetsRoot)) {
       std::fprintf(stderr, "lull: --assets-dir: not an assets folder: %s\n", problem->c_str());

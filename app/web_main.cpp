@@ -23,6 +23,7 @@
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_locale.h"
 #include "platform/services/user_paths.h"
+#include "platform/web/site_fonts.h"
 #include "platform/web/fetch_transport.h"
 #include "platform/web/web_device_services.h"
 #include "platform/web/web_page.h"
@@ -53,6 +54,7 @@ int main() {
   // A page has one thread: shipped files (in the page's memory file system) are read at once.
   services.assetReader = std::make_unique<ImmediateAssetReader>();
   services.httpTransport = [] { return std::make_unique<FetchTransport>(); };
+  services.fonts = SiteFonts();
   const auto wallClock = std::chrono::system_clock::now().time_since_epoch();
   services.seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wallClock).count());
 

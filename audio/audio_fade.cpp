@@ -10,6 +10,7 @@
 #include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -78,6 +79,11 @@ void AudioFade::Inspect(Inspector& in) {
   in.Field("locationFeather", locationFeather);
   in.Field("randomPlayPosition", randomPlayPosition);
   in.Property("fade", fade());
+}
+
+void AudioFade::Needs(Wiring& w) const {
+  w.Need<TouchSensor>("TouchSensor");
+  w.Need<PauseStatsState>("PauseStatsState");
 }
 
 }  // namespace lull

@@ -32,6 +32,7 @@ class AudioFade : public Component {
   void OnStart() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   // The part of the target left by the pointer's distance from the region, 0..1.

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -72,6 +73,11 @@ void PaceCues::Inspect(Inspector& in) {
   in.Field("holdTime", holdTime);
   in.Field("minInterval", minInterval);
   in.Property("cueCount", count_);
+}
+
+void PaceCues::Needs(Wiring& w) const {
+  w.Need<TouchSensor>("TouchSensor");
+  w.Need<PauseStatsState>("PauseStatsState");
 }
 
 }  // namespace lull

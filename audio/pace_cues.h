@@ -49,6 +49,7 @@ class PaceCues : public Component {
   void OnStart() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   void Give(PaceCueSide side);

@@ -13,6 +13,7 @@
 #include "app/scenes/scene_list.h"
 #include "core/touch_sensor.h"
 #include "effects/particle_emission.h"
+#include "platform/desktop/fontconfig_fonts.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scripted_input.h"
 #include "platform/particles/particle_simulation.h"
@@ -39,6 +40,7 @@ std::string AssetsRoot() {
 EngineServices Services() {
   EngineServices s;  // in-memory settings store
   s.assetsRoot = AssetsRoot();
+  s.fonts = std::make_unique<FontconfigFonts>();  // the desktop program's fonts
   return s;
 }
 

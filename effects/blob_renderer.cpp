@@ -13,6 +13,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/ui/raw_image.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -177,5 +178,7 @@ void BlobRenderer::Inspect(Inspector& in) {
   in.Handler("SampleGradient", [this](const nlohmann::json&) { SampleGradient(); });
   in.Handler("DestroyResources", [this](const nlohmann::json&) { DestroyResources(); });
 }
+
+void BlobRenderer::Needs(Wiring& w) const { w.Need<TouchSensor>("TouchSensor"); }
 
 }  // namespace lull

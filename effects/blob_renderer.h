@@ -93,6 +93,7 @@ class BlobRenderer : public Component, public SceneSingleton<BlobRenderer> {
   void OnLateFrame() override;
   void OnTeardown() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   void DestroyMaterial();

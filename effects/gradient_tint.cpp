@@ -5,6 +5,7 @@
 #include "platform/scene/inspector.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -27,5 +28,7 @@ void GradientTint::Inspect(Inspector& in) {
   in.Field("text", text);
   in.Field("image", image);
 }
+
+void GradientTint::Needs(Wiring& w) const { w.Need<BlobRenderer>("BlobRenderer"); }
 
 }  // namespace lull

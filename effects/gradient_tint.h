@@ -22,6 +22,7 @@ class GradientTint : public Component {
   void OnActivate() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 };
 
 }  // namespace lull

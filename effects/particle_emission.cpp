@@ -9,6 +9,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -79,6 +80,11 @@ void ParticleEmission::Inspect(Inspector& in) {
   in.Field("smoothOutFast", smoothOutFast);
   in.Property("speed", speed_);
   in.Property("emitter", emitter_);
+}
+
+void ParticleEmission::Needs(Wiring& w) const {
+  w.Need<TouchSensor>("TouchSensor");
+  w.Need<UIFlowState>("UIFlowState");
 }
 
 }  // namespace lull

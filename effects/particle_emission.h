@@ -34,6 +34,7 @@ class ParticleEmission : public Component, public ParticleEmissionState, public 
   void OnActivate() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   float speed_ = 0;  // _speed

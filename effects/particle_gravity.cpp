@@ -9,6 +9,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -68,5 +69,7 @@ void ParticleGravity::Inspect(Inspector& in) {
   in.Field("followInstructions", followInstructions);
   in.Property("emitter", emitter_);
 }
+
+void ParticleGravity::Needs(Wiring& w) const { w.Need<TouchSensor>("TouchSensor"); }
 
 }  // namespace lull

@@ -32,6 +32,7 @@ class ParticleGravity : public Component {
   void OnActivate() override;
   void OnLateFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   ParticleSystem* emitter_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -24,5 +25,7 @@ void TouchFollow::Inspect(Inspector& in) {
   in.Field("neutralTarget", neutralTarget);
   in.Field("followInstructions", followInstructions);
 }
+
+void TouchFollow::Needs(Wiring& w) const { w.Need<TouchSensor>("TouchSensor"); }
 
 }  // namespace lull

@@ -19,6 +19,7 @@ class TouchFollow : public Component {
 
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 };
 
 }  // namespace lull

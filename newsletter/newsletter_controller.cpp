@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -187,5 +188,7 @@ void NewsletterController::Inspect(Inspector& in) {
   in.Handler("OnSignUpButtonTapped", [this](const nlohmann::json&) { OnSignUpButtonTapped(); });
   in.Handler("ValidateInput", [this](const nlohmann::json&) { ValidateInput(); });
 }
+
+void NewsletterController::Needs(Wiring& w) const { w.Need<UIFlowState>("UIFlowState"); }
 
 }  // namespace lull

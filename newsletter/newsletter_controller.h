@@ -69,6 +69,7 @@ class NewsletterController : public Component {
   void OnFrame() override;
   void OnTeardown() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   void ConfigureForUploadedEmail();

@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "util/tween_utils.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -111,6 +112,11 @@ void PauseStats::Inspect(Inspector& in) {
   in.Property("opacity", canvasGroup ? canvasGroup->alpha : 0.f);
   in.Property("distance", distance_);
   in.Property("lineLength", lineLength_);
+}
+
+void PauseStats::Needs(Wiring& w) const {
+  w.Need<ParticleEmissionState>("ParticleEmissionState");
+  w.Need<TouchSensor>("TouchSensor");
 }
 
 }  // namespace lull

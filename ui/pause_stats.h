@@ -39,6 +39,7 @@ class PauseStats : public Component, public PauseStatsState, public SceneSinglet
   void OnActivate() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   CanvasGroup* canvasGroup = nullptr;  // the overlay's own group

@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "util/tween_utils.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -478,6 +479,13 @@ void UIFlow::Inspect(Inspector& in) {
   in.Handler("OnClearTapped", [this](const nlohmann::json&) { OnClearTapped(); });
   in.Handler("ClearStoredSettings", [this](const nlohmann::json&) { ClearStoredSettings(); });
   in.Handler("OnLocalizationLoaded", [this](const nlohmann::json&) { OnLocalizationLoaded(); });
+}
+
+void UIFlow::Needs(Wiring& w) const {
+  w.Need<TouchSensor>("TouchSensor");
+  w.Need<PauseStatsState>("PauseStatsState");
+  w.Need<ParticleEmissionState>("ParticleEmissionState");
+  w.Need<BlobRenderer>("BlobRenderer");
 }
 
 }  // namespace lull

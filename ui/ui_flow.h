@@ -134,6 +134,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   void OnActivate() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   void Bell();

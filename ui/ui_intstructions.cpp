@@ -20,6 +20,7 @@
 #include "platform/ui/text.h"
 #include "ui/ui_flow.h"
 #include "util/tween_utils.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -237,6 +238,13 @@ void UIIntstructions::Inspect(Inspector& in) {
   in.Property("followTouch", followTouch);
   in.Property("closeSended", closeSended);
   in.Property("text", text ? text->text() : std::string());
+}
+
+void UIIntstructions::Needs(Wiring& w) const {
+  w.Need<TouchSensor>("TouchSensor");
+  w.Need<ParticleEmissionState>("ParticleEmissionState");
+  w.Need<UIFlow>("UIFlow");
+  w.Need<PauseStatsState>("PauseStatsState");
 }
 
 }  // namespace lull

@@ -45,6 +45,7 @@ class UIIntstructions : public Component {
   void OnActivate() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   std::string_view Localized(std::string_view id) const;

@@ -11,6 +11,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -63,5 +64,7 @@ void UISliderHelper::Inspect(Inspector& in) {
   in.Field("maxValue", maxValue);
   in.Handler("SetValue", [this](const nlohmann::json& a) { SetValue(a.at(0).get<float>()); });
 }
+
+void UISliderHelper::Needs(Wiring& w) const { w.Need<TouchSensor>("TouchSensor"); }
 
 }  // namespace lull

@@ -27,6 +27,7 @@ class UISliderHelper : public Component {
 
   void OnStart() override;
   void Inspect(Inspector& in) override;
+  void Needs(Wiring& w) const override;
 
  private:
   // minSpeed, maxSpeed, or touchLiftTimeout for TouchTimeout and any other mode.

@@ -4,12 +4,12 @@
 #include "localization/ui_localizer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
 void PauseHint::OnFrame() {
   if (!label) return;
-  const PauseStatsState* pause = engine().singletons().Get<PauseStatsState>();
   if (!pause || !pause->show()) return;
   // Fingers on the screen hold it as surely as the key; the key names itself only when no finger
   // is down.
@@ -24,5 +24,7 @@ void PauseHint::Inspect(Inspector& in) {
   in.Field("keyText", keyText);
   in.Field("touchText", touchText);
 }
+
+void PauseHint::Needs(Wiring& w) const { w.Need(pause, "PauseStatsState"); }
 
 }  // namespace lull

@@ -12,6 +12,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/wiring.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
@@ -33,9 +34,11 @@ class SessionTestFlow : public Component, public UIFlowState {
     showMenu = true;
     alpha = 1;
   }
+  const TouchSensor* sensor = nullptr;  // set by the builder
+
   void Inspect(Inspector& in) override { InspectState(in); }
+  void Needs(Wiring& w) const override { w.Need(sensor, "TouchSensor"); }
   void OnFrame() override {
-    const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
     float target = sensor && sensor->isTouching() ? 0.f : 1.f;
     alpha = mathf::MoveTowards(alpha, target, engine().time().deltaTime());
   }
@@ -62,9 +65,11 @@ class SessionTestEmission : public Component, public ParticleEmissionState {
     engine().singletons().Register<ParticleEmissionState>(*this, this);
     size_ = startSize;
   }
+  const TouchSensor* sensor = nullptr;  // set by the builder
+
   void Inspect(Inspector& in) override { InspectState(in); }
+  void Needs(Wiring& w) const override { w.Need(sensor, "TouchSensor"); }
   void OnFrame() override {
-    const TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
     float dt = engine().time().deltaTime();
     if (sensor && sensor->isGood()) size_ += 0.5f * dt;
     else
@@ -89,9 +94,9 @@ void BuildSessionTestScene(Scene& scene) {
   SceneObject& systems = scene.CreateObject("Systems");
   systems.AddComponent<LocalizationManager>();
   systems.AddComponent<FPSCounter>();
-  systems.AddComponent<SessionTestFlow>();
+  auto& flow = systems.AddComponent<SessionTestFlow>();
   systems.AddComponent<SessionTestPause>();
-  systems.AddComponent<SessionTestEmission>();
+  auto& emission = systems.AddComponent<SessionTestEmission>();
 
   SceneObject& canvasObj = scene.CreateObject("Canvas");
   canvasObj.AddComponent<RectTransform>();
@@ -104,6 +109,7 @@ void BuildSessionTestScene(Scene& scene) {
   SceneObject& sensorObj = scene.CreateObject("TouchSensor", &canvasObj);
   sensorObj.AddComponent<RectTransform>();
   TouchSensor& sensor = sensorObj.AddComponent<TouchSensor>();
+  flow.sensor = emission.sensor = &sensor;
   sensor.settings = {{"id_easy", 1, 12, 1.1f}, {"id_medium", 1, 10, 1.1f}, {"id_hard", 2, 8, 1.1f}};
 
   SceneObject& last = scene.CreateObject("Last", &canvasObj);

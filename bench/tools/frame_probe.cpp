@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/scene_list.h"
+#include "platform/desktop/fontconfig_fonts.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scenario_player.h"
 #include "platform/scene/engine.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   EngineServices services;
   const char* assets = std::getenv("LULL_ASSETS_DIR");
   services.assetsRoot = assets ? assets : LULL_SOURCE_TREE "/assets";
+  services.fonts = std::make_unique<FontconfigFonts>();  // the desktop program's fonts
   Engine engine(std::move(services));
   engine.log().echoToStderr = false;
   engine.System<AudioMixer>().SetMode(AudioMixer::Mode::None);

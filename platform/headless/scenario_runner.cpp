@@ -92,6 +92,7 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
     services.assetsRoot = opt.assetsRoot;
     // A fresh in-memory store: the simulator never touches the real settings file.
     services.settings = std::make_unique<SettingsStore>(":memory:");
+    if (opt.fonts) services.fonts = opt.fonts();
     RuntimePlatform platform = RuntimePlatform::Linux;
     if (sc.contains("platform")) {
       auto p = sc["platform"].is_string() ? RuntimePlatformFromString(sc["platform"].get<std::string>()) : std::nullopt;

@@ -28,6 +28,8 @@ struct ScenarioOptions {
   std::string assetsRoot;
   // Screen-space centre of a UI element, for the "tap" step; empty when the object is not a UI element.
   std::function<std::optional<Vec2>(SceneObject&)> screenCenterOf;
+  // Where the fresh engine finds its fonts (the backend's FontSource); empty: the engine's own.
+  std::function<std::unique_ptr<FontSource>()> fonts;
   // Extra set-up of a fresh engine (facilities of the program, such as its sounds or the HTTP client's
   // canned replies), called with the parsed scenario before the scene is built.
   std::function<void(Engine&, const nlohmann::json& scenario)> prepareEngine;

@@ -7,9 +7,9 @@
 
 namespace lull {
 
-// `file://` and the absolute path `path`, percent-encoded by libcurl's URL API (every byte but
-// the unreserved characters and the slashes, so a folder with a space or a '#' still names the
-// file). Empty when `path` is not absolute, or where the platform opens no file addresses.
+// `file://` and the absolute path `path`, percent-encoded (every byte but the unreserved
+// characters and the slashes, in lower-case hex as libcurl's URL API writes them, so a folder with
+// a space or a '#' still names the file). Empty when `path` is not absolute.
 std::string FileUrl(const std::string& path);
 
 }  // namespace lull

@@ -9,6 +9,7 @@ class Engine;
 class Inspector;
 class SceneObject;
 class Transform;
+class Wiring;
 
 class Component {
  public:
@@ -21,6 +22,9 @@ class Component {
   virtual const char* ClassName() const = 0;
   // Lists public fields and read-only properties by name (and handlers callable from scenarios).
   virtual void Inspect(Inspector&) {}
+  // Names the collaborators the component cannot run as built without (platform/scene/wiring.h);
+  // the engine checks them once, as the component starts.
+  virtual void Needs(Wiring&) const {}
 
   virtual void OnLoad() {}
   virtual void OnActivate() {}

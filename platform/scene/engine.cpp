@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/assert.h"
+#include "platform/services/font_folder.h"
 #include "platform/scene/scene_singleton.h"
+#include "platform/scene/wiring.h"
 
 namespace lull {
 
@@ -57,6 +59,7 @@ Engine::Engine(EngineServices services)
       settings_(services.settings ? std::move(services.settings) : std::make_unique<SettingsStore>()),
       files_(std::move(services.assetsRoot), std::move(services.assetReader)),
       httpTransport_(std::move(services.httpTransport)),
+      fonts_(services.fonts ? std::move(services.fonts) : FontFolder::Debian()),
       health_(services.healthStore ? std::move(services.healthStore) : std::make_unique<HealthStore>()),
       deviceServices_(services.deviceServices ? std::move(services.deviceServices)
                                               : std::make_unique<DeviceServices>()) {
@@ -234,10 +237,16 @@ void Engine::StartComponents() {
     if (!c->started_ && c->activated_) {
       c->started_ = true;
       started = true;
+      CheckWiring(*c);
       c->OnStart();
     }
   }
   if (started) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+}
+
+void Engine::CheckWiring(const Component& c) {
+  Wiring wiring(c, singletons_, log_);
+  c.Needs(wiring);
 }
 
 template <class F> void Engine::ForEachSystem(F&& f) {

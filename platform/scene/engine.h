@@ -24,6 +24,7 @@
 #include "platform/services/asset_files.h"
 #include "platform/services/asset_reader.h"
 #include "platform/services/crash_reporter.h"
+#include "platform/services/font_source.h"
 #include "platform/services/health_store.h"
 #include "platform/services/log.h"
 #include "platform/services/settings_store.h"
@@ -52,6 +53,7 @@ struct EngineServices {
   std::string assetsRoot;                          // the shipped folder
   std::unique_ptr<AssetReader> assetReader;        // default: a worker thread per read
   HttpTransportFactory httpTransport;              // default: none (only canned replies settle)
+  std::unique_ptr<FontSource> fonts;               // default: Debian's Noto files, no fallback faces
   uint64_t seed = 0x6c756c6cULL;
 };
 
@@ -73,6 +75,8 @@ class Engine {
   CrashReporter& crashReporter() { return crash_; }
   AssetFiles& files() { return files_; }
   const HttpTransportFactory& httpTransport() const { return httpTransport_; }
+  // Where the UI's fonts are found (FontLibrary asks it).
+  FontSource& fonts() { return *fonts_; }
   HealthStore& healthStore() { return *health_; }
   DeviceServices& deviceServices() { return *deviceServices_; }
   // The loaded scene's singletons (cleared when it unloads).
@@ -168,6 +172,8 @@ class Engine {
   void EndWalk();
   void FlushPending();
   void StartComponents();
+  // Checks once, as `c` starts, that its scene gave it what it needs (Component::Needs).
+  void CheckWiring(const Component& c);
   void RemoveDoomed();
   void RemoveDoomedBatch();
   template <class F> void ForEachLive(std::vector<Component*>& list, unsigned char noHook, F&& f);
@@ -185,6 +191,7 @@ class Engine {
   CrashReporter crash_{log_};
   AssetFiles files_;
   HttpTransportFactory httpTransport_;
+  std::unique_ptr<FontSource> fonts_;
   std::unique_ptr<HealthStore> health_;
   std::unique_ptr<DeviceServices> deviceServices_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;

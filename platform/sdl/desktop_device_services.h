@@ -23,7 +23,7 @@ class DesktopDeviceServices : public DeviceServices {
   void SetLog(Log* log) { log_ = log; }
   // A file the program itself ships (its user guide, by absolute path) whose file: address it may
   // open; any other file: or custom-scheme address is refused. The address is made only when a
-  // file: address is asked for (making it loads the URL library).
+  // file: address is asked for.
   void AllowFile(std::string path) { allowedFiles_.push_back(std::move(path)); }
 
   // What the reminder's timer runs: the program's absolute path and its arguments (--remind and

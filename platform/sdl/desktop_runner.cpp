@@ -9,7 +9,7 @@
 #include "platform/scene/engine.h"
 #include "platform/sdl/process_memory.h"
 #include "platform/sdl/quit_signals.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/gl/screenshot.h"
 
 namespace lull {
 

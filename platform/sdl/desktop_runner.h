@@ -18,7 +18,7 @@
 
 #include "platform/headless/scenario_player.h"
 #include "platform/scene/input.h"
-#include "platform/sdl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/sdl/sdl_input_pump.h"
 #include "platform/sdl/sdl_window.h"
 

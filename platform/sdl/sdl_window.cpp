@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL2/SDL.h>
-#include "platform/sdl/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 #include <algorithm>
 

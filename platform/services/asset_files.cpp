@@ -17,12 +17,6 @@ AssetFiles::Result Failure(std::string error) {
   return r;
 }
 
-std::future<AssetFiles::Result> Settled(AssetFiles::Result r) {
-  std::promise<AssetFiles::Result> promise;
-  promise.set_value(std::move(r));
-  return promise.get_future();
-}
-
 }  // namespace
 
 AssetFiles::AssetFiles(std::string root, std::unique_ptr<AssetReader> reader)

@@ -8,13 +8,11 @@
 
 namespace lull {
 
-namespace {
 std::future<AssetFiles::Result> Settled(AssetFiles::Result r) {
   std::promise<AssetFiles::Result> promise;
   promise.set_value(std::move(r));
   return promise.get_future();
 }
-}  // namespace
 
 std::future<AssetFiles::Result> ThreadAssetReader::Start(std::string full, std::string shown, size_t maxBytes) {
   std::promise<AssetFiles::Result> promise;

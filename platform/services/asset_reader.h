@@ -3,7 +3,7 @@
 // way the result is collected on the main thread at step 4 of a later frame by AssetFiles, which
 // owns the rules the reads share (paths inside the folder, the due frame, the delivery).
 //
-// Public surface: AssetReader (Start), ThreadAssetReader, ImmediateAssetReader.
+// Public surface: AssetReader (Start), ThreadAssetReader, ImmediateAssetReader, Settled.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +33,9 @@ class ImmediateAssetReader final : public AssetReader {
  public:
   std::future<AssetFiles::Result> Start(std::string full, std::string shown, size_t maxBytes) override;
 };
+
+// A read's result that is there already: one refused before it began, or made on the caller's
+// thread.
+std::future<AssetFiles::Result> Settled(AssetFiles::Result r);
 
 }  // namespace lull

@@ -54,6 +54,20 @@ std::string Failed(const std::string& path, int err) {
   return ShownValue(path) + ": cannot be written: " + std::strerror(err);
 }
 
+SafeFileWriter::Result Failure(std::string error) {
+  SafeFileWriter::Result r;
+  r.error = std::move(error);
+  return r;
+}
+
+// The write of `path` failed in the call just made: its errno says why (read before anything
+// else may change it).
+SafeFileWriter::Result FailedNow(const std::string& path) { return Failure(Failed(path, errno)); }
+SafeFileWriter::Result FailedNow(const std::string& dir, const std::string& name) {
+  const int err = errno;
+  return Failure(Failed(dir + "/" + name, err));
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -171,32 +185,24 @@ SafeFileWriter::Result SafeFileWriter::Replace(const std::string& path, std::str
   struct stat st {};
   if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!S_ISREG(st.st_mode)) {
-      r.error = Refused(path, st.st_mode);
-      return r;
+      return Failure(Refused(path, st.st_mode));
     }
     // A private file stays private: the temporary, opened with the umask's mode, may be wider.
     keep = st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
   } else if (errno != ENOENT) {
-    const int err = errno;
-    r.error = Failed(path, err);
-    return r;
+    return FailedNow(path);
   }
   Temporary tmp(folder.get(), temporaryName_, name);
   if (!tmp.Fill(bytes, keep, sync)) {
-    r.error = Failed(path, tmp.err());
-    return r;
+    return Failure(Failed(path, tmp.err()));
   }
   if (::renameat(folder.get(), tmp.name().c_str(), folder.get(), name.c_str()) != 0) {
-    const int err = errno;
-    r.error = Failed(path, err);
-    return r;
+    return FailedNow(path);
   }
   tmp.Keep();
   // The rename is durable once the folder is.
   if (sync && ::fsync(folder.get()) != 0 && errno != EINVAL) {
-    const int err = errno;
-    r.error = Failed(path, err);
-    return r;
+    return FailedNow(path);
   }
   r.ok = true;
   r.path = path;
@@ -224,8 +230,7 @@ SafeFileWriter::Result SafeFileWriter::CreateNew(const std::string& dir, const s
   }
   Temporary tmp(folder.get(), temporaryName_, name);
   if (!tmp.Fill(bytes, std::nullopt)) {
-    r.error = Failed(dir + "/" + name, tmp.err());
-    return r;
+    return Failure(Failed(dir + "/" + name, tmp.err()));
   }
   const size_t dot = name.rfind('.');
   const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -246,18 +251,14 @@ SafeFileWriter::Result SafeFileWriter::CreateNew(const std::string& dir, const s
       // The temporary's name goes before the folder is made durable, so a crash cannot bring it back.
       tmp.RemoveName();
       if (::fsync(folder.get()) != 0 && errno != EINVAL) {
-        const int err = errno;
-        r.error = Failed(dir + "/" + candidate, err);
-        return r;
+        return FailedNow(dir, candidate);
       }
       r.ok = true;
       r.path = dir + "/" + candidate;
       return r;
     }
     if (errno != EEXIST) {
-      const int err = errno;
-      r.error = Failed(dir + "/" + candidate, err);
-      return r;
+      return FailedNow(dir, candidate);
     }
   }
   r.error = ShownValue(dir + "/" + name) + ": cannot be written: every name up to " + ShownValue(stem + "-999" + ext) +
@@ -282,13 +283,10 @@ SafeFileWriter::Result SafeFileWriter::AppendLine(const std::string& path, std::
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
-    const int err = errno;
-    r.error = Failed(path, err);
-    return r;
+    return FailedNow(path);
   }
   if (!S_ISREG(st.st_mode)) {
-    r.error = Refused(path, st.st_mode);
-    return r;
+    return Failure(Refused(path, st.st_mode));
   }
   std::string bytes;
   bytes.reserve(line.size() + 1);
@@ -296,9 +294,7 @@ SafeFileWriter::Result SafeFileWriter::AppendLine(const std::string& path, std::
   bytes += '\n';
   // One write of the whole line: appends of two programs never interleave inside a line.
   if (!WriteAll(fd.get(), bytes) || !fd.Close()) {
-    const int err = errno;
-    r.error = Failed(path, err);
-    return r;
+    return FailedNow(path);
   }
   r.ok = true;
   r.path = path;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/text/utf8.h"
+#include "platform/services/font_source.h"
 
 namespace lull {
 namespace {
@@ -47,12 +48,12 @@ int TrimEnd(std::string_view s, int begin, int end) {
 
 }  // namespace
 
-Font::Font(std::string family, FontFile regular, FontFile bold, std::string language, void* fontconfig)
+Font::Font(std::string family, FontFile regular, FontFile bold, std::string language, const FontSource* fallbacks)
     : family_(std::move(family)),
       regular_(std::move(regular)),
       bold_(std::move(bold)),
       language_(std::move(language)),
-      fontconfig_(fontconfig) {
+      source_(fallbacks) {
   scratch_.reserve(256);
 }
 
@@ -124,7 +125,7 @@ int Font::FaceIndex(char32_t cp) const {
   if (it != coverage_.end() && it->codePoint == cp) return it->face;
   int face = 0;
   if (!HasGlyph(cp)) {
-    // A fallback already in use first (a text's symbols tend to come from one face), then fontconfig.
+    // A fallback already in use first (a text's symbols tend to come from one face), then the source's.
     for (size_t k = 0; k < fallbacks_.size() && face == 0; ++k) {
       TTF_Font* f = FaceHandle(static_cast<int>(k + 1), FontStyle::Normal, 32);
       if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) face = static_cast<int>(k + 1);

@@ -1,6 +1,6 @@
-// A font family found on the system (regular and bold faces), measured and rasterised with SDL2_ttf.
-// A character its own faces lack is drawn, glyph by glyph, with the face fontconfig falls back to
-// for the font's language that has it, so no text shows a missing-glyph box while some installed
+// A font family (regular and bold faces), measured and rasterised with SDL2_ttf. A character its
+// own faces lack is drawn, glyph by glyph, with the first fallback face of its FontSource (the
+// system's, on the desktop) that has it, so no text shows a missing-glyph box while some installed
 // face can draw the character.
 // Surface: family, language, available, Layout (line breaking and sizes in canvas units),
 // MeasureWidth, HasGlyph, Shows, Handle (an open face at a pixel size, for the renderer), Runs (a
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/font_source.h"
 #include "platform/services/mapped_file.h"
 #include "platform/ui/text_layout.h"
 
@@ -21,12 +22,6 @@ struct _TTF_Font;  // SDL2_ttf's font handle (TTF_Font)
 namespace lull {
 
 enum class FontStyle { Normal, Bold };
-
-// A face inside a font file (a .ttc collection holds several; `index` picks one).
-struct FontFile {
-  std::string path;
-  long index = 0;
-};
 
 // Bytes [begin, end) of a text drawn with one face.
 struct FontRun {
@@ -37,10 +32,10 @@ struct FontRun {
 
 class Font {
  public:
-  // `language` is the fontconfig language tag ("ja", "zh-tw"; empty: the system's) whose fallback
-  // faces fill in missing characters; `fontconfig` (an FcConfig, not owned; null: no fallback) must
-  // outlive the font.
-  Font(std::string family, FontFile regular, FontFile bold, std::string language = {}, void* fontconfig = nullptr);
+  // `language` is the language tag ("ja", "zh-tw"; empty: the system's) whose fallback faces fill
+  // in missing characters; `fallbacks` (not owned; null: no fallback) must outlive the font.
+  Font(std::string family, FontFile regular, FontFile bold, std::string language = {},
+       const FontSource* fallbacks = nullptr);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -95,7 +90,7 @@ class Font {
   std::string family_;
   FontFile regular_, bold_;
   std::string language_;
-  void* fontconfig_ = nullptr;
+  const FontSource* source_ = nullptr;
   struct Sized {
     int face;
     FontStyle style;

@@ -1,7 +1,8 @@
-// The fonts the UI draws with, found on the system at run time (never shipped with the app):
-// Noto Sans for Latin, Greek and Cyrillic text, and for each CJK language the Noto Sans CJK face
-// of that language (Japanese, Traditional and Simplified Chinese shape many characters and place
-// their punctuation differently), chosen by fontconfig's language match.
+// The fonts the UI draws with, found by the engine's FontSource (the backend's: on the desktop the
+// system's fonts, never shipped with the app; in the browser the site's own): Noto Sans for Latin,
+// Greek and Cyrillic text, and for each CJK language the Noto Sans CJK face of that language
+// (Japanese, Traditional and Simplified Chinese shape many characters and place their punctuation
+// differently).
 // Surface: main(), alternate(), ForLanguage(language), Find(family). An engine facility:
 // engine.System<FontLibrary>().
 #pragma once
@@ -13,6 +14,7 @@
 #include "platform/scene/device.h"
 #include "platform/scene/engine_system.h"
 #include "platform/ui/font.h"
+#include "platform/services/font_source.h"
 
 namespace lull {
 
@@ -35,13 +37,9 @@ class FontLibrary : public EngineSystem {
   const Font* Find(std::string_view family) const;
 
  private:
-  // `family` is the family asked for and the one a match must belong to; `language` (a fontconfig
-  // tag, may be empty) narrows the match to that language's face of a family shared by several.
-  std::unique_ptr<Font> Locate(Engine& engine, const char* family, const char* language, const char* name,
-                               const FontFile (&fallback)[2]);
+  std::unique_ptr<Font> Locate(Engine& engine, const FontRequest& request);
 
   bool ttfReady_ = false;
-  void* fontconfig_ = nullptr;  // FcConfig*, owned
   std::vector<std::unique_ptr<Font>> fonts_;
 };
 

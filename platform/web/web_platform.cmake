@@ -1,31 +1,33 @@
-# The engine for the browser build (included by platform/CMakeLists.txt when EMSCRIPTEN is set).
-# lull_platform is the desktop's without libcurl's transport (the page hands the engine its own,
-# platform/web/fetch_transport.h) and without three files whose desktop versions need what a page
-# does not have; platform/web/engine/ holds their browser versions, behind the same headers:
-#   ui/font_library.cpp       fonts through fontconfig        -> the site's own font files
-#   ui/font_fallback.cpp      the system's fonts (fontconfig) -> none: the site's fonts have it all
-#   net/file_url.cpp          libcurl's URL API              -> no file addresses in a page
+# The engine for the browser build (included by platform/CMakeLists.txt when EMSCRIPTEN is set):
+# the desktop's lull_platform, the same sources; the page hands the engine its own transport
+# (platform/web/fetch_transport.h) and fonts (platform/web/site_fonts.h).
 set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
 file(GLOB_RECURSE platform_srcs CONFIGURE_DEPENDS ${platform_dir}/*.cpp)
-list(FILTER platform_srcs EXCLUDE REGEX "/platform/(sdl|web)/")
-list(FILTER platform_srcs EXCLUDE REGEX
-     "/platform/(ui/font_library|ui/font_fallback|net/file_url|net/curl_library|net/curl_transport)\\.cpp$")
-file(GLOB web_engine_srcs CONFIGURE_DEPENDS ${platform_dir}/web/engine/*.cpp ${platform_dir}/web/compat/*.cpp)
-add_library(lull_platform STATIC ${platform_srcs} ${web_engine_srcs})
+list(FILTER platform_srcs EXCLUDE REGEX "/platform/(desktop|gl|sdl|web)/")
+file(GLOB web_compat_srcs CONFIGURE_DEPENDS ${platform_dir}/web/compat/*.cpp)
+add_library(lull_platform STATIC ${platform_srcs} ${web_compat_srcs})
 target_include_directories(lull_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_include_directories(lull_platform SYSTEM PUBLIC ${BULLET_INCLUDE_DIRS} /usr/include/stb)
 target_link_libraries(lull_platform PUBLIC SQLite::SQLite3 nlohmann_json::nlohmann_json pugixml::pugixml
-                      OpenAL::OpenAL PkgConfig::PCRE2 PkgConfig::UTF8PROC PkgConfig::LIBXML2 PkgConfig::SDL2_TTF PkgConfig::SDL2 ${BULLET_LIBRARIES})
+                      OpenAL::OpenAL PkgConfig::PCRE2 PkgConfig::UTF8PROC PkgConfig::LIBXML2 PkgConfig::SDL2_TTF ${BULLET_LIBRARIES})
 target_link_options(lull_platform PUBLIC -sFETCH=1)
 
-# The desktop renderer, window and input pump drawing on WebGL2: built for OpenGL ES 3.0
-# (platform/sdl/gl_api.h).
+# The renderer drawing on WebGL2: built for OpenGL ES 3.0 (platform/gl/gl_api.h).
+file(GLOB_RECURSE gl_srcs CONFIGURE_DEPENDS ${platform_dir}/gl/*.cpp)
+add_library(lull_platform_gl STATIC ${gl_srcs})
+target_compile_definitions(lull_platform_gl PUBLIC LULL_GL_ES)
+lull_layer_links(lull_platform_gl platform/gl)
+target_link_options(lull_platform_gl PUBLIC -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+
+# The desktop's own fonts and network are not a page's: the desktop programs the app library holds
+# (app/desktop_main.cpp, app/sim_main.cpp) are never linked into the browser program.
+add_library(lull_platform_desktop INTERFACE)
+
+# The window and input pump on the page's canvas (Emscripten's SDL2).
 file(GLOB_RECURSE sdl_srcs CONFIGURE_DEPENDS ${platform_dir}/sdl/*.cpp)
 add_library(lull_platform_sdl STATIC ${sdl_srcs})
-target_compile_definitions(lull_platform_sdl PUBLIC LULL_GL_ES)
 lull_layer_links(lull_platform_sdl platform/sdl)
 target_link_libraries(lull_platform_sdl PUBLIC PkgConfig::SDL2)
-target_link_options(lull_platform_sdl PUBLIC -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 # The page's frame loop and what the browser program is linked with.
 file(GLOB web_srcs CONFIGURE_DEPENDS ${platform_dir}/web/*.cpp)

@@ -4,7 +4,7 @@
 #include "app/analytics_uploader.h"
 #include "platform/net/http_service.h"
 #include "platform/scene/engine.h"
-#include "platform/net/curl_transport.h"
+#include "platform/desktop/curl_transport.h"
 #include "tests/testing/loopback_server.h"
 
 namespace lull {

@@ -31,13 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// How long the program may take from the signal to its exit. A sanitizer build winds down (frees
-// the window, the GL context, the sound device) several times slower, more so beside other tests.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::milliseconds kQuitWithin{3000};
-#else
-constexpr std::chrono::milliseconds kQuitWithin{1000};
-#endif
+// How long the program may take from the signal to its exit. A hang is what this catches, so the
+// bound is generous: winding down (the window, the GL context, the sound device) takes a few hundred
+// milliseconds alone, several times that in a sanitizer build or beside a full parallel test run.
+constexpr std::chrono::milliseconds kQuitWithin{5000};
 
 // The shipped folder, every entry linked from the real one, except english.xml: a FIFO.
 class FifoAssets {

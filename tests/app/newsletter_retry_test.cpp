@@ -15,7 +15,7 @@
 #include "app/scenes/scene_list.h"
 #include "newsletter/newsletter_controller.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/net/curl_transport.h"
+#include "platform/desktop/curl_transport.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"

@@ -260,9 +260,11 @@ TEST(AudioFade, APlainStartPlaysFromTheBeginningWithoutATimedEvent) {
 }
 
 TEST(AudioFade, WithoutASoundSourceItDoesNothing) {
+  testing::PauseStandIn pause;  // before the engine: it outlives it
   Engine engine;
   engine.log().echoToStderr = false;
   Scene& scene = engine.CreateEmptyScene();
+  engine.singletons().Register<PauseStatsState>(pause);
   scene.CreateObject("Sensor").AddComponent<TouchSensor>();
   AudioFade& fade = scene.CreateObject("Silent").AddComponent<AudioFade>();
   engine.ActivateScene();

@@ -13,6 +13,7 @@
 #include "core/stored_session.h"
 #include "core/touch_sensor.h"
 #include "platform/services/settings_store.h"
+#include "tests/testing/diary_rows.h"
 
 namespace lull {
 namespace {
@@ -23,17 +24,8 @@ constexpr int64_t kNow = kT + 30LL * 24 * 60 * kMin;
 
 // A session of `seconds` starting `minutes` after kT, its span as long as what it counted.
 DiaryEntry Row(int64_t minutes, float seconds = 300) {
-  DiaryEntry e;
-  e.startMs = kT + minutes * kMin;
-  e.endMs = e.startMs + static_cast<int64_t>(seconds * 1000);
-  e.seconds = seconds;
-  e.size = 2;
-  e.difficulty = "id_difficulty_medium";
-  e.difficultyValue = 0.5f;
-  e.minSpeed = 1;
-  e.maxSpeed = 6;
-  e.lengthMinutes = 10;
-  return e;
+  const int64_t start = kT + minutes * kMin;
+  return testing::DiaryRow(start, start + static_cast<int64_t>(seconds * 1000), seconds);
 }
 
 // A store holding `rows` as closes would have left it.

@@ -9,6 +9,7 @@
 #include "core/stored_session.h"
 #include "core/touch_sensor.h"
 #include "platform/services/settings_store.h"
+#include "tests/testing/diary_rows.h"
 #include "tests/testing/raw_db.h"
 #include "tests/testing/scratch_dir.h"
 
@@ -18,18 +19,7 @@ namespace {
 constexpr int64_t kT = 1767254400000;  // 2026-01-01T08:00:00Z
 constexpr int64_t kDayMs = 24 * 3600 * 1000;
 
-DiaryEntry Closed(int64_t startMs, int64_t endMs, float seconds) {
-  DiaryEntry e;
-  e.startMs = startMs;
-  e.endMs = endMs;
-  e.seconds = seconds;
-  e.size = 3;
-  e.difficulty = "id_difficulty_medium";
-  e.difficultyValue = 0.5f;
-  e.minSpeed = 1;
-  e.maxSpeed = 6;
-  return e;
-}
+using testing::DiaryRow;
 
 TEST(StoredSession, ASpanTheDiaryRefusesBecomesTheCountedSecondsEndingAtTheClose) {
   struct Case {
@@ -38,13 +28,13 @@ TEST(StoredSession, ASpanTheDiaryRefusesBecomesTheCountedSecondsEndingAtTheClose
     int64_t startMs, endMs;
   };
   const std::vector<Case> cases = {
-      {"a plain session is kept as it is", Closed(kT, kT + 30000, 21), kT, kT + 30000},
-      {"a pause of hours inside the span is kept", Closed(kT, kT + 3 * 3600000, 21), kT, kT + 3 * 3600000},
-      {"the clock jumped forward eight days", Closed(kT, kT + 8 * kDayMs + 21000, 21), kT + 8 * kDayMs,
+      {"a plain session is kept as it is", DiaryRow(kT, kT + 30000, 21), kT, kT + 30000},
+      {"a pause of hours inside the span is kept", DiaryRow(kT, kT + 3 * 3600000, 21), kT, kT + 3 * 3600000},
+      {"the clock jumped forward eight days", DiaryRow(kT, kT + 8 * kDayMs + 21000, 21), kT + 8 * kDayMs,
        kT + 8 * kDayMs + 21000},
-      {"the clock stands in the year 10000", Closed(253402300800000, 253402300821000, 21),
+      {"the clock stands in the year 10000", DiaryRow(253402300800000, 253402300821000, 21),
        DiaryBounds::maxStartMs - 21000, DiaryBounds::maxStartMs},
-      {"the clock stands before 1900", Closed(-2208988900000, -2208988879000, 21), DiaryBounds::minStartMs,
+      {"the clock stands before 1900", DiaryRow(-2208988900000, -2208988879000, 21), DiaryBounds::minStartMs,
        DiaryBounds::minStartMs + 21000},
   };
   for (const Case& c : cases) {
@@ -62,11 +52,11 @@ TEST(StoredSession, ASpanTheDiaryRefusesBecomesTheCountedSecondsEndingAtTheClose
 
 TEST(StoredSession, TwoClosesInOneMillisecondMakeTwoRowsAndARefusedRowCountsNothing) {
   SettingsStore s;
-  ASSERT_TRUE(StoreSession(s, Closed(kT, kT + 30000, 21)));
-  ASSERT_TRUE(StoreSession(s, Closed(kT, kT + 30000, 21)));
+  ASSERT_TRUE(StoreSession(s, DiaryRow(kT, kT + 30000, 21)));
+  ASSERT_TRUE(StoreSession(s, DiaryRow(kT, kT + 30000, 21)));
   ASSERT_EQ(s.diary().size(), 2u);
   EXPECT_EQ(s.diary()[0].startMs, kT - 1);
-  DiaryEntry bad = Closed(kT + 60000, kT + 90000, 21);
+  DiaryEntry bad = DiaryRow(kT + 60000, kT + 90000, 21);
   bad.difficultyValue = 7;
   EXPECT_FALSE(StoreSession(s, bad));
   EXPECT_EQ(s.GetInt(TouchSensor::keyCount), 2) << "no count without a row";
@@ -79,7 +69,7 @@ TEST(StoredSession, AHeldFileTakesTheTotalsAndTheRowTogetherLater) {
   SettingsStore s(path);
   testing::RawDb other(path);
   ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE;"));
-  ASSERT_TRUE(StoreSession(s, Closed(kT, kT + 30000, 21)));
+  ASSERT_TRUE(StoreSession(s, DiaryRow(kT, kT + 30000, 21)));
   EXPECT_FALSE(s.IsCommitted(s.lastWrite()));
   ASSERT_TRUE(other.Exec("ROLLBACK;"));
   EXPECT_EQ(other.Text("SELECT count(*) FROM diary;"), "0;");

@@ -22,6 +22,7 @@ struct EmissionRig : EffectsRig {
     emitter = &o.AddComponent<ParticleSystem>();
     emitter->main.simulationSpace = ParticleSimulationSpace::World;
     emission = &o.AddComponent<ParticleEmission>();
+    AddFlow();  // faded out until a test brings the menu up
   }
   // Moves at a good pace until the sensor judges it good (the speed window has filled).
   void MoveUntilGood() {
@@ -99,7 +100,6 @@ TEST(ParticleEmissionTest, HasBegunJustAboveTheRestingSize) {
 // from then on both hold: rate 0, size startSize.
 TEST(ParticleEmissionTest, MenuShrinksFastBackToRestThenHolds) {
   EmissionRig rig;
-  rig.AddFlow();
   rig.Activate();
   rig.GrowTo(30);
   rig.flow->Set(1, true);  // the menu comes up

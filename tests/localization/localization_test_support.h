@@ -13,7 +13,7 @@
 #include "localization/localization_layout.h"
 #include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
-#include "platform/net/curl_transport.h"
+#include "platform/desktop/curl_transport.h"
 #include "tests/testing/scratch_dir.h"
 
 namespace lull::testing {

@@ -19,7 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "platform/net/curl_transport.h"
+#include "platform/desktop/curl_transport.h"
 #include "tests/testing/loopback_server.h"
 #include "tests/testing/scratch_dir.h"
 #include "tests/testing/shared_state_stand_ins.h"

@@ -3,7 +3,7 @@
 #include "platform/services/crash_reporter.h"
 #include "platform/services/log.h"
 #include "platform/text/utf8_repair.h"
-#include "platform/net/curl_transport.h"
+#include "platform/desktop/curl_transport.h"
 #include "tests/testing/loopback_server.h"
 #include "tests/testing/raw_reply_server.h"
 #include "tests/testing/scratch_dir.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/services/settings_store.h"
+#include "tests/testing/diary_rows.h"
 #include "tests/testing/raw_db.h"
 #include "tests/testing/scratch_dir.h"
 
@@ -19,17 +20,12 @@ namespace {
 
 using testing::ScratchDir;
 
+// Values off the shared row's round ones, so a reopened row shows each came back.
 DiaryEntry Entry(int64_t startMs, float seconds = 42.5f) {
-  DiaryEntry e;
-  e.startMs = startMs;
-  e.endMs = startMs + static_cast<int64_t>(seconds * 1000) + 1500;
-  e.seconds = seconds;
+  DiaryEntry e = testing::DiaryRow(startMs, startMs + static_cast<int64_t>(seconds * 1000) + 1500, seconds);
   e.size = 3.25f;
-  e.difficulty = "id_difficulty_medium";
-  e.difficultyValue = 0.5f;
   e.minSpeed = 0.8f;
   e.maxSpeed = 6.5f;
-  e.lengthMinutes = 10;
   e.guided = true;
   return e;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/desktop/fontconfig_fonts.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -64,7 +65,13 @@ class UiTest : public ::testing::Test {
   // A canvas point (units from the centre) in screen pixels.
   Vec2 Px(Vec2 canvasUnits) const { return canvas->CanvasToScreen(canvasUnits); }
 
-  Engine engine;
+  // The desktop's fonts: what the texts lack is drawn with the system's fallback faces.
+  static EngineServices SystemFonts() {
+    EngineServices s;
+    s.fonts = std::make_unique<FontconfigFonts>();
+    return s;
+  }
+  Engine engine{SystemFonts()};
   Scene* scene = nullptr;
   SceneObject* canvasObj = nullptr;
   Canvas* canvas = nullptr;

@@ -1,12 +1,12 @@
 // One shader source for both backends: GlslSource puts each backend's first lines in front.
-#include "platform/sdl/glsl_dialect.h"
+#include "platform/gl/glsl_dialect.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "platform/sdl/builtin_shaders.h"
+#include "platform/gl/builtin_shaders.h"
 
 namespace lull {
 namespace {

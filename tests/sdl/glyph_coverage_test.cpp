@@ -16,12 +16,21 @@
 #include <utf8proc.h>
 
 #include "localization/localization_manager.h"
+#include "platform/desktop/fontconfig_fonts.h"
 #include "platform/scene/engine.h"
 #include "platform/text/xml_document.h"
 #include "platform/ui/font_library.h"
 
 namespace lull {
 namespace {
+
+// The desktop's fonts, with the system's fallback faces (the characters the program composes,
+// such as the infinity sign, come from them).
+EngineServices SystemFonts() {
+  EngineServices s;
+  s.fonts = std::make_unique<FontconfigFonts>();
+  return s;
+}
 
 // Code points of UTF-8 text, read by utf8proc (the files are checked to be well-formed UTF-8 by
 // the XML reader; an ill-formed byte would stop the walk and fail the test).
@@ -77,7 +86,7 @@ TEST(GlyphCoverage, EveryCharacterOfEveryLanguageHasAGlyph) {
   // Composed by the program around the texts: times, sizes, the unlimited session length, the
   // ellipsis of a cut text and the separators of the statistics.
   const std::string composed = "0123456789:.,-+# \u221E\u2026";
-  Engine engine;
+  Engine engine(SystemFonts());
   engine.log().echoToStderr = false;
   const FontLibrary& fonts = engine.System<FontLibrary>();
   for (SystemLanguage language : languages) {
@@ -117,7 +126,7 @@ TEST(CjkFaces, EachCjkLanguageHasItsOwnFace) {
       {SystemLanguage::Russian, "Noto Sans"},
       {SystemLanguage::English, "Noto Sans"},
   };
-  Engine engine;
+  Engine engine(SystemFonts());
   engine.log().echoToStderr = false;
   const FontLibrary& fonts = engine.System<FontLibrary>();
   for (const Case& c : cases) {
@@ -154,7 +163,7 @@ TEST(CjkFaces, SharedCharactersTakeEachLanguagesShape) {
   // Characters the Japanese, Traditional and Simplified Chinese conventions draw differently, and
   // the ideographic full stop, which sits in the corner in Japanese and Simplified Chinese but in
   // the centre in Traditional.
-  Engine engine;
+  Engine engine(SystemFonts());
   engine.log().echoToStderr = false;
   const FontLibrary& fonts = engine.System<FontLibrary>();
   const Font& jp = fonts.ForLanguage(SystemLanguage::Japanese);

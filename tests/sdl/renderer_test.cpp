@@ -34,7 +34,7 @@
 #include "platform/render/renderer_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_runner.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/gl/screenshot.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

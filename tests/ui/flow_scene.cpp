@@ -180,17 +180,20 @@ FlowScene BuildFlowScene(Scene& scene, const FlowSceneOptions& opt) {
   SceneObject& instr = Element(scene, "Instructions", canvasObj, {600, 100}, {0, 200});
   f.instructionText = &instr.AddComponent<Text>();
   f.instructionText->raycastTarget = false;
-  f.instructions = &instr.AddComponent<UIIntstructions>();
+  // The instructions follow the screen flow: without it they are left out too.
+  if (opt.withFlow) f.instructions = &instr.AddComponent<UIIntstructions>();
   f.dot = &Element(scene, "Dot", canvasObj, {30, 30}).AddComponent<ImageNoRaycast>();
   f.dot->shape = ImageShape::Circle;
   f.circle = &Element(scene, "Circle", f.dot->object(), {120, 120}).AddComponent<ImageNoRaycast>();
   f.circle->shape = ImageShape::Ring;
   f.attention = &Element(scene, "Attention", f.dot->object(), {240, 240}).AddComponent<ImageNoRaycast>();
   f.attention->shape = ImageShape::Ring;
-  f.instructions->dot = f.dot;
-  f.instructions->circle = f.circle;
-  f.instructions->attention = f.attention;
-  f.instructions->motionRadius = 150;
+  if (f.instructions) {
+    f.instructions->dot = f.dot;
+    f.instructions->circle = f.circle;
+    f.instructions->attention = f.attention;
+    f.instructions->motionRadius = 150;
+  }
 
   SceneObject& pause = Element(scene, "Pause", canvasObj, {10, 10});
   pause.AddComponent<CanvasGroup>();

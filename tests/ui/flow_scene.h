@@ -40,7 +40,7 @@ namespace testing {
 struct FlowSceneOptions {
   // The real emitter (a particle system growing with the pace) or a SizeEmission.
   bool realEmission = true;
-  bool withFlow = true;  // false leaves the screen flow out (the sensor then sees no menu)
+  bool withFlow = true;  // false leaves the screen flow and its instructions out (the sensor sees no menu)
 };
 
 struct FlowScene {

@@ -101,6 +101,7 @@ void BuildPauseOverlay(B& b, SceneObject& canvas, Refs& r) {
   pause.rightLine = r.rightLine;
   pause.timeText = r.pauseTime;
   pause.sizeText = r.pauseSize;
+  inputHint.pause = &pause;
   pause.zoomFactor = 1.5f;
   // In the middle of the screen, where it never sits over the guide or off to one side with the
   // field; the camera draws back until the field fits the view behind it.

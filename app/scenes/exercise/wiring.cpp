@@ -145,8 +145,7 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
 
   auto& url = r.manualButton->object().AddComponent<OpenURL>();
   // The guide in the program's language, its address made at each tap (the language may have
-  // changed; making a file address loads the URL library, which a run that never opens the guide
-  // does not need). Installed, it is a file beside the shipped folder; in the browser, where there
+  // changed). Installed, it is a file beside the shipped folder; in the browser, where there
   // are no file addresses, it is the site's own page, opened in a new tab.
   LocalizationManager* strings = r.localization;
   const std::string assets = scene.engine().files().root();
