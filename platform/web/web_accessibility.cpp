@@ -50,9 +50,9 @@ extern "C" {
 // 0: press (a button, a switch), 1: set a slider to `value`. 1 when it was done.
 EMSCRIPTEN_KEEPALIVE int lull_a11y_act(int generation, int index, int action, float value) {
   if (!lull::gLayer) return 0;
-  return lull::gLayer->page().Act(generation, index,
-                                  action == 1 ? lull::AccessiblePage::Action::SetValue : lull::AccessiblePage::Action::Press,
-                                  value)
+  return lull::gLayer->page().Act(
+             generation, index,
+             action == 1 ? lull::AccessiblePage::Action::SetValue : lull::AccessiblePage::Action::Press, value)
              ? 1
              : 0;
 }

@@ -27,7 +27,7 @@
 #include "platform/headless/scenario_player.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/desktop_runner.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/gl/screenshot.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_layout.h"
