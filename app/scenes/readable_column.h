@@ -11,7 +11,8 @@ namespace lull {
 class ReadableColumn : public Component {
   LULL_COMPONENT(ReadableColumn)
  public:
-  float maxWidth = 760;  // canvas units
+  static constexpr float kMaxWidth = 760;  // canvas units
+  float maxWidth = kMaxWidth;              // canvas units
 
   void OnActivate() override { Apply(); }
   void OnLateFrame() override { Apply(); }
