@@ -1,5 +1,5 @@
-// The reminder's preferences on the settings card: a row that says the reminder ("Off", "08:00 ·
-// Every day", "08:00 · Mo We Fr") and opens the reminder's sheet over the card, where the switch
+// The reminder's preferences on the "More settings" sheet: a row that says the reminder ("Off",
+// "08:00 · Every day", "08:00 · Mo We Fr") and opens the reminder's page over the list, where the switch
 // sets it, the time steps by a quarter of an hour, the weekday chips choose the days, and "Add to
 // calendar" hands the user the same reminder as an iCalendar file. Setting, changing or removing
 // the reminder goes to the device (a user timer on the desktop) first and is stored only when the
@@ -31,7 +31,7 @@ class ReminderSettings : public Component {
   static constexpr int kTimeStepMinutes = 15;
 
   Text* rowValue = nullptr;                // not owned; the card row's value
-  SceneObject* sheet = nullptr;            // not owned; shown over the card while open
+  SceneObject* sheet = nullptr;            // not owned; the page shown over the sheet's list while open
   SceneObject* switchRow = nullptr;        // not owned; the switch and its caption, where reminders work
   Toggle* toggle = nullptr;                // not owned
   SceneObject* unavailableLine = nullptr;  // not owned; where the device cannot schedule one
