@@ -237,6 +237,9 @@ int DesktopMain(const CommandLine& cmd) {
     run.screenshotAfter = cmd.screenshotAfter;
     run.logMemory = true;
   }
+  // A scenario counts its waits and moves in frames of one delta, so a scripted run steps by the
+  // simulator's 1/60 s (paced to it) also without a screenshot.
+  if (player) run.fixedDelta = 1.f / 60;
   run.player = player ? &*player : nullptr;
   return runner->Run(engine, run);
 }

@@ -32,6 +32,13 @@ int SimMain(const CommandLine& cmd) {
     }
   }
   SimSoundCapture sound;
+  if (!cmd.wav.empty()) {
+    std::string error;
+    if (!sound.StreamTo(cmd.wav, &error)) {
+      std::fprintf(stderr, "lull: --wav: %s\n", error.c_str());
+      return 2;
+    }
+  }
   opt.prepareEngine = [&sound](Engine& e, const nlohmann::json&) { sound.Attach(e); };
   opt.extendReport = [&sound](Engine& e, nlohmann::json& report) { sound.AddToReport(e, report); };
   ScenarioResult r;
@@ -48,7 +55,7 @@ int SimMain(const CommandLine& cmd) {
   }
   if (!cmd.wav.empty()) {
     std::string error;
-    if (!sound.WriteWav(cmd.wav, &error)) {
+    if (!sound.FinishWav(&error)) {
       std::fprintf(stderr, "lull: --wav: %s\n", error.c_str());
       return 2;
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/sounds/wav_writer.h"
 #include "audio/pace_cues.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
@@ -14,27 +13,33 @@ namespace lull {
 
 using nlohmann::json;
 
+bool SimSoundCapture::StreamTo(const std::string& path, std::string* error) {
+  return wav_.Open(path, rate_, AudioMixer::kOutputChannels, error);
+}
+
 void SimSoundCapture::Attach(Engine& engine) {
   AudioMixer& mixer = engine.System<AudioMixer>();
   mixer.SetSampleRate(rate_);
-  mixer.SetRenderSink([this](std::span<const float> s) { samples_.insert(samples_.end(), s.begin(), s.end()); });
+  mixer.SetRenderSink([this](std::span<const float> s) {
+    // The peak kept as a float: widening is exact and keeps the order, so it is the same value.
+    for (float v : s) {
+      const float a = std::fabs(v);
+      peak_ = peak_ < a ? a : peak_;
+      sumSquares_ += static_cast<double>(v) * v;
+    }
+    count_ += s.size();
+    wav_.Append(s);
+  });
 }
 
 void SimSoundCapture::AddToReport(Engine& engine, json& report) const {
-  // The peak kept as a float: widening is exact and keeps the order, so it is the same value.
-  float peak = 0;
-  double sum = 0;
-  for (float v : samples_) {
-    const float a = std::fabs(v);
-    peak = peak < a ? a : peak;
-    sum += static_cast<double>(v) * v;
-  }
-  const size_t frames = samples_.size() / AudioMixer::kOutputChannels;
+  const uint64_t frames = count_ / AudioMixer::kOutputChannels;
   report["audio"] = {
       {"sample_rate", rate_},
       {"seconds", ReportFloat(static_cast<float>(static_cast<double>(frames) / rate_))},
-      {"peak", ReportFloat(peak)},
-      {"rms", ReportFloat(static_cast<float>(samples_.empty() ? 0.0 : std::sqrt(sum / samples_.size())))}};
+      {"peak", ReportFloat(peak_)},
+      {"rms",
+       ReportFloat(static_cast<float>(count_ == 0 ? 0.0 : std::sqrt(sumSquares_ / static_cast<double>(count_))))}};
   json cues = json::array();
   if (Scene* scene = engine.scene()) {
     std::vector<PaceCues*> found;
@@ -49,13 +54,6 @@ void SimSoundCapture::AddToReport(Engine& engine, json& report) const {
   report["vibrations"] = engine.deviceServices().vibrations;
 }
 
-bool SimSoundCapture::WriteWav(const std::string& path, std::string* error) const {
-  Pcm pcm;
-  pcm.sampleRate = rate_;
-  pcm.channels = AudioMixer::kOutputChannels;
-  pcm.samples = samples_;
-  if (pcm.samples.empty()) pcm.samples.assign(2, 0.f);  // a run of no frames still makes a valid file
-  return lull::WriteWav(path, pcm, WavFormat::Pcm16, error);
-}
+bool SimSoundCapture::FinishWav(std::string* error) { return wav_.Finish(error); }
 
 }  // namespace lull

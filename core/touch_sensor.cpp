@@ -96,6 +96,7 @@ void TouchSensor::OnActivate() {
 }
 
 void TouchSensor::OnTeardown() {
+  KeepScreenAwake(false);
   SayWhatIsUnsaved();
   engine().singletons().Unregister(*this);
   *alive_ = nullptr;

@@ -177,6 +177,7 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   void RebuildStatsTexts();
   // The diary's row for the session being closed (its wall-clock span, counts and settings).
   DiaryEntry DiaryEntryOfSession() const;
+  void KeepScreenAwake(bool on);
   // Logs "Session Saved!" for a stored session whose write committed late, tells the user
   // (storeErrorText, unsavedNoticeText) while the store's writes are failing or wait for its folder,
   // and rebuilds the statistics texts when the store read its file again.
@@ -216,6 +217,7 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   int seenRecreations_ = 0;       // the store's reloads() the statistics texts were built from
   bool awaitingRelease_ = false;  // the back key closed the session under a held press
   bool menuLeftSession_ = false;  // the menu has gone below its shown state since the last close
+  bool screenKeptAwake_ = false;  // the device was asked to keep the screen awake for this session
 
   // Scratch for the statistics texts, kept so rebuilding reuses storage.
   std::string scratchA_, scratchB_, scratchC_;

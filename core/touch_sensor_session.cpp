@@ -62,6 +62,7 @@ void TouchSensor::UpdateSession() {
   // Only a session whose last advancing frame was outside guided mode counts.
   sessionStarted = !track;
   if (!(sessionTime > 0)) sessionStartUtc_ = engine().time().utcNow();
+  KeepScreenAwake(true);
   preTime = sessionTime;
   sessionTime += engine().time().deltaTime();
   const ParticleEmissionState* emission = engine().singletons().Get<ParticleEmissionState>();
@@ -127,11 +128,20 @@ void TouchSensor::ResetSession() {
   sessionSize = 0;
   steadyTime_ = 0;
   menuLeftSession_ = false;
+  KeepScreenAwake(false);
 
   if (updateInfo) {
     RebuildStatsTexts();
     updateInfo = false;
   }
+}
+
+// From the session's first touching frame to its close, so a resting finger or a long pause with
+// the eyes closed never finds the screen dimmed or locked; the device is asked only on a change.
+void TouchSensor::KeepScreenAwake(bool on) {
+  if (on == screenKeptAwake_) return;
+  screenKeptAwake_ = on;
+  engine().deviceServices().KeepScreenAwake(on);
 }
 
 DiaryEntry TouchSensor::DiaryEntryOfSession() const {

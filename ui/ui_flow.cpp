@@ -157,6 +157,8 @@ void UIFlow::OnLocalizationLoaded() {
 
 // ---- lifecycle ----
 
+void UIFlow::OnDeactivate() { engine().pace().idleRate = 0; }
+
 void UIFlow::OnActivate() {
   SingletonRegistry& singletons = engine().singletons();
   singletons.Register(*this);
@@ -197,6 +199,12 @@ void UIFlow::OnFrame() {
   const float dt = engine().time().deltaTime();
   Bell();
   MenuFade(dt);
+  // Left alone, the menu shows only the resting field and the pulsing invitation, both slow; a
+  // fade, a touch or the zoom in between is drawn at the display's rate.
+  FramePace& pace = engine().pace();
+  pace.idleRate = idleFrameRate;
+  TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
+  if (alpha < 1 || (sensor && sensor->isTouching()) || (!showMenu && zoom != 1)) pace.KeepFullRate();
 
   // 4. The scroll position, read once for the whole frame, and the content's height.
   float p = 1, H = 0;

@@ -87,6 +87,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   Color textBright{1, 1, 1, 1};         // hint colour over dark backgrounds
   Color textDark{0.5f, 0.5f, 0.5f, 1};  // hint colour over bright backgrounds
   float fadeTime = 1;                   // seconds for the hint to fade fully in or out
+  float idleFrameRate = 15;             // frames per second while the menu is left alone (see FramePace); 0: full rate
   Vec3 cameraNormal = kCameraNormal;    // main camera's local position on the menu page
   float cameraFocus = 40;               // blob scale on the menu page
   Vec3 cameraClose{0, 0, -7};           // main camera's local position on the statistics page
@@ -132,6 +133,7 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   void OnLocalizationLoaded();
 
   void OnActivate() override;
+  void OnDeactivate() override;
   void OnFrame() override;
   void Inspect(Inspector& in) override;
   void Needs(Wiring& w) const override;

@@ -3,10 +3,13 @@
 // scripts/web/build_site.sh), so a new version is taken whole: a page asks only for the files of
 // the build it began with, and a new worker waits until no page of the site runs the old one (it
 // takes over at the next start, never during a page's load). The guide's pages are written in too.
+// The CJK faces' package is kept as well: a visitor whose browser switches to Japanese or Chinese
+// later, offline, still finds them.
 const CACHE = 'lull-@CACHE_ID@';
 const BUILD = '@BUILD_DIR@';
 const FILES = ['./', 'index.html', BUILD + '/lull.js', BUILD + '/lull.wasm', BUILD + '/lull.data',
-               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', '@GUIDE_PAGES@'];
+               BUILD + '/lull-cjk.js', BUILD + '/lull-cjk.data', 'manifest.webmanifest', 'icon.svg',
+               'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', '@GUIDE_PAGES@'];
 
 self.addEventListener('install', (event) => {
   // Fetched past the browser's HTTP cache, so the copy is this build's and nothing older.

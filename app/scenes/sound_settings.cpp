@@ -17,6 +17,13 @@ float ClampVolume(float v) { return v >= 0 ? std::min(v, 1.f) : 0.f; }  // NaN r
 
 PaceCueMode ClampMode(int m) { return static_cast<PaceCueMode>(std::clamp(m, 0, 2)); }
 
+// A device without a vibration motor plays a stored "sound and vibration" as sound; the stored
+// choice stays, so it comes back on a device that can (a settings file carried over, a controller
+// plugged in).
+PaceCueMode PlayedMode(PaceCueMode stored, bool canVibrate) {
+  return stored == PaceCueMode::SoundAndVibration && !canVibrate ? PaceCueMode::Sound : stored;
+}
+
 }  // namespace
 
 void SoundSettings::OnActivate() {
@@ -41,7 +48,11 @@ void SoundSettings::OnPaceCuesChange(int mode) {
   ApplyPaceCues();
 }
 
-void SoundSettings::OnPaceCuesNext() { OnPaceCuesChange((static_cast<int>(paceCues) + 1) % 3); }
+void SoundSettings::OnPaceCuesNext() {
+  const bool canVibrate = engine().deviceServices().CanVibrate();
+  const int next = (static_cast<int>(PlayedMode(paceCues, canVibrate)) + 1) % 3;
+  OnPaceCuesChange(next == static_cast<int>(PaceCueMode::SoundAndVibration) && !canVibrate ? 0 : next);
+}
 
 void SoundSettings::ApplyVolume() {
   engine().System<AudioMixer>().SetMasterVolume(volume);
@@ -50,8 +61,14 @@ void SoundSettings::ApplyVolume() {
 }
 
 void SoundSettings::ApplyPaceCues() {
-  if (cues) cues->mode = paceCues;
-  if (paceCuesChoice) paceCuesChoice->Show(static_cast<int>(paceCues));
+  // The stored mode stays as chosen; the cues and the choice show what this device can do with it.
+  const bool canVibrate = engine().deviceServices().CanVibrate();
+  const PaceCueMode played = PlayedMode(paceCues, canVibrate);
+  if (cues) cues->mode = played;
+  if (paceCuesChoice) {
+    paceCuesChoice->SetOptionShown(static_cast<int>(PaceCueMode::SoundAndVibration), canVibrate);
+    paceCuesChoice->Show(static_cast<int>(played));
+  }
 }
 
 void SoundSettings::Inspect(Inspector& in) {

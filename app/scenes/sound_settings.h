@@ -4,7 +4,9 @@
 // restart plays as the user left it; each handler stores its key only when the value changes.
 //
 // Stored preferences: "volume" (float 0..1; default 1), "paceCues" (int 0 off, 1 sound, 2 sound and
-// vibration; default 1). A stored value out of range is clamped.
+// vibration; default 1). A stored value out of range is clamped. On a device that cannot vibrate
+// (the device services' CanVibrate) the choice leaves out "sound and vibration", and a stored "sound
+// and vibration" plays and is marked as sound while the stored value stays.
 //
 // Public surface: volume, paceCues, volumeSlider, paceCuesChoice, cues; OnVolumeChange(percent),
 // OnPaceCuesChange(mode), OnPaceCuesNext(); kModeIds, keyVolume, keyPaceCues.
@@ -40,7 +42,7 @@ class SoundSettings : public Component {
   void OnVolumeChange(float percent);
   // Bound to code and scenarios: 0 off, 1 sound, 2 sound and vibration.
   void OnPaceCuesChange(int mode);
-  // Steps the mode: off → sound → sound and vibration → off.
+  // Steps through the offered modes: off → sound → sound and vibration (where the device can) → off.
   void OnPaceCuesNext();
 
   void OnActivate() override;

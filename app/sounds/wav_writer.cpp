@@ -30,6 +30,12 @@ void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.en
 
 }  // namespace
 
+int16_t Pcm16Sample(float s) {
+  // NaN becomes silence rather than an arbitrary integer.
+  const float clamped = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+  return static_cast<int16_t>(std::lround(clamped * 32767.0f));
+}
+
 std::vector<uint8_t> EncodeWav(const Pcm& pcm, WavFormat format, std::string* error) {
   if (pcm.channels <= 0 || pcm.channels > 0xFFFF) {
     SetError(error, "WAV: channel count must be 1..65535");
@@ -72,10 +78,7 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm, WavFormat format, std::string* er
   PutU32(out, static_cast<uint32_t>(dataBytes));
   for (float s : pcm.samples) {
     if (format == WavFormat::Pcm16) {
-      // NaN becomes silence rather than an arbitrary integer.
-      const float clamped = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
-      const auto v = static_cast<int16_t>(std::lround(clamped * 32767.0f));
-      PutU16(out, static_cast<uint16_t>(v));
+      PutU16(out, static_cast<uint16_t>(Pcm16Sample(s)));
     } else {
       PutU32(out, std::bit_cast<uint32_t>(s));
     }

@@ -2,12 +2,17 @@
 //   start-up to the first presented frame (the program opens, draws one frame, presents it and
 //   exits; wall time from spawn to exit), peak memory (VmHWM, the resident high-water mark),
 //   the GPU frame mid-session at 540 × 960 and 1080 × 1920 against a frame that only clears,
-//   where valgrind is installed, the simulator's instructions per frame, and one simulation step
-//   of 2,000 live particles as a share of a 120 Hz frame (bench_particle_step).
-// Start-up and memory are medians of alternated runs, so a busy machine slows both sides alike;
-// the ratio is the figure to read.
-//   bare_compare --lull PATH --bare PATH --probe PATH [--particles PATH] [--runs N] [--no-callgrind]
+//   the menu's frame against a clear at 1080 × 1920, the mid-session frame against the same frame
+//   with the menu page switched off, the CPU per second of the menu left alone against the bare
+//   window presenting at the same rate (frames counted at the swap by libswap_counter), where
+//   valgrind is installed, the simulator's instructions per frame, and one simulation step of
+//   2,000 live particles as a share of a 120 Hz frame (bench_particle_step).
+// Every figure is the median of alternated runs (--runs starts, --frame-runs of the others), so a
+// busy machine slows both sides alike; the ratio is the figure to read.
+//   bare_compare --lull PATH --bare PATH --probe PATH [--swap-counter PATH] [--particles PATH]
+//                [--runs N] [--frame-runs N] [--no-callgrind]
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +20,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +30,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -71,6 +79,77 @@ RunResult Run(const std::vector<std::string>& args, const fs::path& outFile) {
   return r;
 }
 
+// The CPU time a running process has used so far (user + system, /proc), seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');  // the name may hold spaces
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// "swaps N SECONDS" as libswap_counter keeps it.
+bool Swaps(const fs::path& file, double& count, double& at) {
+  std::ifstream f(file);
+  std::string word;
+  return static_cast<bool>(f >> word >> count >> at) && word == "swaps";
+}
+
+struct Steady {
+  bool ok = false;
+  double cpuPerSecond = 0, framesPerSecond = 0;
+};
+
+// A program left running with no input: its CPU per second and presented frames per second over
+// `measure` seconds, after `settle` seconds; stopped with SIGTERM.
+Steady RunSteady(const std::vector<std::string>& args, const std::string& counter, const fs::path& swapFile,
+                 double settle, double measure) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envs;
+  for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+  envs.push_back("LD_PRELOAD=" + counter);
+  envs.push_back("LULL_SWAP_COUNT_FILE=" + swapFile.string());
+  std::vector<char*> envp;
+  for (std::string& e : envs) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::error_code ec;
+  fs::remove(swapFile, ec);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Steady r;
+  if (err != 0) return r;
+  auto sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+  sleep(settle);
+  double n0 = 0, t0 = 0, n1 = 0, t1 = 0;
+  const double c0 = CpuSeconds(pid);
+  const bool first = Swaps(swapFile, n0, t0);
+  sleep(measure);
+  const double c1 = CpuSeconds(pid);
+  const bool second = Swaps(swapFile, n1, t1);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!first || !second || c0 < 0 || c1 < 0 || t1 <= t0) return r;
+  r.ok = true;
+  r.cpuPerSecond = (c1 - c0) / measure;
+  r.framesPerSecond = (n1 - n0) / (t1 - t0);
+  return r;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -90,6 +169,16 @@ std::string Fmt(const char* f, double a) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, a);
   return buf;
+}
+
+// The alternated runs behind a row's medians, lull's and the reference's, in run order.
+void Runs(const char* f, const std::vector<double>& lull, const std::vector<double>& bare) {
+  auto list = [&](const std::vector<double>& v) {
+    std::string out;
+    for (double x : v) out += (out.empty() ? "" : ", ") + Fmt(f, x);
+    return out;
+  };
+  std::printf("%-36s lull %s; against %s\n", "  (runs)", list(lull).c_str(), list(bare).c_str());
 }
 
 // Total instructions of a callgrind run ("summary:" line of its output file).
@@ -114,8 +203,10 @@ std::string Which(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string lull, bare, probe, particles;
-  int runs = 7;
+  std::string lull, bare, probe, particles, counter;
+  // Starts of each program (README's performance account gives the figures of this many), and
+  // alternated runs of each of the other measurements.
+  int runs = 9, frameRuns = 5;
   bool callgrind = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -126,14 +217,19 @@ int main(int argc, char** argv) {
       probe = argv[++i];
     else if (a == "--particles" && i + 1 < argc)
       particles = argv[++i];
+    else if (a == "--swap-counter" && i + 1 < argc)
+      counter = argv[++i];
     else if (a == "--runs" && i + 1 < argc)
       runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--frame-runs" && i + 1 < argc)
+      frameRuns = std::max(1, std::atoi(argv[++i]));
     else if (a == "--no-callgrind")
       callgrind = false;
     else {
-      std::fprintf(
-          stderr,
-          "usage: bare_compare --lull PATH --bare PATH --probe PATH [--particles PATH] [--runs N] [--no-callgrind]\n");
+      std::fprintf(stderr,
+                   "usage: bare_compare --lull PATH --bare PATH --probe PATH [--swap-counter PATH] [--particles PATH] "
+                   "[--runs N] "
+                   "[--frame-runs N] [--no-callgrind]\n");
       return 2;
     }
   }
@@ -155,12 +251,27 @@ int main(int argc, char** argv) {
   const std::vector<std::string> bareStart = {bare, "--window", "540x960"};
   int status = 0;
 
-  // The first launch fills the sound cache; it is reported on its own.
-  const RunResult cold = Run(lullStart, out);
-  if (!cold.ok) {
-    std::fprintf(stderr, "bare_compare: %s did not run\n", lull.c_str());
-    return 1;
+  // First launches, each with caches and stored data of its own that do not exist yet, alternated
+  // with the bare window; the first of them fills the cache the later starts read.
+  RunResult cold;
+  std::vector<double> coldMiB, coldBareMiB;
+  for (int i = 0; i < frameRuns; ++i) {
+    const fs::path home = i == 0 ? work : work / ("first" + std::to_string(i));
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    const RunResult c = Run(lullStart, out), b = Run(bareStart, out);
+    if (!c.ok || !b.ok) {
+      std::fprintf(stderr, "bare_compare: %s did not run\n", (c.ok ? bare : lull).c_str());
+      return 1;
+    }
+    if (i == 0) cold = c;
+    coldMiB.push_back(static_cast<double>(c.peakKiB) / 1024);
+    coldBareMiB.push_back(static_cast<double>(b.peakKiB) / 1024);
   }
+  setenv("XDG_CACHE_HOME", (work / "cache").c_str(), 1);
+  setenv("XDG_STATE_HOME", (work / "state").c_str(), 1);
+  setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
   // That launch quits before its worker has read or made every sound, so one run that lasts a few
   // seconds fills the cache; without it every measured start would synthesize in the background.
   const RunResult fill =
@@ -192,21 +303,101 @@ int main(int argc, char** argv) {
   Row("  (first launch, empty sound cache)", Fmt("%.3f s", cold.seconds), "", cold.seconds / bs, "");
   Row("peak memory (VmHWM) at start", Fmt("%.1f MiB", lmm), Fmt("%.1f MiB", bmm), lmm / bmm,
       ("<= bare + 40 MiB (+" + Fmt("%.1f", lmm - bmm) + ")").c_str());
+  Runs("%.1f", lm, bm);
+  const double cm = Median(coldMiB), cbm = Median(coldBareMiB);
+  Row("  (first launch, empty caches)", Fmt("%.1f MiB", cm), Fmt("%.1f MiB", cbm), cm / cbm,
+      ("<= bare + 40 MiB (+" + Fmt("%.1f", cm - cbm) + ")").c_str());
+  Runs("%.1f", coldMiB, coldBareMiB);
 
+  // The probe and the bare window alternated, medians: wall and process CPU per frame.
+  struct Frames {
+    bool ok = true;
+    std::vector<double> wall, cpu;
+    double Wall() const { return Median(wall); }
+    double Cpu() const { return Median(cpu); }
+  };
+  auto frameRun = [&](const std::vector<std::string>& args, Frames& into) {
+    const RunResult r = Run(args, out);
+    double w = 0, c = 0;
+    if (!r.ok || !FrameMs(r.out, w, c)) {
+      into.ok = false;
+      return;
+    }
+    into.wall.push_back(w);
+    into.cpu.push_back(c);
+  };
   for (const char* size : {"540x960", "1080x1920"}) {
-    const RunResult l = Run({probe, "--window", size}, out);
-    double lw = 0, lc = 0, bw = 0, bc = 0;
-    const bool lok = l.ok && FrameMs(l.out, lw, lc);
-    const RunResult b = Run({bare, "--window", size, "--frames", "240"}, out);
-    const bool bok = b.ok && FrameMs(b.out, bw, bc);
-    if (!lok || !bok) {
+    Frames session, menu, clear;
+    const bool big = std::string(size) == "1080x1920";
+    for (int i = 0; i < frameRuns; ++i) {
+      frameRun({probe, "--window", size}, session);
+      frameRun({bare, "--window", size, "--frames", "240"}, clear);
+      if (big) frameRun({probe, "--window", size, "--menu", "--warm", "4"}, menu);
+    }
+    if (!session.ok || !clear.ok || !menu.ok) {
       std::printf("GPU frame %s: a probe failed\n", size);
       status = 1;
       continue;
     }
-    Row(("GPU frame mid-session, " + std::string(size)).c_str(), Fmt("%.2f ms", lw), Fmt("%.2f ms", bw), lw / bw,
-        std::string(size) == "1080x1920" ? "<= 4x" : "");
-    Row("  process CPU per frame", Fmt("%.2f ms", lc), Fmt("%.2f ms", bc), lc / bc, "");
+    Row(("GPU frame mid-session, " + std::string(size)).c_str(), Fmt("%.2f ms", session.Wall()),
+        Fmt("%.2f ms", clear.Wall()), session.Wall() / clear.Wall(), big ? "<= 4x" : "");
+    Row("  process CPU per frame", Fmt("%.2f ms", session.Cpu()), Fmt("%.2f ms", clear.Cpu()),
+        session.Cpu() / clear.Cpu(), "");
+    if (big) {
+      Row(("GPU frame at the menu, " + std::string(size)).c_str(), Fmt("%.2f ms", menu.Wall()),
+          Fmt("%.2f ms", clear.Wall()), menu.Wall() / clear.Wall(), "<= 3x");
+      Runs("%.2f", menu.wall, clear.wall);
+    }
+  }
+
+  // The page that has faded out: mid-session frames with and without it, alternated.
+  {
+    Frames with, without;
+    for (int i = 0; i < frameRuns; ++i) {
+      frameRun({probe, "--window", "540x960"}, with);
+      frameRun({probe, "--window", "540x960", "--no-menu-page"}, without);
+    }
+    if (with.ok && without.ok) {
+      std::printf("%-36s %16s %16s %9s\n", "", "faded menu page", "no menu page", "");
+      Row("CPU per frame mid-session, 540x960", Fmt("%.2f ms", with.Cpu()), Fmt("%.2f ms", without.Cpu()),
+          with.Cpu() / without.Cpu(), "<= 1.5x");
+      Runs("%.2f", with.cpu, without.cpu);
+    } else {
+      std::printf("mid-session without the menu page: a probe failed\n");
+      status = 1;
+    }
+  }
+
+  // The menu left alone against the bare window presenting as many frames a second.
+  if (counter.empty()) {
+    std::printf("%-36s %16s\n", "idle menu CPU per second", "(no --swap-counter)");
+  } else {
+    std::vector<double> lc, bc, lf, bf;
+    const fs::path swaps = work / "swaps.txt";
+    const std::vector<std::string> idle = {lull, "--window", "540x960"};
+    for (int i = 0; i < frameRuns; ++i) {
+      const Steady l = RunSteady(idle, counter, swaps, 6, 10);
+      if (!l.ok) break;
+      const Steady b = RunSteady(
+          {bare, "--window", "540x960", "--frames", "0", "--rate", Fmt("%.2f", std::max(1.0, l.framesPerSecond))},
+          counter, swaps, 2, 10);
+      if (!b.ok) break;
+      lc.push_back(l.cpuPerSecond);
+      lf.push_back(l.framesPerSecond);
+      bc.push_back(b.cpuPerSecond);
+      bf.push_back(b.framesPerSecond);
+    }
+    if (static_cast<int>(lc.size()) == frameRuns) {
+      std::printf("%-36s %16s %16s %9s\n", "", "lull", "bare, same rate", "");
+      Row("idle menu, CPU per second", Fmt("%.3f s/s", Median(lc)), Fmt("%.3f s/s", Median(bc)),
+          Median(lc) / Median(bc), "<= 2x");
+      Runs("%.3f", lc, bc);
+      Row("  frames per second at the swap", Fmt("%.1f", Median(lf)), Fmt("%.1f", Median(bf)), Median(lf) / Median(bf),
+          "");
+    } else {
+      std::printf("idle menu: a run failed\n");
+      status = 1;
+    }
   }
 
   const std::string valgrind = callgrind ? Which("valgrind") : std::string();

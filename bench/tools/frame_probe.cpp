@@ -3,7 +3,9 @@
 // frames timed one by one (engine frame, render, present, glFinish). Prints the median frame in
 // wall and process-CPU milliseconds ("frame_ms WALL CPU"), the screen pixels shaded by material
 // images and whether the screen was multisampled, in the last frame.
-//   frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME]
+//   frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME] [--no-menu-page] [--menu]
+// --no-menu-page: the menu page is switched off half-way through the warm-up (once it has faded out).
+// --menu: no finger at all; the frames are the menu's, left alone.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   int width = 540, height = 960, frames = 240;
   float warm = 12;
   std::string scene = "exercise";
+  bool menuPage = true, menu = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return 2;
@@ -67,8 +70,14 @@ int main(int argc, char** argv) {
       warm = static_cast<float>(std::atof(argv[++i]));
     } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       scene = argv[++i];
+    } else if (std::strcmp(argv[i], "--no-menu-page") == 0) {
+      menuPage = false;
+    } else if (std::strcmp(argv[i], "--menu") == 0) {
+      menu = true;
     } else {
-      std::fprintf(stderr, "usage: frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME]\n");
+      std::fprintf(
+          stderr,
+          "usage: frame_probe [--window WxH] [--warm SECONDS] [--frames N] [--scene NAME] [--no-menu-page] [--menu]\n");
       return 2;
     }
   }
@@ -99,11 +108,16 @@ int main(int argc, char** argv) {
   engine.BuildScene(index);
   engine.ActivateScene();
   const float dt = 1.f / 60;
-  ScenarioPlayer player(Strokes(width, height, warm + static_cast<float>(frames) * dt + 5));
+  const float runSeconds = warm + static_cast<float>(frames) * dt + 5;
+  ScenarioPlayer player(menu ? nlohmann::json::array({nlohmann::json{{"wait", runSeconds}}})
+                             : Strokes(width, height, runSeconds));
   const int warmFrames = static_cast<int>(warm / dt);
   std::vector<double> wall, cpu;
   for (int f = 0; f < warmFrames + frames; ++f) {
     const double w0 = Now(CLOCK_MONOTONIC), c0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+    // The yardstick for the page that has faded out: the same frame without it at all.
+    if (f == warmFrames / 2 && !menuPage)
+      if (SceneObject* page = engine.scene()->Find("Canvas/Scroll View/Content/Menu Page")) page->SetActive(false);
     runner->Step(engine, dt, &player);
     runner->Swap();
     glFinish();

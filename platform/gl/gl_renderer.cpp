@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "platform/render/camera.h"
@@ -66,12 +67,15 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
   const GLuint screenFbo = multisample ? screen_.framebuffer() : 0;
   // Unused parts of the window (no camera clears them) show black rather than old frames; a first
   // screen camera that clears to its colour covers the whole window anyway.
+  // The one colour the screen holds while its cameras only clear it (the UI folds into it).
+  std::optional<Color> flat;
   if (!firstOnScreen || firstOnScreen->clearFlags != CameraClearFlags::SolidColor) {
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     glViewport(0, 0, screenW, screenH);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    flat = Color{0, 0, 0, 1};
   }
 
   for (Camera* cam : cameras_) {
@@ -117,7 +121,11 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
     into.texture = target != nullptr;
     into.singleChannel = target && target->singleChannel();
     into.depthCleared = (clear & GL_DEPTH_BUFFER_BIT) != 0;
-    scene_.Render(engine, *cam, into, cache_, target && transparentClear ? &drawn : nullptr);
+    scene_.Render(engine, *cam, into, cache_, !target || transparentClear ? &drawn : nullptr);
+    if (!target) {
+      if (cam->clearFlags == CameraClearFlags::SolidColor) flat = cam->backgroundColor;
+      if (!drawn.none()) flat.reset();
+    }
     if (target)
       target->SetContent(transparentClear ? BoxOf(drawn, target->width(), target->height())
                                           : TexelBox{0, 0, target->width(), target->height()});
@@ -127,7 +135,7 @@ void GlRenderer::Render(Engine& engine, int screenW, int screenH) {
   if (multisample) screen_.ResolveTo(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenW, screenH);
-  ui_.Render(engine, screenW, screenH, cache_);
+  ui_.Render(engine, screenW, screenH, cache_, multisample || !foldUi ? std::nullopt : flat);
   glBindVertexArray(emptyVao_.get());
   glUseProgram(0);
 

@@ -31,6 +31,10 @@ class GlRenderer {
   static std::unique_ptr<GlRenderer> Create(Engine& engine, std::string& error, int samples = 4,
                                             const std::filesystem::path& programCache = {});
 
+  // Over a screen its cameras only cleared, the UI's full-screen shades and the insides of its
+  // panels become clears (see UiBackdrop); false draws them all as quads (the same picture).
+  bool foldUi = true;
+
   // Draws the engine's current state into the default framebuffer of screenW × screenH pixels.
   void Render(Engine& engine, int screenW, int screenH);
   // The figures of the last Render.

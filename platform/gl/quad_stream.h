@@ -55,6 +55,7 @@ template <class V> class QuadStream {
     return &vertices_[static_cast<size_t>(count_++) * 4];
   }
   int quadCount() const { return count_; }
+  const V* Quad(int i) const { return &vertices_[static_cast<size_t>(i) * 4]; }
   // Sends this frame's quads to the GPU (one buffer upload).
   void Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());

@@ -135,7 +135,7 @@ void UiPass::AddQuad(GLuint texture, const Material* material) {
   batches_.push_back({material, texture, index, 1});
 }
 
-void UiPass::EmitImage(const UiDrawItem& it, GpuCache& cache) {
+void UiPass::EmitImage(const UiDrawItem& it, GpuCache& cache, const TexelBox* clip) {
   Frame f = Frame::Of(it);
   float w = it.rectSize.x, h = it.rectSize.y;
   float hx = w * 0.5f, hy = h * 0.5f;
@@ -143,6 +143,20 @@ void UiPass::EmitImage(const UiDrawItem& it, GpuCache& cache) {
   float padX = 1.f / std::max(1e-4f, f.ex.magnitude()), padY = 1.f / std::max(1e-4f, f.ey.magnitude());
   float sx = w < 0 ? -1.f : 1.f, sy = h < 0 ? -1.f : 1.f;
   float x0 = -padX * sx, x1 = w + padX * sx, y0 = -padY * sy, y1 = h + padY * sy;
+  if (clip && f.ex.x != 0 && f.ey.y != 0) {
+    // Axis-aligned: the clip's edges in local units, kept inside the quad.
+    auto lx = [&](int px) { return (static_cast<float>(px) - f.origin.x) / f.ex.x; };
+    auto ly = [&](int py) { return (static_cast<float>(py) - f.origin.y) / f.ey.y; };
+    const float cx0 = std::min(lx(clip->x0), lx(clip->x1)), cx1 = std::max(lx(clip->x0), lx(clip->x1));
+    const float cy0 = std::min(ly(clip->y0), ly(clip->y1)), cy1 = std::max(ly(clip->y0), ly(clip->y1));
+    const float qx0 = std::min(x0, x1), qx1 = std::max(x0, x1), qy0 = std::min(y0, y1), qy1 = std::max(y0, y1);
+    const float nx0 = std::max(qx0, cx0), nx1 = std::min(qx1, cx1), ny0 = std::max(qy0, cy0), ny1 = std::min(qy1, cy1);
+    if (nx0 >= nx1 || ny0 >= ny1) return;
+    x0 = sx > 0 ? nx0 : nx1;
+    x1 = sx > 0 ? nx1 : nx0;
+    y0 = sy > 0 ? ny0 : ny1;
+    y1 = sy > 0 ? ny1 : ny0;
+  }
   GLuint tex = it.texture ? cache.TextureName(*it.texture) : 0;
   float kind = ShapeKind(it.shape) + (tex ? kUiTexturedFlag : 0.f);
   auto uvx = [&](float lx) { return w != 0 ? lx / w : 0.f; };
@@ -153,6 +167,101 @@ void UiPass::EmitImage(const UiDrawItem& it, GpuCache& cache) {
     Vertex(q[i], f.At(xs[i], ys[i]), uvx(xs[i]), uvy(ys[i]), it.color, xs[i] - hx, ys[i] - hy, hx, hy, it.cornerRadius,
            it.thickness, kind);
   AddQuad(tex, nullptr);
+}
+
+bool UiPass::OffScreen(const UiDrawItem& it, int screenW, int screenH) {
+  // A text's lines may run past its rect; an image's quad is its rect and a pixel of soft edge.
+  if (it.kind == UiDrawKind::Text) return false;
+  float x0 = it.corners[0].x, x1 = x0, y0 = it.corners[0].y, y1 = y0;
+  for (const Vec2& c : it.corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  const float margin = 2;
+  return x1 < -margin || y1 < -margin || x0 > static_cast<float>(screenW) + margin ||
+         y0 > static_cast<float>(screenH) + margin;
+}
+
+bool UiPass::FoldIntoBackdrop(const UiDrawItem& it, GpuCache& cache) {
+  if (!backdrop_.active() || it.kind != UiDrawKind::Image || it.shape != ImageShape::Rect || it.texture) return false;
+  const Vec2* c = it.corners;
+  // Axis-aligned (corners 0..3: bottom-left, top-left, top-right, bottom-right).
+  if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) return false;
+  TexelBox clip;
+  if (!backdrop_.Fold(it.color, c[0].x, c[0].y, c[2].x, c[2].y, clip)) return false;
+  ++cache.stats().uiBackdropFolds;
+  if (!clip.empty()) EmitImage(it, cache, &clip);
+  return true;
+}
+
+bool UiPass::FillIntoBackdrop(const UiDrawItem& it, GpuCache& cache) {
+  if (!backdrop_.active() || it.kind != UiDrawKind::Image || it.texture) return false;
+  if (it.shape != ImageShape::Rect && it.shape != ImageShape::RoundedRect) return false;
+  const Vec2* c = it.corners;
+  if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) return false;
+  const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+  const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+  const float w = std::abs(it.rectSize.x), h = std::abs(it.rectSize.y);
+  if (w <= 0 || h <= 0) return false;
+  // The corner radius in pixels, as the shader clamps it; the straight parts' pixels whose centres
+  // lie a pixel or more inside are covered whole.
+  float r = it.shape == ImageShape::RoundedRect ? std::min(std::max(it.cornerRadius, 0.f), 0.5f * std::min(w, h)) : 0;
+  r *= (x1 - x0) / w;
+  const int W = static_cast<int>(std::ceil(x1 + 2)), H = static_cast<int>(std::ceil(y1 + 2));
+  auto box = [&](float bx0, float by0, float bx1, float by1) {
+    TexelBox b{std::max(0, static_cast<int>(std::ceil(bx0))), std::max(0, static_cast<int>(std::ceil(by0))),
+               std::min(W, static_cast<int>(std::floor(bx1))), std::min(H, static_cast<int>(std::floor(by1)))};
+    return b.empty() ? TexelBox{} : b;
+  };
+  const TexelBox wide = box(x0 + 1, y0 + r + 1, x1 - 1, y1 - r - 1);
+  const TexelBox tall = r > 0 ? box(x0 + r + 1, y0 + 1, x1 - r - 1, y1 - 1) : TexelBox{};
+  if (wide.empty() || (r > 0 && tall.empty())) return false;
+  // Too small to be worth it: the pieces around the inside would be most of the panel.
+  if ((wide.x1 - wide.x0) * (wide.y1 - wide.y0) < 4096) return false;
+  if (!backdrop_.Fill(it.color, wide, tall)) return false;
+  ++cache.stats().uiBackdropFolds;
+  // The rest of the quad around the inside, in pieces that share no pixel.
+  const int qx0 = static_cast<int>(std::floor(x0)) - 2, qx1 = static_cast<int>(std::ceil(x1)) + 2;
+  const int qy0 = static_cast<int>(std::floor(y0)) - 2, qy1 = static_cast<int>(std::ceil(y1)) + 2;
+  const TexelBox t = r > 0 ? tall : TexelBox{wide.x0, wide.y0, wide.x1, wide.y1};
+  const TexelBox pieces[] = {
+      {qx0, qy0, qx1, t.y0},
+      {qx0, t.y1, qx1, qy1},  // below and above the tall part
+      {qx0, t.y0, t.x0, wide.y0},
+      {t.x1, t.y0, qx1, wide.y0},  // beside it, under the wide part
+      {qx0, wide.y1, t.x0, t.y1},
+      {t.x1, wide.y1, qx1, t.y1},  // beside it, over the wide part
+      {qx0, wide.y0, wide.x0, wide.y1},
+      {wide.x1, wide.y0, qx1, wide.y1},  // left and right of the wide part
+  };
+  for (const TexelBox& p : pieces)
+    if (!p.empty()) EmitImage(it, cache, &p);
+  return true;
+}
+
+void UiPass::ClearBackdrop() const {
+  if (!backdrop_.folded() && backdrop_.fillCount() == 0) return;
+  auto clearTo = [](Color8 c) {
+    glClearColor(static_cast<float>(c.r) / 255.f, static_cast<float>(c.g) / 255.f, static_cast<float>(c.b) / 255.f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  if (backdrop_.folded()) clearTo(backdrop_.finalColor());
+  // Outermost first: each fold's box holds the boxes of the folds before it.
+  glEnable(GL_SCISSOR_TEST);
+  for (int i = backdrop_.segmentCount() - 1; i >= 0; --i) {
+    const UiBackdrop::Segment& seg = backdrop_.segment(i);
+    if (seg.under.empty()) continue;
+    glScissor(seg.under.x0, seg.under.y0, seg.under.x1 - seg.under.x0, seg.under.y1 - seg.under.y0);
+    clearTo(seg.before);
+  }
+  for (int i = 0; i < backdrop_.fillCount(); ++i) {
+    const UiBackdrop::FillBox& f = backdrop_.fill(i);
+    glScissor(f.box.x0, f.box.y0, f.box.x1 - f.box.x0, f.box.y1 - f.box.y0);
+    clearTo(f.color);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 namespace {
@@ -295,7 +404,7 @@ void UiPass::EmitLabels(Engine& engine, int screenH) {
   }
 }
 
-void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache) {
+void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache, std::optional<Color> flatScreen) {
   items_.clear();
   if (UiSystem* ui = engine.FindSystem<UiSystem>()) ui->BuildDrawList(items_);
   if (items_.empty() && engine.overlay().count() == 0) return;
@@ -305,24 +414,34 @@ void UiPass::Render(Engine& engine, int screenW, int screenH, GpuCache& cache) {
 
   stream_.Clear();
   batches_.clear();
+  backdrop_.Begin(flatScreen, screenW, screenH);
   for (size_t i = 0; i < items_.size(); ++i) {
     const UiDrawItem& it = items_[i];
-    if (it.color.a <= 0) continue;
-    switch (it.kind) {
-      case UiDrawKind::Image:
-        EmitImage(it, cache);
-        break;
-      case UiDrawKind::RawImage:
-        EmitRawImage(it, cache);
-        break;
-      case UiDrawKind::Text:
-        if (textEntries_[i]) EmitText(it, *textEntries_[i]);
-        break;
-    }
+    if (it.color.a <= 0 || OffScreen(it, screenW, screenH)) continue;
+    if (FoldIntoBackdrop(it, cache)) continue;
+    const int first = stream_.quadCount();
+    if (!FillIntoBackdrop(it, cache)) switch (it.kind) {
+        case UiDrawKind::Image:
+          EmitImage(it, cache);
+          break;
+        case UiDrawKind::RawImage:
+          EmitRawImage(it, cache);
+          break;
+        case UiDrawKind::Text:
+          if (textEntries_[i]) EmitText(it, *textEntries_[i]);
+          break;
+      }
+    if (backdrop_.active())
+      for (int q = first; q < stream_.quadCount(); ++q) {
+        const UiVertex* v = stream_.Quad(q);
+        backdrop_.Touch(std::min({v[0].x, v[1].x, v[2].x, v[3].x}), std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+                        std::max({v[0].x, v[1].x, v[2].x, v[3].x}), std::max({v[0].y, v[1].y, v[2].y, v[3].y}));
+      }
   }
   EmitLabels(engine, screenH);
   atlas_.EndFrame();
   cache.stats().textAtlasHeight = atlas_.height();
+  ClearBackdrop();
   if (stream_.quadCount() == 0) return;
   stream_.Upload();
 

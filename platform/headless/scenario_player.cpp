@@ -308,8 +308,8 @@ json ScenarioPlayer::Read(std::string_view text) {
   json::sax_parse(text, &check);
   json sc = json::parse(text);
   if (!sc.is_object()) Fail("scenario", "expects a JSON object");
-  static const char* kKeys[] = {"scene", "screen", "language", "platform",           "fps",  "start_utc", "store",
-                                "set",   "http",   "steps",    "utc_offset_minutes", "diary"};
+  static const char* kKeys[] = {"scene", "screen", "language", "platform",           "fps",   "start_utc",  "store",
+                                "set",   "http",   "steps",    "utc_offset_minutes", "diary", "can_vibrate"};
   for (auto& [k, v] : sc.items()) {
     bool known = false;
     for (const char* kk : kKeys) known = known || k == kk;
@@ -321,6 +321,7 @@ json ScenarioPlayer::Read(std::string_view text) {
   if (sc.contains("utc_offset_minutes") && !WholeInRange(sc["utc_offset_minutes"], -18 * 60, 18 * 60))
     Fail("utc_offset_minutes", "expects a whole number of minutes from -1080 to 1080");
   if (sc.contains("diary")) ReadDiarySeed(sc["diary"]);
+  if (sc.contains("can_vibrate") && !sc["can_vibrate"].is_boolean()) Fail("can_vibrate", "expects true or false");
   if (sc.contains("http")) CheckHttp(sc["http"]);
   if (sc.contains("set") && !sc["set"].is_object()) Fail("set", "expects an object of \"Path:Class.field\": value");
   if (sc.contains("steps")) ScenarioPlayer{sc["steps"]};
@@ -341,10 +342,13 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     };
   if (steps_.is_null()) steps_ = json::array();
   if (!steps_.is_array()) Fail("steps", "expects an array of steps");
-  double seconds = 0;  // of all timed steps so far
-  auto lasts = [&](double s, const std::string& place) {
-    seconds += s;
-    if (seconds > ScenarioBounds::maxSeconds)
+  // Counted in whole microseconds of the values as written: a sum of their float (or double)
+  // roundings drifts, so 36,000 waits of 0.1 s came to more than 3600 s.
+  long long micros = 0;  // of all timed steps so far
+  auto lasts = [&](const json& v, const std::string& place) {
+    Seconds(v, place);
+    micros += std::llround(v.get<double>() * 1e6);
+    if (static_cast<double>(micros) > ScenarioBounds::maxSeconds * 1e6)
       Fail(place, "the scenario's waits and moves together last more than 3600 s");
   };
   for (size_t i = 0; i < steps_.size(); ++i) {
@@ -360,7 +364,7 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     };
     if (s.contains("wait")) {
       allow({"wait"});
-      lasts(Seconds(s["wait"], place + ".wait"), place + ".wait");
+      lasts(s["wait"], place + ".wait");
     } else if (s.contains("press")) {
       allow({"press"});
       Point(s["press"], place + ".press");
@@ -368,7 +372,7 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
       allow({"move", "seconds"});
       Point(s["move"], place + ".move");
       if (!s.contains("seconds")) Fail(place, "a move needs \"seconds\"");
-      lasts(Seconds(s["seconds"], place + ".seconds"), place + ".seconds");
+      lasts(s["seconds"], place + ".seconds");
     } else if (s.contains("release")) {
       allow({"release"});
       if (!s["release"].is_boolean()) Fail(place + ".release", "expects true");

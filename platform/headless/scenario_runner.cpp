@@ -113,6 +113,8 @@ ScenarioResult RunScenario(const std::string& text, const ScenarioOptions& opt) 
       e.device().screenHeight = s.value("height", e.device().screenHeight);
       e.device().dpi = s.value("dpi", e.device().dpi);
     }
+    // A device without a vibration motor (a tablet, a browser without the Vibration API).
+    e.deviceServices().canVibrate = sc.value("can_vibrate", true);
     if (sc.contains("language")) {
       auto l = sc["language"].is_string() ? SystemLanguageFromString(sc["language"].get<std::string>()) : std::nullopt;
       if (!l) Fail("language", "expects a language name such as \"English\" or \"Unknown\"");

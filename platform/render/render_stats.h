@@ -17,6 +17,8 @@ struct RenderStats {
   bool multisampled = false;  // the screen's cameras drew into a multisampled target
   // Screen pixels covered by UI images drawn through a material (the costly full-screen kind).
   long long materialImagePixels = 0;
+  // UI rectangles folded into the flat colour under them and panel insides cleared (UiBackdrop).
+  int uiBackdropFolds = 0;
 
   void Reset(int frameCount) {
     *this = RenderStats{};

@@ -74,6 +74,15 @@ class DeviceServices {
  public:
   virtual ~DeviceServices() = default;
   virtual void Vibrate() { ++vibrations; }
+  // The device has something to vibrate with (a phone's motor, a game controller's rumble). The
+  // simulated device has one unless a scenario says otherwise (canVibrate).
+  virtual bool CanVibrate() { return canVibrate; }
+  // Keeps the screen from dimming, locking or starting its screensaver while `on`: a session asks
+  // for it from its first touch to its close. The default records it in screenAwake.
+  virtual void KeepScreenAwake(bool on) {
+    screenAwake = on;
+    ++screenAwakeRequests;
+  }
   virtual void Quit() { quitRequested = true; }
   virtual void OpenURL(std::string_view url) { openedUrls.emplace_back(url); }
 
@@ -113,6 +122,9 @@ class DeviceServices {
   bool remindersAvailable = false;
   std::vector<ReminderChoice> appliedReminders;
   int vibrations = 0;
+  bool canVibrate = true;
+  bool screenAwake = false;
+  int screenAwakeRequests = 0;
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
   struct File {

@@ -286,7 +286,7 @@ void Engine::Frame(float unscaledDelta) {
   time_.time_ += time_.deltaTime_;
   ++time_.frameCount_;
   // Store writes that failed get another chance before the hooks look at what is saved.
-  settings_->Poll(static_cast<double>(time_.unscaledTime_));
+  settings_->Poll(time_.unscaledTime_);
   FlushPending();
   StartComponents();
   ForEachSystem([&](EngineSystem& sys) { sys.OnFrameBegin(); });

@@ -14,6 +14,7 @@
 
 #include "platform/scene/device.h"
 #include "platform/scene/engine_system.h"
+#include "platform/scene/frame_pace.h"
 #include "platform/scene/input.h"
 #include "platform/scene/overlay.h"
 #include "platform/scene/random.h"
@@ -69,6 +70,8 @@ class Engine {
   Device& device() { return device_; }
   Random& random() { return random_; }
   Overlay& overlay() { return overlay_; }
+  // How often the backend draws (see FramePace); the backend notes each frame's input in it.
+  FramePace& pace() { return pace_; }
   Log& log() { return log_; }
   SettingsStore& settings() { return *settings_; }
   Analytics& analytics() { return analytics_; }
@@ -185,6 +188,7 @@ class Engine {
   Device device_;
   Random random_;
   Overlay overlay_;
+  FramePace pace_;
   Log log_;
   std::unique_ptr<SettingsStore> settings_;
   Analytics analytics_;

@@ -12,9 +12,60 @@
 
 namespace lull {
 
+struct HapticDevice {
+  SDL_Haptic* handle = nullptr;
+  ~HapticDevice() {
+    if (handle) SDL_HapticClose(handle);
+  }
+};
+
+namespace {
+constexpr Uint32 kVibrationMs = 400;  // one short buzz, as a phone's own
+constexpr float kVibrationStrength = 0.5f;
+}  // namespace
+
+DesktopDeviceServices::DesktopDeviceServices() = default;
+
+DesktopDeviceServices::~DesktopDeviceServices() {
+  haptic_.reset();
+  if (hapticReady_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+HapticDevice* DesktopDeviceServices::Haptic() {
+  if (!hapticReady_) hapticReady_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+  if (!hapticReady_) return nullptr;
+  // A controller unplugged since: look again.
+  if (haptic_ && !SDL_HapticOpened(SDL_HapticIndex(haptic_->handle))) haptic_.reset();
+  if (!haptic_ && SDL_NumHaptics() > 0) {
+    SDL_Haptic* h = SDL_HapticOpen(0);
+    if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
+      haptic_ = std::make_unique<HapticDevice>();
+      haptic_->handle = h;
+    } else if (h) {
+      SDL_HapticClose(h);
+    }
+  }
+  return haptic_.get();
+}
+
+bool DesktopDeviceServices::CanVibrate() { return Haptic() != nullptr; }
+
 void DesktopDeviceServices::Vibrate() {
   DeviceServices::Vibrate();
-  if (log_) log_->Write("Vibrate: no vibration motor on the desktop");
+  HapticDevice* h = Haptic();
+  if (!h) {
+    if (log_) log_->Write("Vibrate: no vibration motor on the desktop");
+    return;
+  }
+  if (SDL_HapticRumblePlay(h->handle, kVibrationStrength, kVibrationMs) != 0 && log_)
+    log_->Write(std::string("Vibrate failed: ") + SDL_GetError());
+}
+
+void DesktopDeviceServices::KeepScreenAwake(bool on) {
+  DeviceServices::KeepScreenAwake(on);
+  if (on) SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 void DesktopDeviceServices::Quit() { DeviceServices::Quit(); }

@@ -52,7 +52,11 @@ bool DesktopRunner::Step(Engine& engine, float dt, ScenarioPlayer* player) {
   Input& real = player ? ignored_ : engine.input();
   pump_.BeginFrame(real);
   SDL_Event e;
-  while (SDL_PollEvent(&e)) pump_.Handle(e, real);
+  bool input = false;
+  while (SDL_PollEvent(&e)) {
+    pump_.Handle(e, real);
+    input = true;
+  }
   pump_.EndFrame(real);
   if (pump_.TakeQuitRequest() || QuitSignals::Received()) quit_ = true;
   if (pump_.TakeFullscreenToggle()) {
@@ -64,16 +68,35 @@ bool DesktopRunner::Step(Engine& engine, float dt, ScenarioPlayer* player) {
   int w = engine.device().screenWidth, h = engine.device().screenHeight;
   renderer_->Render(engine, w, h);
   ++frames_;
+  // A scenario's input counts as the user's: its strokes are drawn at full rate.
+  engine.pace().Note(input || player != nullptr, engine.time().unscaledDeltaTime());
   if (engine.deviceServices().quitRequested) quit_ = true;
   return !quit_;
+}
+
+bool DesktopRunner::WaitUntil(double deadline, bool wakeOnInput) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (;;) {
+    const double left = deadline - static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+    if (left <= 0) return false;
+    const int ms = std::max(1, static_cast<int>(std::ceil(left * 1000.0)));
+    // Idle, a touch or a key is drawn at once; otherwise events wait for the next frame, which is
+    // never sooner than the display's next period.
+    if (wakeOnInput) {
+      if (SDL_WaitEventTimeout(nullptr, ms) == 1) return true;
+    } else {
+      SDL_Delay(static_cast<Uint32>(ms > 1 ? ms - 1 : 1));
+    }
+  }
 }
 
 int DesktopRunner::Run(Engine& engine, const DesktopRunOptions& opt) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
   const double period = opt.fixedDelta > 0 ? opt.fixedDelta : 1.0 / window_->refreshRate();
-  double last = now();
-  double deadline = last + period;
+  // The first frame counts as one period long (not the microseconds since this line).
+  double last = now() - period;
+  double deadline = last + period;  // the earliest start of the next frame
   int minutesLogged = 0;
   const bool shooting = !opt.screenshotPath.empty();
   Screenshot shot;
@@ -115,14 +138,15 @@ int DesktopRunner::Run(Engine& engine, const DesktopRunOptions& opt) {
     }
     Swap();
     if (!running) return 0;
-    // Without a swap that waits for the display, wait here: a frame no sooner than its period.
-    double after = now();
-    if (opt.fixedDelta > 0 || after - t < 0.5 * period) {
-      if (deadline > after) SDL_Delay(static_cast<Uint32>((deadline - after) * 1000.0));
-      deadline = std::max(deadline + period, now());
-    } else {
-      deadline = after + period;
-    }
+    // Frames on the display's schedule, never faster: the swap waits for the display where vsync
+    // is given (a frame back well under half a period shows it did not); otherwise, or idle, wait
+    // here to the next period, whatever the frame cost. A late frame does not push the ones after
+    // it back; an input that ends an idle wait starts the schedule afresh.
+    const bool idle = opt.fixedDelta <= 0 && engine.pace().idle();
+    deadline = std::max(deadline + engine.pace().Period(period), t);
+    const bool swapWaited = window_->vsync() && now() - t >= 0.5 * period;
+    if ((idle || opt.fixedDelta > 0 || !swapWaited) && WaitUntil(deadline, idle)) deadline = now();
+    if (swapWaited && !idle) deadline = now();
   }
 }
 

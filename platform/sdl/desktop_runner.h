@@ -4,8 +4,10 @@
 // close button, on DeviceServices::Quit and on SIGINT and SIGTERM; F11 toggles fullscreen.
 //
 // Clock: the real one (SDL's performance counter) by default; a fixed delta when asked (the
-// screenshot mode uses 1/60 s so its picture repeats run to run). When the swap does not wait for
-// the display (no vsync, as under Xvfb) the loop sleeps to the display's rate instead of spinning.
+// screenshot mode uses 1/60 s so its picture repeats run to run). Frames never come faster than
+// the display's: where the swap does not wait for it (no vsync, as under Xvfb) the loop waits to
+// the next period, whatever the frame cost. While the engine's FramePace says idle, frames come
+// at its lower rate and the first input event draws the next one at once.
 //
 // Public surface: DesktopRunOptions, DesktopRunner (Open, Attach, Step, Run, window, renderer,
 // frames).
@@ -63,6 +65,9 @@ class DesktopRunner {
 
  private:
   void UpdateDevice(Engine& engine);
+  // Sleeps until `deadline` (seconds of SDL's performance counter); with wakeOnInput, an event
+  // ends the wait early (true).
+  bool WaitUntil(double deadline, bool wakeOnInput);
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<GlRenderer> renderer_;

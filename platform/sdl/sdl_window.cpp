@@ -53,6 +53,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   // A touch screen's fingers come as finger events; the mouse events SDL would synthesise from
   // them are dropped by the input pump, and the mouse must not turn into synthetic fingers.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SDL keeps the screensaver off for as long as it has a window; the program keeps it off only
+  // through a session (DeviceServices::KeepScreenAwake), so the menu left open lets it start.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;

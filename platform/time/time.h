@@ -1,5 +1,8 @@
 // The engine's clocks. Game time and the scaled delta stop while timeScale is 0; the unscaled delta
 // and unscaled time keep running. Inside a physics step deltaTime() is the fixed step.
+// The two running clocks add up in double precision and are read as floats: a float sum of 1/60 s
+// steps is 2.8 s short after an hour, a double one exact to the float it is read as. The frame
+// deltas stay the floats they are.
 #pragma once
 
 #include <functional>
@@ -15,10 +18,13 @@ class Time {
   int maxPhysicsStepsPerFrame = 8;
   float maximumDeltaTime = 1.f / 3;  // a longer frame (a stall) counts as this long
 
-  float time() const { return time_; }
+  float time() const { return static_cast<float>(time_); }
   float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  float unscaledTime() const { return unscaledTime_; }
+  float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+  // The same clocks unrounded, for sums over long spans (seconds).
+  double timeAsDouble() const { return time_; }
+  double unscaledTimeAsDouble() const { return unscaledTime_; }
   int frameCount() const { return frameCount_; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
   // Wall clock in seconds since 1970-01-01 UTC. With a real clock set it is read from that clock, so
@@ -38,10 +44,10 @@ class Time {
 
  private:
   friend class Engine;
-  float time_ = 0;
+  double time_ = 0;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
-  float unscaledTime_ = 0;
+  double unscaledTime_ = 0;
   int frameCount_ = 0;
   bool inPhysicsStep_ = false;
   double utcStart_ = 0;

@@ -190,6 +190,7 @@ void ScrollRect::OnLateFrame() {
     Vec2 off = Offset(view, ContentBounds(), {});
     Vec2 pos = contentPosition();
     if (!dragging_ && (!(off == Vec2{}) || !(velocity_ == Vec2{}))) {
+      engine().pace().KeepFullRate();  // coasting or springing back: quick motion without input
       const bool on[2] = {horizontal, vertical};
       for (int a = 0; a < 2; ++a) {
         float& v = At(velocity_, a);

@@ -14,7 +14,7 @@ std::unique_ptr<FontFolder> SiteFonts() {
           {"Noto Sans CJK SC", faces("NotoSansCJKSC-Regular.otf", "NotoSansCJKSC-Bold.otf")},
           {"Noto Sans CJK JP", faces("NotoSansCJKJP-Regular.otf", "NotoSansCJKJP-Bold.otf")},
           {"Noto Sans CJK TC", faces("NotoSansCJKTC-Regular.otf", "NotoSansCJKTC-Bold.otf")}},
-      "not among the site's fonts");
+      "not among the site's fonts; the CJK faces' package is loaded for the languages that draw with it");
 }
 
 }  // namespace lull

@@ -8,9 +8,26 @@ void WebDeviceServices::Vibrate() {
   DeviceServices::Vibrate();
   EM_ASM(
       {
-        if (navigator.vibrate) navigator.vibrate($0);
+        if (navigator.vibrate instanceof Function) navigator.vibrate($0);
       },
       kVibrationMs);
+}
+
+// The browser has the Vibration API: Chromium on Android has it; Safari, WebKit elsewhere and
+// desktop Firefox have none, and a page cannot tell whether a phone that has it has a motor.
+bool WebDeviceServices::CanVibrate() {
+  return EM_ASM_INT({ return navigator.vibrate instanceof Function ? 1 : 0; }) != 0;
+}
+
+// The page's script holds the screen wake lock and takes it again when the page comes back from
+// the background (a browser releases it whenever the page hides).
+void WebDeviceServices::KeepScreenAwake(bool on) {
+  DeviceServices::KeepScreenAwake(on);
+  EM_ASM(
+      {
+        if (Module['lullKeepAwake']) Module['lullKeepAwake']($0 != 0);
+      },
+      on ? 1 : 0);
 }
 
 // The browser saves it where the user keeps downloads: a link to the bytes, clicked once. A calendar

@@ -62,6 +62,18 @@ void WebPage::PressBack() {
   emscripten_async_call([](void*) { PushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }, nullptr, 50);
 }
 
+void WebPage::Finger(int phase, int id, float x, float y) {
+  SDL_Event e{};
+  e.type = phase == 0 ? SDL_FINGERDOWN : phase == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+  // A touch device of its own, apart from the ones SDL reads touch events from.
+  e.tfinger.touchId = kPointerTouchId;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  e.tfinger.pressure = phase == 2 ? 0.f : 1.f;
+  SDL_PushEvent(&e);
+}
+
 bool WebPage::StorageRefused() {
   return EM_ASM_INT({ return Module['lullStorage'] && Module['lullStorage'].refused ? 1 : 0; }) != 0;
 }
@@ -94,6 +106,7 @@ EMSCRIPTEN_KEEPALIVE const char* lull_report() {
   return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void lull_back() { lull::WebPage::PressBack(); }
+EMSCRIPTEN_KEEPALIVE void lull_finger(int phase, int id, float x, float y) { lull::WebPage::Finger(phase, id, x, y); }
 EMSCRIPTEN_KEEPALIVE const char* lull_frame_times() {
   static std::string text;
   text = lull::WebPage::FrameTimes();

@@ -1,11 +1,12 @@
 // What the page's script may ask of the running program (platform/web/web_page.js calls these
 // exported functions): the report of the simulator's format for the page's checks
-// (window.lull.report()), the back gesture as the back key, and the storage the browser refused.
+// (window.lull.report()), the back gesture as the back key, fingers seen as pointer events, and
+// the storage the browser refused.
 // The page has one program: WebPage::Attach names its engine and runner, which live for the
 // page's whole life.
 //
-// Public surface: WebPage (Attach, SetBuild, Report, FrameTimes, PressBack, StorageRefused, ShowNote,
-// SetLanguage, PrefersReducedMotion).
+// Public surface: WebPage (Attach, SetBuild, Report, FrameTimes, PressBack, Finger, StorageRefused,
+// ShowNote, SetLanguage, PrefersReducedMotion).
 #pragma once
 
 #include <string>
@@ -27,6 +28,10 @@ class WebPage {
   static std::string FrameTimes();
   // The back gesture (or the browser's back button): the back key, pressed and released.
   static void PressBack();
+  // A finger the page's script saw as a pointer event of type "touch" (a browser that sends no
+  // touch events): `phase` 0 down, 1 moved, 2 up or cancelled; x and y 0..1 across the canvas.
+  static void Finger(int phase, int id, float x, float y);
+  static constexpr long long kPointerTouchId = 0x70746368;
   // The browser keeps no files for this page (private mode, storage turned off): true once the
   // page's script found out before the program started.
   static bool StorageRefused();

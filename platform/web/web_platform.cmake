@@ -36,7 +36,9 @@ lull_layer_links(lull_platform_web platform/web)
 
 # The fonts the page draws with, cut from Debian's Noto fonts to the characters of the language
 # files and what the program composes (scripts/web/subset_fonts.py, at configure time and again
-# whenever a language file changes), preloaded with the shipped folder.
+# whenever a language file changes), preloaded with the shipped folder. The CJK faces are most of
+# the bytes and only three languages draw with them: they are a package of their own
+# (lull-cjk.data, made by scripts/web/build_site.sh), which the page loads first only for those.
 set(web_fonts_dir ${CMAKE_BINARY_DIR}/site-fonts)
 file(GLOB web_language_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.xml)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -53,7 +55,7 @@ target_link_options(lull_platform_web INTERFACE
   "SHELL:--pre-js ${platform_dir}/web/web_storage.js" "SHELL:--pre-js ${platform_dir}/web/web_page.js"
   "SHELL:--pre-js ${platform_dir}/web/web_accessibility.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file *.chars" "SHELL:--preload-file ${web_fonts_dir}@/fonts")
+  "SHELL:--exclude-file *.chars" "SHELL:--exclude-file *CJK*" "SHELL:--preload-file ${web_fonts_dir}@/fonts")
 # The link writes the preloaded files into lull.data and copies the pre-js: a change to either is
 # a new link.
 file(GLOB_RECURSE web_preloaded CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)

@@ -18,6 +18,16 @@ void PageSize(int& w, int& h) {
   w = std::max(1, static_cast<int>(cssW));
   h = std::max(1, static_cast<int>(cssH));
 }
+
+// Device pixels per inch, as far as a page can tell: browsers give no physical density, and a
+// CSS pixel is 1/96 inch only on a desktop monitor at arm's length. A touch-first device (a
+// coarse pointer: phones, tablets) is held closer and packs about 160 CSS pixels into an inch.
+double PageDpi() {
+  return EM_ASM_DOUBLE({
+    var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return (coarse ? 160 : 96) * (window.devicePixelRatio || 1);
+  });
+}
 }  // namespace
 
 std::unique_ptr<WebRunner> WebRunner::Open(Engine& engine, std::string& error) {
@@ -31,6 +41,7 @@ std::unique_ptr<WebRunner> WebRunner::Open(Engine& engine, std::string& error) {
   if (!runner) return nullptr;
   if (!runner->Attach(engine, error)) return nullptr;
   engine.device().platform = RuntimePlatform::WebGL;
+  engine.device().dpi = static_cast<float>(PageDpi());
   return std::unique_ptr<WebRunner>(new WebRunner(engine, std::move(runner)));
 }
 

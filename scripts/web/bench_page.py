@@ -6,7 +6,8 @@ animation frame (performance.now() there), a fresh browser profile each run (not
 runs of the two pages alternated so a busy machine slows both alike; medians. Then the steady
 frame of the exercise mid-session at 540 x 960: a slow stroke of real touch events, and over its
 last seconds the mean interval between frames and the mean time the program's part of a frame
-took.
+took. Then, alternated over RUNS each, the program's work per second at the menu left alone against
+the same over a steady stroke mid-session; medians.
 
 usage: bench_page.py LULL_SITE BARE_SITE [RUNS]
 """
@@ -56,7 +57,21 @@ def steady_frame(site, seconds=12, measured=5):
         page.touch("touchEnd", [])
         (t0, a), (t1, b) = marks
         frames = b["frames"] - a["frames"]
-        return (t1 - t0) * 1000 / frames, (b["work_ms"] - a["work_ms"]) / frames
+        return (t1 - t0) * 1000 / frames, (b["work_ms"] - a["work_ms"]) / frames, \
+            (b["work_ms"] - a["work_ms"]) / (t1 - t0), frames / (t1 - t0)
+
+
+def idle_menu(site, settle=6, measured=8):
+    """The menu with no input: ms of the program's work per second and frames drawn per second."""
+    with bt.phone_page(site, "lull-bench-") as (page, url):
+        page.call("Page.enable")
+        page.call("Page.navigate", url=url)
+        page.started()
+        time.sleep(settle)
+        t0, a = time.time(), page.eval(TIMES)
+        time.sleep(measured)
+        t1, b = time.time(), page.eval(TIMES)
+        return (b["work_ms"] - a["work_ms"]) / (t1 - t0), (b["frames"] - a["frames"]) / (t1 - t0)
 
 
 def main(argv):
@@ -72,9 +87,22 @@ def main(argv):
     lm, bm = statistics.median(lull_ms), statistics.median(bare_ms)
     print(f"time to first frame (median of {runs}): lull {lm:.0f} ms, bare page {bm:.0f} ms, {lm / bm:.2f}x")
     print(f"  lull runs: {', '.join(f'{v:.0f}' for v in lull_ms)}; bare runs: {', '.join(f'{v:.0f}' for v in bare_ms)}")
-    interval, work = steady_frame(lull_site)
+    interval, work, _, _ = steady_frame(lull_site)
     print(f"steady exercise frame mid-session, 540 x 960: {interval:.2f} ms between frames, "
           f"{work:.2f} ms of the program's own work per frame")
+    idle, session, idle_fps, session_fps = [], [], [], []
+    for _ in range(runs):
+        w, f = idle_menu(lull_site)
+        idle.append(w)
+        idle_fps.append(f)
+        _, _, w, f = steady_frame(lull_site, seconds=10, measured=5)
+        session.append(w)
+        session_fps.append(f)
+    im, sm = statistics.median(idle), statistics.median(session)
+    print(f"program work per second (median of {runs}): idle menu {im:.1f} ms/s at "
+          f"{statistics.median(idle_fps):.1f} frames/s, steady session {sm:.1f} ms/s at "
+          f"{statistics.median(session_fps):.1f} frames/s, {im / sm:.2f}x (goal: <= 0.25x)")
+    print(f"  idle runs: {', '.join(f'{v:.1f}' for v in idle)}; session runs: {', '.join(f'{v:.1f}' for v in session)}")
     return 0
 
 

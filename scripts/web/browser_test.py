@@ -7,9 +7,11 @@ pause overlay; the canvas has the page's size times devicePixelRatio and follows
 back gesture is the back key; with the server stopped a reload still starts from the service
 worker; and a browser that keeps nothing still runs, saying so once. Then storage_checks.py: the
 kept data with several tabs, a hidden page, refused writes, damage and updates. Screenshots of the
-menu, the session and the statistics page go to OUT_DIR.
+menu, the session and the statistics page go to OUT_DIR. Then the session checks (session_checks.py)
+in WebKitGTK and Firefox ESR, on the caller's display or an Xvfb of their own.
 
-usage: browser_test.py SITE_DIR OUT_DIR
+usage: browser_test.py SITE_DIR OUT_DIR [ENGINES]   (ENGINES: a comma-separated choice of
+       chromium, webkitgtk, firefox; all three when left out)
 """
 import base64
 import contextlib
@@ -26,15 +28,15 @@ import urllib.request
 
 import websocket
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import a11y_checks  # noqa: E402
+import engines
+import session_checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT, SCALE = 360, 640, 2  # CSS pixels of a phone, and its devicePixelRatio
 
 
-class Failure(Exception):
-    pass
+Failure = engines.Failure
 
 
 def check(condition, what):
@@ -233,6 +235,78 @@ def phone(page):
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
 
+def wake_lock_across_hiding(page):
+    """A browser lets the wake lock go while the page is hidden: back in front mid-session, the
+    page takes it again."""
+    lock = "JSON.stringify([document.visibilityState, window.lull.wakeLock().state])"
+    page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.3, 0)])
+    for i in range(45):
+        page.touch("touchMove", [(WIDTH / 2 + 40 * math.sin(i / 10), HEIGHT * 0.3 + i, 0)])
+        time.sleep(1 / 30)
+    page.wait("window.lull.wakeLock().state === 'held'", 10, "the session's wake lock")
+    other = page.call("Target.createTarget", url="about:blank", background=False)["targetId"]
+    try:
+        page.wait("document.visibilityState === 'hidden'", 10, "the page to be hidden behind another tab")
+        check(page.eval(lock) == '["hidden","none"]', "hidden, the page holds no wake lock")
+    finally:
+        page.call("Target.closeTarget", targetId=other)
+    page.wait("document.visibilityState === 'visible' && window.lull.wakeLock().state === 'held'", 10,
+              "the wake lock taken again")
+    print("  ok: back in front mid-session, the page takes the wake lock again", flush=True)
+    page.touch("touchEnd", [])
+    page.wait("window.lull.wakeLock().state === 'none'", 30, "the wake lock let go at the menu")
+
+
+def pointer_fingers(page):
+    """A browser that sends a finger only as pointer events of type "touch" (touch events off):
+    the page makes them fingers, two of them the pause. Dispatched from the page's script into a
+    fresh document, which has seen no touch event."""
+    page.reload()
+    page.started()
+    time.sleep(2)
+    send = ("(function (type, id, x, y) { document.getElementById('canvas').dispatchEvent(new PointerEvent(type,"
+            " { pointerType: 'touch', pointerId: id, isPrimary: id === 1, clientX: x, clientY: y, bubbles: true,"
+            " cancelable: true })); return true; })")
+    sensor = ("(function (f) { for (var p in f) if (f[p].TouchSensor) return f[p].TouchSensor; })"
+              "(window.lull.report().final)")
+    cx, cy = WIDTH / 2, HEIGHT * 0.3
+    page.eval(f"{send}('pointerdown', 1, {cx}, {cy})")
+    for i in range(60):
+        page.eval(f"{send}('pointermove', 1, {cx + 60 * math.sin(i / 12)}, {cy + 40 * math.sin(i / 6)})")
+        if i == 45:
+            page.eval(f"{send}('pointerdown', 2, {cx}, {cy - 150})")
+        elif i > 45:
+            page.eval(f"{send}('pointermove', 2, {cx}, {cy - 150 + i - 45})")
+        time.sleep(1 / 30)
+    time.sleep(0.6)
+    state = page.eval(sensor)
+    shown = page.eval(session_checks.PAUSE_SHOWN)
+    page.eval(f"{send}('pointerup', 2, {cx}, {cy - 135})")
+    page.eval(f"{send}('pointerup', 1, {cx}, {cy})")
+    check(state["isRunning"] and page.eval("window.lull.wakeLock().wanted"),
+          "pointer events of type touch are a finger that starts a session")
+    check(shown, "two touch pointers are two fingers: the pause overlay shows")
+    page.wait("!window.lull.wakeLock().wanted", 30, "the session to close")
+
+
+def downloads(page):
+    """The page's fetched files: (name, bytes as sent, bytes decoded, ms from navigation to arrival)."""
+    return page.eval("performance.getEntriesByType('resource').map(function (e) {"
+                     " return [e.name.split('/').pop().split('?')[0], e.encodedBodySize, e.decodedBodySize,"
+                     " e.responseEnd]; })")
+
+
+def manifest_checks(page):
+    """Installable, with one theme colour, a maskable icon and no locked orientation."""
+    errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    check(not errors, f"Chromium finds nothing against installing the page ({errors})")
+    manifest = page.eval("fetch('manifest.webmanifest').then(function (r) { return r.json(); })")
+    theme = page.eval("document.querySelector('meta[name=theme-color]').content")
+    check(theme.lower() == manifest["theme_color"].lower(), f"one theme colour ({theme}, {manifest['theme_color']})")
+    check(any("maskable" in i.get("purpose", "") for i in manifest["icons"]), "a maskable icon")
+    check(manifest["orientation"] == "any", "the installed app turns with the device")
+
+
 def canvas_size(page):
     return page.eval("[document.getElementById('canvas').width, document.getElementById('canvas').height,"
                      " innerWidth, innerHeight, devicePixelRatio]")
@@ -246,87 +320,31 @@ def run(site, out):
         browser, page = open_browser(profile)
         phone(page)
         print(f"lull web: browser test on {url}", flush=True)
-        page.call("Page.navigate", url=url)
-        page.started()
-        time.sleep(1.5)
-        page.screenshot(os.path.join(out, "menu.png"))
-        a11y_checks.dom(page, check)
 
+        def first_visit():
+            files = downloads(page)
+            check(not [f for f in files if f[0].startswith("lull-cjk")],
+                  f"an English first visit downloads no CJK faces ({[f[0] for f in files]})")
+            program = [f for f in files if f[0] in ("lull.wasm", "lull.js", "lull.data")]
+            check(len(program) == 3 and all(0 < f[1] < f[2] for f in program),
+                  f"the program's files come compressed ({program})")
+        session_checks.run_session_checks(engines.CdpDriver(page), url, out, WIDTH, HEIGHT, first_visit)
+        # The page as a screen reader reads it, and the keyboard alone from the statistics page.
+        a11y_checks.dom(page, check)
+        a11y_checks.act(page, check)
+        time.sleep(2)
+        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.955, 0)])  # the arrow rests 1086 of 1136 units down
+        time.sleep(0.1)
+        page.touch("touchEnd", [])
+        page.wait(a11y_checks.SHOWING_STATS, 20, "the statistics page")
+        a11y_checks.run(page, check)
         w, h, cw, ch, ratio = canvas_size(page)
         check((w, h) == (round(cw * ratio), round(ch * ratio)),
               f"the canvas is the page in CSS pixels x devicePixelRatio ({w}x{h} for {cw}x{ch} x {ratio})")
-        first = page.report()
-        lines = log_lines(first)
-        check(any(l.startswith("Web canvas:") and "OpenGL ES 3.0" in l for l in lines), "the renderer runs on WebGL2")
-        check(not first["crash_reports"], "no crash report at start")
-
-        check(page.eval("window.lull.audio().length > 0 && window.lull.audio().every(function (s) { return s !== 'running'; })"),
-              "the page is silent before the first touch")
-
-        # One relaxed slow stroke of 15 s, then lift.
-        x, y = stroke(page, 15, os.path.join(out, "session.png"), at=9)
-        page.touch("touchEnd", [])
-        page.wait("window.lull.report().log.some(function (l) { return l.line === 'Session Saved!'; })", 20,
-                  "the session to be saved")
-        report = page.report()
-        check(log_lines(report).count("Session Saved!") == 1, "the stroke is one stored session")
-        stored = report["store"]
-        check(page.eval("window.lull.audio().length > 0 && window.lull.audio().every(function (s) { return s === 'running'; })"),
-              "sound plays after the first touch")
-        time.sleep(3)  # the menu back
-        a11y_checks.act(page, check)
-        stored = page.report()["store"]
-        # Every committed write is saved: wait for the save that follows the session's.
-        page.wait("(function (s) { return s.saves > 0 && !s.saving && !s.pending; })(window.lull.storage())", 20,
-                  "the kept files to be saved")
-
-        # Reload: the statistics survived.
-        page.reload()
-        page.started()
-        again = page.report()
-        check(again["store"] == stored, "the store after a reload is the one before it")
-        check("Session Saved!" not in log_lines(again), "a reload neither loses nor repeats a session")
-
-        # The statistics page: the arrow under the menu, once the menu has settled.
         time.sleep(3)
-        # The arrow rests 1086 of the 1136 units of the screen's height below its top.
-        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.955, 0)])
-        time.sleep(0.1)
-        page.touch("touchEnd", [])
-        # The page scrolls and its figures are filled in as it shows; a loaded machine's software
-        # rendering makes frames slow, so the figures are waited for.
-        count_js = ("(function (f) { for (var p in f) if (/Stats Page\\/Table\\/Values\\/Count$/.test(p))"
-                    " return f[p].Text.text; })(window.lull.report().final)")
-        try:
-            page.wait(f"{count_js} === '1'", 20, "the statistics page's count")
-            a11y_checks.run(page, check)
-        except Failure:
-            before = page.eval("window.lull.frames()")
-            time.sleep(1)
-            print(f"  frames in a second: {page.eval('window.lull.frames()') - before}; count: {page.eval(count_js)!r};"
-                  f" console: {page.console[-5:]}", file=sys.stderr)
-            raise
-        finally:
-            time.sleep(1)
-            page.screenshot(os.path.join(out, "statistics.png"))
-        check(page.eval(count_js) == "1", "the statistics page counts the one session")
-        # The back gesture is the back key: from the statistics page to the menu.
-        page.eval("history.back()")
-        time.sleep(2.5)
-        page.screenshot(os.path.join(out, "menu_again.png"))
-        check(page.eval("location.href") == url, "the back gesture stays on the page")
 
-        # Two fingers hold the session still and show the pause overlay.
-        def pause_shown():
-            return any(c.get("PauseStats", {}).get("show") for c in page.report()["final"].values())
-        check(not pause_shown(), "no pause overlay before the second finger")
-        stroke(page, 4, second_finger_at=3)
-        time.sleep(0.6)
-        page.screenshot(os.path.join(out, "pause.png"))
-        shown = pause_shown()
-        page.touch("touchEnd", [])
-        check(shown, "two fingers show the pause overlay")
-        time.sleep(4)
+        wake_lock_across_hiding(page)
+        pointer_fingers(page)
 
         # Rotation: the canvas follows the page.
         page.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=SCALE,
@@ -343,6 +361,7 @@ def run(site, out):
 
         # Offline: the server gone, a reload starts from the service worker's copy.
         page.wait("navigator.serviceWorker.controller !== null", 30, "the service worker to take the page")
+        manifest_checks(page)
         server.terminate()
         server.wait()
         server = None
@@ -369,6 +388,11 @@ def run(site, out):
         page.started()
         titles = [c["Text"]["text"] for p, c in page.report()["final"].items() if "Menu Page" in p and "Text" in c]
         check("ひと休みしましょう" in titles, f"the browser's language chooses the texts ({titles})")
+        missing = [l for l in log_lines(page.report()) if "font not found" in l]
+        check(not missing, f"offline, a language switched to after the first visit finds its faces ({missing})")
+        first_frame = page.eval("window.lull.frameTimes().first_frame_end_ms")
+        check(any(f[0] == "lull-cjk.data" and f[3] <= first_frame for f in downloads(page)),
+              "a Japanese page has its CJK faces before the first frame")
         # Storage is still refused here: the note comes in the page's language, on one line.
         page.wait("document.getElementById('status').textContent.indexOf('保存しません。記録') >= 0", 5,
                   "the note on storage in Japanese")
@@ -393,12 +417,74 @@ def run(site, out):
         close_browser(browser, profile)
 
 
+@contextlib.contextmanager
+def display():
+    """The X display the windowed browsers draw on: the caller's, or an Xvfb of their own."""
+    if os.environ.get("DISPLAY"):
+        yield
+        return
+    if not shutil.which("Xvfb"):
+        raise Failure("Xvfb is needed for WebKitGTK and Firefox (apt-get install xvfb)")
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    os.close(write)
+    number = os.read(read, 16).decode().strip()
+    os.close(read)
+    os.environ["DISPLAY"] = f":{number}"
+    try:
+        yield
+    finally:
+        del os.environ["DISPLAY"]
+        engines.end_group(xvfb)
+
+
+def run_engine(name, open_driver, site, out):
+    """The session checks in one windowed engine, a fresh profile, the site served."""
+    server, url = serve(site)
+    profile = tempfile.mkdtemp(prefix=f"lull-{name}-")
+    driver = None
+    try:
+        print(f"lull web: session checks in {name} on {url}", flush=True)
+        # A loaded machine may keep a browser from starting in time: one more try, from scratch.
+        for attempt in (1, 2):
+            try:
+                driver = open_driver(profile, WIDTH, HEIGHT)
+                break
+            except (Failure, OSError) as e:
+                if attempt == 2:
+                    raise Failure(f"{name} did not start: {e}") from None
+                print(f"  {name} did not start ({e}); once more", flush=True)
+                close_browser(None, profile)
+                os.makedirs(profile, exist_ok=True)
+        session_checks.run_session_checks(driver, url, out, WIDTH, HEIGHT)
+        print(f"lull web: the session checks passed in {name}", flush=True)
+        return 0
+    except (Failure, OSError, websocket.WebSocketException) as e:
+        print(f"lull web: browser test failed in {name}: {e}", file=sys.stderr, flush=True)
+        return 1
+    finally:
+        if driver:
+            driver.close()
+        server.terminate()
+        close_browser(None, profile)
+
+
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 4):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    os.makedirs(argv[2], exist_ok=True)
-    return run(os.path.abspath(argv[1]), os.path.abspath(argv[2]))
+    site, out = os.path.abspath(argv[1]), os.path.abspath(argv[2])
+    which = argv[3].split(",") if len(argv) == 4 else ["chromium", "webkitgtk", "firefox"]
+    os.makedirs(out, exist_ok=True)
+    status = run(site, out) if "chromium" in which else 0
+    others = [(n, f) for n, f in (("webkitgtk", engines.open_webkit), ("firefox", engines.open_firefox)) if n in which]
+    if others:
+        with display():
+            for name, open_driver in others:
+                status |= run_engine(name, open_driver, site, out)
+    return status
 
 
 if __name__ == "__main__":

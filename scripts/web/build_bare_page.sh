@@ -16,4 +16,4 @@ if [ ! "$site/bare_page.js" -nt "$src" ]; then
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString -o "$site/bare_page.js"
 fi
-sed 's/lull\.js/bare_page.js/; /serviceWorker/d' "$root/web/index.html" > "$site/index.html"
+sed 's/lull\.js/bare_page.js/g; /serviceWorker/d' "$root/web/index.html" > "$site/index.html"

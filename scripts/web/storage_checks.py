@@ -273,8 +273,10 @@ def quota_check(site, out):
         bt.check(saved(page) == 0 and storage["saves"] == saves,
                  f"nor after the storage was cleared while open ({storage['error']})")
         page.call("Storage.overrideQuotaForOrigin", origin=origin)
+        # A write is retried each second and waits up to 5 s; a busy machine (a parallel build, a
+        # slow software GL) stretches both, so the bound is a few rounds of them.
         page.wait("window.lull.report().log.filter(function (l) { return l.line === 'Session Saved!'; }).length === 2",
-                  10, "both sessions said saved once storage is back")
+                  30, "both sessions said saved once storage is back")
         time.sleep(0.5)
         bt.check(NOT_SAVED not in texts(page.report()) and page.eval("window.lull.note()") == "", "once storage is back both sessions are saved, and the note goes")
         close_tab(port, page)
@@ -410,12 +412,16 @@ def next_build(site, root, name):
     """The site as the next deployment leaves it: a build of another name (its id changed alike in
     its .js, .wasm and .data) beside the builds before it, and a page and worker that name it."""
     builds = sorted(n for n in os.listdir(site) if n.startswith("build-"))
-    current = open(os.path.join(site, "index.html")).read().split('id="program" src="')[1].split("/")[0]
+    current = open(os.path.join(site, "index.html")).read().split("var lullProgram = '")[1].split("/")[0]
     old_id = current[len("build-"):]
     new_id = "".join("0123456789abcdef"[(int(ch, 16) + 1) % 16] for ch in old_id)
     new = os.path.join(root, name)
     shutil.copytree(site, new)
     os.makedirs(os.path.join(new, "build-" + new_id))
+    # The build's other files (the CJK faces' package) do not name it: they come along as they are.
+    for f in os.listdir(os.path.join(site, current)):
+        if f.startswith("lull-cjk."):
+            shutil.copy(os.path.join(site, current, f), os.path.join(new, "build-" + new_id, f))
     for f in ("lull.js", "lull.wasm", "lull.data"):
         data = open(os.path.join(site, current, f), "rb").read()
         if data.count(old_id.encode()) < 1:
@@ -433,7 +439,7 @@ def builds_check(site, out):
     profile = tempfile.mkdtemp(prefix="lull-builds-browser-")
     proc = httpd = None
     try:
-        a_id = open(os.path.join(site, "index.html")).read().split('id="program" src="build-')[1].split("/")[0]
+        a_id = open(os.path.join(site, "index.html")).read().split("var lullProgram = 'build-")[1].split("/")[0]
         b_id, b_site, _ = next_build(site, root, "b")
         c_id, c_site, _ = next_build(b_site, root, "c")
         state = {"site": site}

@@ -178,15 +178,20 @@ TEST(PaceCueScenario, VolumeZeroRendersExactSilenceAndVibrationFollowsTheMode) {
       {"volume 0", {{"volume", {"float", 0}}}, true, 2, 0},
       {"volume 0, cues with vibration", {{"volume", {"float", 0}}, {"paceCues", {"int", 2}}}, true, 2, 2},
       {"cues off", {{"paceCues", {"int", 0}}}, false, 0, 0},
+      // A device without a motor plays a stored "with vibration" as sound and keeps the choice.
+      {"cues with vibration, no motor", {{"paceCues", {"int", 2}}, {"can_vibrate", false}}, false, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     json sc = Scenario("pace_cues_drift");
-    for (auto& [k, v] : c.store.items()) sc["store"][k] = v;
+    for (auto& [k, v] : c.store.items()) (k == "can_vibrate" ? sc[k] : sc["store"][k]) = v;
     std::vector<float> left;
     const json report = RunWithWav(sc, &left);
     EXPECT_EQ(report["pace_cues"].size(), size_t(c.cues));
     EXPECT_EQ(report["vibrations"], c.vibrations);
+    if (c.store.contains("paceCues")) {
+      EXPECT_EQ(report["store"]["paceCues"], c.store["paceCues"]);
+    }
     if (c.silent) {
       EXPECT_EQ(report["audio"]["peak"], 0);
       EXPECT_EQ(PeakBetween(left, 0, 1e9), 0) << "not even a residue";
@@ -247,6 +252,43 @@ TEST(PaceCueScenario, TheCueChoicePicksTheTappedModeAndStoresIt) {
   const float first = two[choice + "/Option 1"]["RectTransform"]["rect"][2].get<float>();
   const float second = two[choice + "/Option 2"]["RectTransform"]["rect"][2].get<float>();
   EXPECT_NEAR(first + second + 4, row, 1) << "the two options fill the row";
+}
+
+// Where the device cannot vibrate the choice offers off and sound only; a stored "with vibration"
+// is marked and played as sound, and stays stored until the user picks another mode. Where it can,
+// all three are offered and a stored "with vibration" is what plays.
+TEST(PaceCueScenario, WithoutAMotorTheCueChoiceOffersOffAndSound) {
+  const std::string choice = std::string(ExercisePaths::kSettings) + "/Cues/Choice";
+  struct Case {
+    const char* what;
+    bool canVibrate;
+    int stored;  // -1: nothing stored
+    int tap;     // 1-based option tapped, 0: none
+    json store;  // the stored mode after the tap (null: none)
+    int marked;  // the option marked, 0-based
+    const char* played;
+  };
+  const Case cases[] = {
+      {"none stored, untouched", false, -1, 0, nullptr, 1, "Sound"},
+      {"off tapped", false, -1, 1, json::array({"int", 0}), 0, "Off"},
+      {"with vibration stored, untouched", false, 2, 0, json::array({"int", 2}), 1, "Sound"},
+      {"with vibration stored, off tapped", false, 2, 1, json::array({"int", 0}), 0, "Off"},
+      {"with vibration stored, sound tapped", false, 2, 2, json::array({"int", 1}), 1, "Sound"},
+      {"a motor: with vibration stored", true, 2, 0, json::array({"int", 2}), 2, "SoundAndVibration"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json steps = json::array({{{"wait", 1.5}}});
+    if (c.tap)
+      steps.push_back({{"tap", choice + "/Option " + std::to_string(c.tap)}}), steps.push_back({{"wait", 0.3}});
+    json sc = {{"scene", "exercise"}, {"can_vibrate", c.canVibrate}, {"steps", steps}};
+    if (c.stored >= 0) sc["store"]["paceCues"] = json::array({"int", c.stored});
+    const json r = Simulate(sc);
+    EXPECT_EQ(r["store"].value("paceCues", json()), c.store);
+    EXPECT_EQ(r["final"]["Sound/Pace Cues"]["PaceCues"]["mode"], c.played);
+    EXPECT_EQ(r["final"][choice]["SegmentedChoice"]["chosen"], c.marked);
+    EXPECT_EQ(r["final"][choice + "/Option 3"]["SceneObject"]["active"], c.canVibrate);
+  }
 }
 
 // The settings card's values go to the settings file and come back on the next start.

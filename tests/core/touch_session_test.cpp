@@ -292,6 +292,37 @@ TEST(TouchSession, TheMenuReturningClosesTheSessionOnce) {
   EXPECT_EQ(rig.engine->analytics().Count("session_start"), 1);
 }
 
+// The screen may not sleep between a session's first touch and its close, and is free to at the
+// menu; the device is asked on each change only, not every frame.
+TEST(TouchSession, TheScreenStaysAwakeFromTheFirstTouchToTheClose) {
+  SensorRig rig;
+  rig.Start();
+  const DeviceServices& device = rig.engine->deviceServices();
+  rig.flow->Set(1, true);
+  rig.Idle(20, kStep);
+  EXPECT_FALSE(device.screenAwake) << "at the menu";
+  EXPECT_EQ(device.screenAwakeRequests, 0);
+  rig.flow->Set(0, true);
+  rig.Stroke(1, 4, kStep);
+  EXPECT_TRUE(device.screenAwake) << "from the first touching frame";
+  Session(rig, 12);
+  rig.Idle(40, kStep);
+  EXPECT_TRUE(device.screenAwake) << "lifted, the menu not back yet";
+  rig.flow->Set(1, true);
+  rig.Idle(1, kStep);
+  EXPECT_FALSE(device.screenAwake) << "the menu has returned";
+  rig.Idle(20, kStep);
+  rig.flow->Set(0, true);
+  Session(rig, 3);  // too short to be stored, still a session
+  rig.Idle(40, kStep);
+  EXPECT_TRUE(device.screenAwake);
+  rig.flow->Set(1, true);
+  rig.Idle(20, kStep);
+  EXPECT_FALSE(device.screenAwake);
+  EXPECT_EQ(device.screenAwakeRequests, 4);
+  EXPECT_EQ(rig.sensor->count(), 1);
+}
+
 TEST(TouchSession, StatisticsAccumulateAndShowInBothLayouts) {
   for (bool sizes : {false, true}) {
     SCOPED_TRACE(sizes ? "with sizes" : "without sizes");

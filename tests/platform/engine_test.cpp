@@ -355,6 +355,27 @@ TEST_F(EngineTest, TimeScaleZeroStopsGameTimeButNotUnscaledTime) {
   EXPECT_FLOAT_EQ(engine.time().unscaledTime(), 0.2f);
 }
 
+TEST_F(EngineTest, ClocksKeepTheSumOfTheirFramesOverLongRuns) {
+  engine.CreateEmptyScene();
+  engine.ActivateScene();
+  struct Case {
+    float dt;
+    int frames;
+  };
+  // An hour and ten minutes of frames at common rates: read as floats, the clocks are the sums
+  // rounded once (a float sum had lost a frame and more by then: 3,597.2 s for the hour at 60 Hz).
+  double expected = 0;
+  for (Case c : {Case{1.f / 60, 216000}, Case{1.f / 120, 72000}, Case{1.f / 30, 1}}) {
+    for (int i = 0; i < c.frames; ++i) engine.Frame(c.dt);
+    expected += static_cast<double>(c.dt) * c.frames;
+    EXPECT_EQ(engine.time().unscaledTime(), static_cast<float>(expected)) << c.frames << " frames of " << c.dt;
+    EXPECT_EQ(engine.time().time(), static_cast<float>(expected));
+    EXPECT_EQ(engine.time().unscaledDeltaTime(), c.dt) << "the frame's delta stays as it came";
+  }
+  EXPECT_NEAR(engine.time().unscaledTimeAsDouble(), expected, 1e-9);
+  EXPECT_NEAR(engine.time().unscaledTime(), 4200.f + 1.f / 30, 0.01f) << "an hour and ten minutes, within a frame";
+}
+
 TEST_F(EngineTest, AssetReadsCompleteInALaterFrame) {
   engine.files().SetRoot(std::string(std::getenv("LULL_ASSETS_DIR") ? std::getenv("LULL_ASSETS_DIR") : "."));
   Scene& s = engine.CreateEmptyScene();

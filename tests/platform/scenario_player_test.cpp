@@ -72,6 +72,7 @@ TEST(ScenarioPlayerTest, AHostileScenarioIsRefusedWithOneLineNamingThePlace) {
       {R"({"steps": [{"utc": "tomorrow"}]})", "steps[0].utc: expects a UTC time such as \"2026-01-02T08:00:00Z\""},
       {R"({"steps": [{"utc": "2026-01-02T08:00:00Z", "wait": 1}]})", "steps[0]: unexpected key 'utc'"},
       {R"({"utc_offset_minutes": 1500})", "utc_offset_minutes: expects a whole number of minutes from -1080 to 1080"},
+      {R"({"can_vibrate": 1})", "can_vibrate: expects true or false"},
       {R"({"diary": {}})", "diary: expects an array of sessions as a diary export holds them"},
       {R"({"diary": [{"start": "2026-01-01T08:00:00Z"}]})", "diary: sessions[0]: lacks \"end\""},
   };
@@ -85,6 +86,32 @@ TEST(ScenarioPlayerTest, AHostileScenarioIsRefusedWithOneLineNamingThePlace) {
       EXPECT_EQ(r.error, c.expected) << shown;
     }
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+TEST(ScenarioPlayerTest, TheTotalIsTheSumOfTheSecondsAsWritten) {
+  auto steps = [](int n, const char* wait) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) s += std::string(i ? ", " : "") + "{\"wait\": " + wait + "}";
+    return nlohmann::json::parse(s + "]");
+  };
+  struct Case {
+    int n;
+    const char* wait;
+    bool accepted;
+  };
+  // Ten times 0.1 s is a second however the values are rounded on the way in.
+  const Case cases[] = {
+      {36000, "0.1", true}, {36001, "0.1", false}, {3, "1200", true}, {7200, "0.5", true}, {3600, "1.000001", false}};
+  for (const Case& c : cases) {
+    bool accepted = true;
+    try {
+      ScenarioPlayer player(steps(c.n, c.wait));
+    } catch (const ScenarioError& e) {
+      accepted = false;
+      EXPECT_NE(std::string(e.what()).find("more than 3600 s"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(accepted, c.accepted) << c.n << " waits of " << c.wait;
   }
 }
 

@@ -7,11 +7,6 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -36,9 +31,11 @@
 #include "platform/sdl/desktop_runner.h"
 #include "platform/gl/screenshot.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/testing/gl_driver_scope.h"
 #include "tests/testing/scratch_dir.h"
 
 // Mesa, X11 and fontconfig keep caches for the life of the process; they are not this code's leaks.
@@ -110,27 +107,7 @@ class RendererTest : public ::testing::Test {
     engine.reset();
   }
 
-  // The GL driver keeps allocations it never frees; the leak check can only name (and pass over)
-  // them while the driver is loaded, and the driver unloads with the last window. Pinning the loaded
-  // "*_dri.so" keeps its name on its frames, and what opening and closing a context allocates is
-  // left out of the check.
-  struct DriverScope {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverScope() { __lsan_disable(); }
-    ~DriverScope() {
-      dl_iterate_phdr(
-          [](dl_phdr_info* info, size_t, void*) {
-            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-          },
-          nullptr);
-      __lsan_enable();
-    }
-#else
-    DriverScope() {}  // nothing to do without the leak check (and no unused-variable warning)
-#endif
-  };
+  using DriverScope = testing::GlDriverScope;
 
   // n frames; the last one is drawn but not swapped, so its pixels can be read.
   void Frames(int n) {
@@ -536,6 +513,69 @@ TEST_F(RendererTest, TheBlobImageShadesOnlyItsFieldAndLooksAsIfShadedEverywhere)
     }
   EXPECT_EQ(differing, 0) << "worst difference " << worst * 255 << "/255";
   EXPECT_GT(blobPixels, 500) << "the blob shows at all";
+}
+
+TEST_F(RendererTest, ShadesAndPanelsFoldedIntoTheClearLookAsIfDrawnWhole) {
+  const int exercise = engine->SceneIndex("exercise");
+  ASSERT_GE(exercise, 0);
+  engine->LoadSceneNow(exercise);
+  Frames(90);  // the menu: the shade over the resting blob, the settings card over the shade
+  SceneObject* intro = engine->scene()->Find("Canvas/Scroll View/Content/Menu Page/Intro Group");
+  ASSERT_NE(intro, nullptr);
+  CanvasGroup* group = intro->GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  Camera* blobCamera = nullptr;
+  for (Camera* c : engine->cameras())
+    if (c->targetTexture) blobCamera = c;
+  ASSERT_NE(blobCamera, nullptr);
+
+  struct Case {
+    const char* name;
+    float menuAlpha;   // the menu's fade
+    bool field;        // the resting field drawn under the shade
+    Color background;  // the main camera's clear
+  };
+  const Color night = MainCamera().backgroundColor;
+  const Case cases[] = {
+      {"the menu at rest", 1, true, night},
+      {"half faded", 0.5f, true, night},
+      {"nearly gone", 0.05f, true, night},
+      {"no field under the shade", 1, false, night},
+      {"a light background", 1, true, {0.8f, 0.7f, 0.6f, 1}},
+  };
+  const uint32_t mask = blobCamera->cullingMask;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    group->alpha = c.menuAlpha;
+    blobCamera->cullingMask = c.field ? mask : 0;
+    MainCamera().backgroundColor = c.background;
+    Screenshot whole, folded;
+    runner->renderer().foldUi = false;
+    runner->renderer().Render(*engine, kWidth, kHeight);
+    EXPECT_EQ(stats().uiBackdropFolds, 0);
+    Capture();
+    whole = shot;
+    runner->renderer().foldUi = true;
+    runner->renderer().Render(*engine, kWidth, kHeight);
+    EXPECT_GE(stats().uiBackdropFolds, 2) << "the shade and the card's inside";
+    Capture();
+    folded = shot;
+    // The pieces around a panel's inside are their own triangles, so a pixel on its rounded edge
+    // may land a step of 255 apart; nothing else may differ.
+    int differing = 0;
+    float worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Color a = whole.Pixel(x, y), b = folded.Pixel(x, y);
+        const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, d);
+        differing += d > 0 ? 1 : 0;
+      }
+    EXPECT_LE(worst, 1.5f / 255) << "worst difference " << worst * 255 << "/255";
+    EXPECT_LE(differing, 8) << "of " << kWidth * kHeight << " pixels";
+  }
+  blobCamera->cullingMask = mask;
+  MainCamera().backgroundColor = night;
 }
 
 TEST_F(RendererTest, ARenderTextureClearedOnlyWhereItsLastFrameDrewHoldsWhatAFullClearGives) {
