@@ -338,6 +338,10 @@ def run(site, out):
         page.touch("touchEnd", [])
         page.wait(a11y_checks.SHOWING_STATS, 20, "the statistics page")
         a11y_checks.run(page, check)
+        # Back to the menu, where the checks below begin their sessions.
+        a11y_checks.key(page, "PageUp", "PageUp", 33)
+        page.wait("!" + a11y_checks.SHOWING_STATS, 10, "Page Up to return to the menu")
+        time.sleep(2)
         w, h, cw, ch, ratio = canvas_size(page)
         check((w, h) == (round(cw * ratio), round(ch * ratio)),
               f"the canvas is the page in CSS pixels x devicePixelRatio ({w}x{h} for {cw}x{ch} x {ratio})")
