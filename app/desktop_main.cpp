@@ -1,3 +1,4 @@
+#include "localization/shipped_languages.h"
 #include "app/desktop_main.h"
 
 #include "app/analytics_uploader.h"
@@ -175,7 +176,7 @@ int DesktopMain(const CommandLine& cmd) {
   // Stored times (the mindful session's end) come from the wall clock itself: the engine's unscaled
   // clock counts a stall or a suspend as a third of a second.
   engine.time().SetUtcClock(&Time::SystemUtc);
-  engine.device().systemLanguage = language ? *language : DesktopLocale::Detect();
+  engine.device().systemLanguage = language ? *language : ChooseLanguage(DesktopLocale::Preferred());
   desktopServices->SetReminderCommand(ReminderCommand(dataDir, cmd.assetsDir, engine.device().systemLanguage));
   engine.SetSceneList(scenes);
 

@@ -93,6 +93,10 @@ inline constexpr const char* kPaceCuesCaption = "id_pace_cues";
 inline constexpr const char* kPaceCuesOff = "id_pace_cues_off";
 inline constexpr const char* kPaceCuesSound = "id_pace_cues_sound";
 inline constexpr const char* kPaceCuesVibration = "id_pace_cues_vibration";
+// Caption of the More settings sheet's language row (the pill names each language in itself).
+inline constexpr const char* kLanguage = "id_language";
+// Caption of the More settings sheet's calm-motion switch.
+inline constexpr const char* kReduceMotion = "id_reduce_motion";
 // Label of the arrow button between the two pages.
 inline constexpr const char* kShowStats = "id_show_stats";
 
@@ -299,6 +303,8 @@ inline constexpr std::array kAppIds{
     kPaceCuesOff,
     kPaceCuesSound,
     kPaceCuesVibration,
+    kLanguage,
+    kReduceMotion,
     kMoreSettings,
     kMoreSettingsBack,
     // hints

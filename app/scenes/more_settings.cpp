@@ -1,6 +1,12 @@
 #include "app/scenes/more_settings.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
+
+#include "app/scenes/palette.h"
+#include "app/scenes/readable_column.h"
+#include "platform/ui/rect_transform.h"
 
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
@@ -56,6 +62,17 @@ void MoreSettings::OnLateFrame() {
   // (the sheet was open), so closing the sheet here cannot also quit.
   if (isOpen() && engine().input().GetKeyDown(Key::Escape)) Back();
   TellFlow();
+  KeepToColumn();
+}
+
+void MoreSettings::KeepToColumn() {
+  // On a wide window the cards are as wide as the settings card in the readable column, centred,
+  // not stretched edge to edge; narrower, they keep the card's margins.
+  RectTransform* cards = list && list->parent() ? list->parent()->GetComponent<RectTransform>() : nullptr;
+  if (!cards) return;
+  const float inset = 2 * palette::kCardMargin;
+  const float spare = std::max(inset, cards->parentRect().width - (ReadableColumn::kMaxWidth - inset));
+  if (cards->sizeDelta.x != -spare) cards->sizeDelta.x = -spare;
 }
 
 void MoreSettings::TellFlow() {

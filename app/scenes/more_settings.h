@@ -39,6 +39,7 @@ class MoreSettings : public Component {
 
  private:
   void TellFlow();
+  void KeepToColumn();
 };
 
 }  // namespace lull

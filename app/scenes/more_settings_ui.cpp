@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/scenes/calm_motion_row.h"
+#include "app/scenes/language_row.h"
 #include "app/scenes/more_settings.h"
 #include "app/scenes/palette.h"
 #include "app/scenes/reminder_settings_ui.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr std::array kRows{
     MoreSettingsRowSpec{"Reminder", ReminderRow::kHeight, BuildReminderRow},
     MoreSettingsRowSpec{"Weekly Goal", WeeklyGoalRow::kHeight, BuildWeeklyGoalRow},
+    MoreSettingsRowSpec{"Language", LanguageRow::kHeight, BuildLanguageRow},
+    MoreSettingsRowSpec{"Reduce Motion", CalmMotionRow::kHeight, BuildCalmMotionRow},
 };
 
 constexpr float kCardRadius = 28;
@@ -155,6 +159,7 @@ MoreSettings& BuildMoreSettingsSheet(B& b, SceneObject& canvas, float top, const
   Button& backButton = back.AddComponent<Button>();
   backButton.targetGraphic = &backBg;
   backButton.onClick.AddListener([m] { m->Back(); });
+  B::PadHit(back, kTitleGap, 9);  // into the card's top and the gap to the title: 9 mm on a phone
   Chevron(b, back, false, 22, pal::kMoon);
   SceneObject& backLabel = b.Node("Label", back);
   B::Fill(backLabel);

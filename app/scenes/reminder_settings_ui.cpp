@@ -58,6 +58,7 @@ void BuildReminderRow(B& b, SceneObject& row, MoreSettings& more, const MoreSett
   // ---- the row: the whole band is the button that opens the reminder's page
   Text* valueText = nullptr;
   Button& open = MoreSettingsLink(b, row, ids::kReminder, &valueText);
+  B::PadHit(open.object(), 9, 0);  // into the goal's caption below: 9 mm on a phone held upright
   auto& settings = row.AddComponent<ReminderSettings>();
   settings.rowValue = valueText;
   ReminderSettings* s = &settings;

@@ -87,6 +87,7 @@ void BuildWeeklyGoalRow(B& b, SceneObject& row, MoreSettings&, const MoreSetting
   Slider& slider =
       b.MakeSlider("Goal Slider", row, -WeeklyGoalRow::kCaptionHeight, WeeklyGoalRow::kSliderHeight, 0, 0, &fill);
   fill->AddComponent<HideIfNegativeSize>();
+  B::PadHit(slider.object(), 0, 21);  // into its caption: 9 mm on a phone held upright
   slider.minValue = 0;
   slider.maxValue = static_cast<float>(WeeklyGoal::kMaxMinutes / WeeklyGoal::kStepMinutes);
   slider.wholeNumbers = true;

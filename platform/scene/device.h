@@ -138,6 +138,9 @@ struct Device {
   int screenHeight = 1920;  // pixels
   float dpi = 0;            // dots per inch; 0 when the screen reports none
   SystemLanguage systemLanguage = SystemLanguage::English;
+  // The system asks for less motion (a browser's prefers-reduced-motion); the start value of the
+  // stored "reduce motion" setting.
+  bool prefersReducedMotion = false;
   RuntimePlatform platform = RuntimePlatform::Linux;
   bool isPlaying = true;
 };

@@ -6,6 +6,7 @@
 #include "app/scenes/frame_rate_readout.h"
 #include "app/scenes/more_settings_ui.h"
 #include "app/scenes/minimum_height.h"
+#include "app/scenes/readable_column.h"
 #include "localization/set_height.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -69,6 +70,9 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   SceneObject& content = b.Node("Content", scrollObj);
   r.content = &B::TopBand(content, 0, kInitialContentHeight);
   r.scroll->content = r.content;
+  // Both pages keep to a readable column on a wide window; the scroll view still takes drags
+  // across the whole screen.
+  content.AddComponent<ReadableColumn>();
   BuildMenuPage(b, content, r);
   BuildStatsPage(b, content, r);
   auto& height = content.AddComponent<SetHeight>();

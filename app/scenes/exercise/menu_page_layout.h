@@ -61,7 +61,7 @@ inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {24, 100},          // kLastResult
     {0, 86},            // kIntro: two lines
     {22, kCardHeight},  // kSettings: below the band where a press still begins the session
-    {0, 32},            // kStatsCaption: a line of small type
+    {24, 32},           // kStatsCaption: a line of small type, below the More row's presses
 }};
 
 }  // namespace lull::exercise
