@@ -35,7 +35,13 @@ void SegmentedChoice::Show(int index) {
     const bool on = static_cast<int>(i) == index;
     if (segments[i]) segments[i]->SetColor(on ? pal::kChosen : kIdle);
     if (i < labels.size() && labels[i]) labels[i]->SetColor(on ? pal::kMoon : pal::kMist);
+    if (Button* b = segments[i] ? segments[i]->object().GetComponent<Button>() : nullptr) b->chosen = on;
   }
+}
+
+void SegmentedChoice::SetCaption(const Text& caption) {
+  for (Image* segment : segments)
+    if (Button* b = segment ? segment->object().GetComponent<Button>() : nullptr) b->choiceCaption = &caption;
 }
 
 void SegmentedChoice::SetOptionShown(int index, bool shown) {

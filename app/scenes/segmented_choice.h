@@ -3,7 +3,8 @@
 // chosen one is filled with the accent, the others show the card through. An option can be left
 // out (SetOptionShown) where a device cannot offer it; the rest share the row.
 //
-// Surface: SegmentedChoice (segments, labels, onChoose, chosen, Show, SetOptionShown, optionShown);
+// Surface: SegmentedChoice (segments, labels, onChoose, chosen, Show, SetOptionShown, optionShown,
+// SetCaption);
 // BuildSegmentedChoice(builder, parent, top, height, left, right, keys).
 #pragma once
 
@@ -35,6 +36,8 @@ class SegmentedChoice : public Component {
   // Shows or leaves out option `index`; the shown ones share the row's width.
   void SetOptionShown(int index, bool shown);
   bool optionShown(int index) const;
+  // Names the options, for a screen reader, as one choice captioned `caption` (not owned).
+  void SetCaption(const Text& caption);
   // A tap on option `index` (bound to its button).
   void Choose(int index);
 

@@ -75,6 +75,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   SegmentedChoice& choice =
       BuildSegmentedChoice(b, cuesRow, 0, Row::kCuesHeight, 0, 0,
                            {SoundSettings::kModeIds[0], SoundSettings::kModeIds[1], SoundSettings::kModeIds[2]});
+  choice.SetCaption(*cuesCaption.GetComponent<Text>());
   auto& choiceSize = choice.object().AddComponent<LayoutElement>();
   choiceSize.flexibleWidth = 1;
   for (Image* option : choice.segments) B::PadHit(option->object(), 9, 0.5f, 1.5f);

@@ -162,16 +162,21 @@ bool AccessiblePage::Describe(UiSystem& ui) {
       AppendNumber(text_, slider->maxValue);
       text_ += kField;
       AppendNumber(text_, slider->wholeNumbers ? 1.f : (slider->maxValue - slider->minValue) / 20);
+      text_ += kField;
     } else {
-      text_ += toggle ? "switch" : "button";
+      const Text* choice = toggle ? nullptr : c.control->choiceCaption;
+      text_ += toggle ? "switch" : choice ? "radio" : "button";
       text_ += kField;
       AppendClean(text_, name_);
       text_ += kField;
       if (toggle) text_ += toggle->isOn() ? '1' : '0';
+      if (choice) text_ += c.control->chosen ? '1' : '0';
       text_ += kField;
       text_ += kField;
       text_ += kField;
       text_ += kField;
+      text_ += kField;
+      if (choice) AppendClean(text_, choice->text());
     }
     text_ += kRecord;
     controls_.push_back(c.control);

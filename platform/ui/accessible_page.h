@@ -8,8 +8,9 @@
 //
 // Surface: AccessiblePage (Describe, controls(), generation(), Act, TakeAnnouncement).
 // controls(): one record per control, fields separated by \x1f and records by \x1e:
-// role ("button", "switch", "slider"), name, value (switch 0/1, slider its value), value text,
-// min, max, step (sliders).
+// role ("button", "switch", "slider", "radio"), name, value (switch and radio 0/1, slider its
+// value), value text, min, max, step (sliders), group (a radio: its choice's caption; the radios of
+// one choice follow each other).
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 namespace lull {
 
 class Graphic;
+class Text;
 
 // Tints multiplied onto the target graphic's colour by state.
 struct ColorBlock {
@@ -23,6 +24,13 @@ class Selectable : public Component, public PointerEventHandler {
   bool interactable = true;
   Graphic* targetGraphic = nullptr;  // tinted by state; not owned
   ColorBlock colors;
+  // For a screen reader (AccessiblePage), where whoever builds the control knows them; not owned.
+  // caption: the text that names it, where its own text does not (a slider's row caption).
+  // choiceCaption: set, it is one option of a one-of choice (a radio) which that text names, and
+  // chosen says whether it is the option in use.
+  const Text* caption = nullptr;
+  const Text* choiceCaption = nullptr;
+  bool chosen = false;
 
   // interactable, and no CanvasGroup above says otherwise.
   bool IsInteractable() const;

@@ -1,7 +1,7 @@
 """Accessibility checks of the running page, called from browser_test.py: dom() checks the layer a
 screen reader reads (the canvas's role and name, every control of the menu in the browser's
-accessibility tree with its role, name and value, the live region speaking the invitation), act()
-that a press on one acts as a tap; run() that the page's lang names the language of the texts, and
+accessibility tree with its role, name and value, the pace cues one radio group, the live region
+speaking the invitation), act() that a press on one (a switch, a radio) acts as a tap; run() that the page's lang names the language of the texts, and
 the keyboard alone reaches the difficulty slider, changes it, reaches the
 arrow to the statistics page (Shift-Tab round from the first control) and opens it."""
 
@@ -57,6 +57,22 @@ def ax_value(node, key):
     return v.get("value", "")
 
 
+def ax_property(node, name):
+    for p in node.get("properties", []):
+        if p.get("name") == name:
+            return str((p.get("value") or {}).get("value", "")).lower()
+    return ""
+
+
+def ax_group(nodes, node):
+    """The radio group a node sits in, or None."""
+    by_id = {n["nodeId"]: n for n in nodes}
+    n = by_id.get(node.get("parentId"))
+    while n is not None and ax_value(n, "role") != "radiogroup":
+        n = by_id.get(n.get("parentId"))
+    return n
+
+
 def dom(page, check):
     """On the menu, before any touch."""
     page.wait("window.lullA11y && window.lullA11y.controls().length > 3", 20, "the page's controls in words")
@@ -76,6 +92,16 @@ def dom(page, check):
     check(any(ax_value(n, "name") == "Guided instructions" for n in switches), "the instructions switch is named")
     buttons = [ax_value(n, "name") for n in nodes if ax_value(n, "role") == "button"]
     check("Statistics" in buttons and "More settings" in buttons, f"the buttons are named ({buttons})")
+    # The pace cues: one radio group named by the row's caption, the option in use checked.
+    groups = [n for n in nodes if ax_value(n, "role") == "radiogroup"]
+    cues = next((n for n in groups if ax_value(n, "name") == "Pace cues"), None)
+    check(cues is not None, f"the pace cues are one named radio group ({[ax_value(n, 'name') for n in groups]})")
+    if cues is not None:
+        radios = [n for n in nodes if ax_value(n, "role") == "radio" and ax_group(nodes, n) is cues]
+        names = [ax_value(n, "name") for n in radios]
+        check("Off" in names and "Sound" in names, f"the group's options are radios by name ({names})")
+        check(sum(1 for n in radios if ax_property(n, "checked") == "true") == 1,
+              f"exactly one option is checked ({[(ax_value(n, 'name'), ax_property(n, 'checked')) for n in radios]})")
     page.wait("window.lullA11y.live().length > 0", 20, "the live region to speak")
     check(page.eval("document.getElementById('lull-live').getAttribute('aria-live')") == "polite",
           "the live region is polite")
@@ -93,3 +119,12 @@ def act(page, check):
     page.wait(f"{flip} === {'false' if before else 'true'}", 10, "the mirrored switch to flip the program's")
     page.eval("document.querySelector('#lull-controls [role=switch]').click()")
     page.wait(f"{flip} === {'true' if before else 'false'}", 10, "and back")
+    # Choosing a pace cue by its radio chooses it in the program, and the radio follows.
+    chosen = ("(function (f) { for (var p in f) if (/Cues\\/Choice$/.test(p)) return f[p].SegmentedChoice.chosen; })"
+              "(window.lull.report().final)")
+    was = page.eval(chosen)
+    other = 1 if was != 1 else 0
+    page.eval(f"document.querySelectorAll('#lull-controls [role=radiogroup] input')[{other}].click()")
+    page.wait(f"{chosen} === {other}", 10, "the mirrored radio to choose the program's pace cue")
+    page.eval(f"document.querySelectorAll('#lull-controls [role=radiogroup] input')[{was}].click()")
+    page.wait(f"{chosen} === {was}", 10, "and back")

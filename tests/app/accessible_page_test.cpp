@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/scenes/scene_list.h"
+#include "app/scenes/segmented_choice.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -21,7 +22,7 @@ namespace lull {
 namespace {
 
 struct Record {
-  std::string role, name, value, valueText;
+  std::string role, name, value, valueText, group;
 };
 
 std::vector<Record> Parse(const std::string& text) {
@@ -33,8 +34,8 @@ std::vector<Record> Parse(const std::string& text) {
     std::stringstream fields(rec);
     std::string x;
     while (std::getline(fields, x, '\x1f')) f.push_back(x);
-    f.resize(7);
-    out.push_back({f[0], f[1], f[2], f[3]});
+    f.resize(8);
+    out.push_back({f[0], f[1], f[2], f[3], f[7]});
   }
   return out;
 }
@@ -69,8 +70,12 @@ TEST(AccessiblePage, TheMenuInWordsActsAsATapAndSpeaksWhatChanges) {
     const char* name;
     const char* valueText;  // null: not checked
   } const wants[] = {
-      {"slider", "Difficulty", "Medium"},         {"slider", "Pause length", "10 minutes"},
-      {"switch", "Guided instructions", nullptr}, {"slider", "Volume", nullptr},
+      {"slider", "Difficulty", "Medium"},
+      {"slider", "Pause length", "10 minutes"},
+      {"switch", "Guided instructions", nullptr},
+      {"slider", "Volume", nullptr},
+      {"radio", "Off", nullptr},
+      {"radio", "Sound", nullptr},
       {"button", "Statistics", nullptr},
   };
   int last = -1;
@@ -86,6 +91,16 @@ TEST(AccessiblePage, TheMenuInWordsActsAsATapAndSpeaksWhatChanges) {
   }
   for (const Record& r : menu) EXPECT_FALSE(r.name.empty()) << r.role << " without a name in " << page.controls();
   EXPECT_EQ(menu[static_cast<size_t>(Find(menu, "slider", "Volume"))].valueText.back(), '%');
+  // The pace cues: one choice named by its caption, exactly one option chosen.
+  int radios = 0, chosen = 0;
+  for (const Record& r : menu) {
+    if (r.role != "radio") continue;
+    ++radios;
+    EXPECT_EQ(r.group, "Pace cues") << r.name;
+    chosen += r.value == "1";
+  }
+  EXPECT_GE(radios, 2);
+  EXPECT_EQ(chosen, 1) << page.controls();
 
   run(0.2);
   EXPECT_FALSE(page.Describe(ui)) << "nothing changed, nothing to tell";
@@ -99,6 +114,20 @@ TEST(AccessiblePage, TheMenuInWordsActsAsATapAndSpeaksWhatChanges) {
   EXPECT_FLOAT_EQ(engine.settings().GetFloat(UIFlow::keyDifficulty, -1), 1.f);
   EXPECT_TRUE(page.Describe(ui)) << "its value in words changed";
   EXPECT_NE(Parse(page.controls())[static_cast<size_t>(difficulty)].valueText, "Medium");
+
+  // A pace cue chosen by its radio, as a tap chooses it: the choice marks it and the radios follow.
+  {
+    const std::vector<Record> now = Parse(page.controls());
+    const int off = Find(now, "radio", "Off"), sound = Find(now, "radio", "Sound");
+    const int pick = now[static_cast<size_t>(off)].value == "1" ? sound : off;
+    ASSERT_TRUE(page.Act(page.generation(), pick, AccessiblePage::Action::Press, 0));
+    run(0.2);
+    EXPECT_EQ(engine.scene()->FindComponent<SegmentedChoice>()->chosen(), pick == off ? 0 : 1);
+    ASSERT_TRUE(page.Describe(ui));
+    const std::vector<Record> after = Parse(page.controls());
+    EXPECT_EQ(after[static_cast<size_t>(pick)].value, "1");
+    EXPECT_EQ(after[static_cast<size_t>(pick == off ? sound : off)].value, "0");
+  }
 
   // The arrow, pressed: the statistics page, whose controls are described instead.
   ASSERT_TRUE(page.Act(page.generation(), Find(Parse(page.controls()), "button", "Statistics"),
