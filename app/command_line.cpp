@@ -150,6 +150,10 @@ const Declared kOptions[] = {
      Store<&CommandLine::wav>},
     {"--export", "FILE", "write the practice diary to FILE (.csv or .json) and exit", Store<&CommandLine::exportFile>},
     {"--import", "FILE", "merge a JSON diary export into the statistics and exit", Store<&CommandLine::importFile>},
+    {"--remind", nullptr, "post the reminder's desktop notification, unless a pause is in today's diary, and exit",
+     nullptr, &CommandLine::remind},
+    {"--reminder-calendar", "FILE.ics", "write the stored reminder as a calendar file and exit",
+     Store<&CommandLine::reminderCalendar>},
     {"-h,--help", nullptr, "print this text and exit", nullptr, &CommandLine::help},
     {"--version", nullptr, "print the version and exit", nullptr, &CommandLine::version},
 };

@@ -24,12 +24,14 @@ struct CommandLine {
   std::string assetsDir;
   std::string newsletterUrl;
   std::string analyticsEndpoint;
-  std::string screenshot;     // write one frame to this PNG and exit
-  float screenshotAfter = 3;  // seconds
-  std::string script;         // scenario that drives the input of the window
-  std::string wav;            // with sim: the rendered sound of the run, written here
-  std::string exportFile;     // write the diary here (CSV or JSON by the extension) and exit
-  std::string importFile;     // merge this JSON diary export into the store and exit
+  std::string screenshot;        // write one frame to this PNG and exit
+  float screenshotAfter = 3;     // seconds
+  std::string script;            // scenario that drives the input of the window
+  std::string wav;               // with sim: the rendered sound of the run, written here
+  std::string exportFile;        // write the diary here (CSV or JSON by the extension) and exit
+  std::string importFile;        // merge this JSON diary export into the store and exit
+  bool remind = false;           // post the reminder's notification (what the user timer runs) and exit
+  std::string reminderCalendar;  // write the stored reminder as an iCalendar file and exit
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.

@@ -1,3 +1,4 @@
+#include "localization/shipped_languages.h"
 #include "app/desktop_main.h"
 
 #include "app/analytics_uploader.h"
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_paths.h"
+#include "app/remind_command.h"
 #include "app/scenes/app_sounds.h"
 #include "app/scenes/app_options.h"
 #include "app/scenes/scene_list.h"
@@ -174,7 +176,8 @@ int DesktopMain(const CommandLine& cmd) {
   // Stored times (the mindful session's end) come from the wall clock itself: the engine's unscaled
   // clock counts a stall or a suspend as a third of a second.
   engine.time().SetUtcClock(&Time::SystemUtc);
-  engine.device().systemLanguage = language ? *language : DesktopLocale::Detect();
+  engine.device().systemLanguage = language ? *language : ChooseLanguage(DesktopLocale::Preferred());
+  desktopServices->SetReminderCommand(ReminderCommand(dataDir, cmd.assetsDir, engine.device().systemLanguage));
   engine.SetSceneList(scenes);
 
   // The sound device opens while the window and its GL context are made (mixer.Open() below takes it).

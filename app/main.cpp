@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/desktop_main.h"
 #include "app/diary_command.h"
+#include "app/remind_command.h"
 #include "app/scenes/scene_list.h"
 #include "app/sim_main.h"
 #include "platform/services/user_paths.h"
@@ -41,6 +42,8 @@ int Run(int argc, char** argv) {
     return 2;
   }
   if (!cmd->exportFile.empty() || !cmd->importFile.empty()) return lull::DiaryCommandMain(*cmd);
+  if (cmd->remind) return lull::RemindMain(*cmd);
+  if (!cmd->reminderCalendar.empty()) return lull::ReminderCalendarMain(*cmd);
   return lull::DesktopMain(*cmd);
 }
 

@@ -93,6 +93,10 @@ inline constexpr const char* kPaceCuesCaption = "id_pace_cues";
 inline constexpr const char* kPaceCuesOff = "id_pace_cues_off";
 inline constexpr const char* kPaceCuesSound = "id_pace_cues_sound";
 inline constexpr const char* kPaceCuesVibration = "id_pace_cues_vibration";
+// Caption of the More settings sheet's language row (the pill names each language in itself).
+inline constexpr const char* kLanguage = "id_language";
+// Caption of the More settings sheet's calm-motion switch.
+inline constexpr const char* kReduceMotion = "id_reduce_motion";
 // Label of the arrow button between the two pages.
 inline constexpr const char* kShowStats = "id_show_stats";
 
@@ -182,6 +186,9 @@ inline constexpr const char* kDiaryExport = "id_diary_export";
 inline constexpr const char* kDiarySavedIn = "id_diary_saved_in";
 inline constexpr const char* kDiaryDownloaded = "id_diary_downloaded";
 inline constexpr const char* kDiaryExportFailed = "id_diary_export_failed";
+// After a session's length and size in the list: the share of its time in the band ("steady 82 %",
+// "#" = the whole percent).
+inline constexpr const char* kDiarySteady = "id_diary_steady";
 inline constexpr const char* kWeekdaySun = "id_weekday_sun";
 inline constexpr const char* kWeekdayMon = "id_weekday_mon";
 inline constexpr const char* kWeekdayTue = "id_weekday_tue";
@@ -189,6 +196,37 @@ inline constexpr const char* kWeekdayWed = "id_weekday_wed";
 inline constexpr const char* kWeekdayThu = "id_weekday_thu";
 inline constexpr const char* kWeekdayFri = "id_weekday_fri";
 inline constexpr const char* kWeekdaySat = "id_weekday_sat";
+
+// The weekly goal on the statistics page: its caption, the value while off, the week so far
+// ("{done}" and "{goal}" = whole minutes) and the one-time word when the week's goal is reached.
+// The value while on is the number and kMinutes.
+inline constexpr const char* kGoal = "id_goal";
+inline constexpr const char* kGoalOff = "id_goal_off";
+inline constexpr const char* kGoalWeek = "id_goal_week";
+inline constexpr const char* kGoalReached = "id_goal_reached";
+
+// Reminders: the settings card's row and its sheet (the caption, the value while off, "every day",
+// the sheet's switch, its answers, the calendar button and its line, the button that closes the
+// sheet), and what a reminder says: the notification's title, text and action, which the calendar
+// event says too.
+inline constexpr const char* kReminder = "id_reminder";
+inline constexpr const char* kReminderOff = "id_reminder_off";
+inline constexpr const char* kReminderEveryDay = "id_reminder_every_day";
+inline constexpr const char* kReminderOn = "id_reminder_on";
+inline constexpr const char* kReminderUnavailable = "id_reminder_unavailable";
+inline constexpr const char* kReminderFailed = "id_reminder_failed";
+inline constexpr const char* kReminderCalendar = "id_reminder_calendar";
+inline constexpr const char* kReminderCalendarInfo = "id_reminder_calendar_info";
+inline constexpr const char* kReminderCalendarFailed = "id_reminder_calendar_failed";
+inline constexpr const char* kReminderDone = "id_reminder_done";
+inline constexpr const char* kReminderTitle = "id_reminder_title";
+inline constexpr const char* kReminderBody = "id_reminder_body";
+inline constexpr const char* kReminderOpen = "id_reminder_open";
+
+// The settings card's last row, which opens the sheet of the settings without room on the card, the
+// sheet's title (the same words), and the control that closes it.
+inline constexpr const char* kMoreSettings = "id_more_settings";
+inline constexpr const char* kMoreSettingsBack = "id_more_settings_back";
 
 // --- Lists -------------------------------------------------------------------------------------
 // The two lists are disjoint; together with every form of the counted texts (kCountedIds, each
@@ -223,6 +261,20 @@ inline constexpr std::array kSystemIds{
     kDiarySavedIn,
     kDiaryDownloaded,
     kDiaryExportFailed,
+    kDiarySteady,
+    // looked up by the weekly goal
+    kGoalOff,
+    kGoalWeek,
+    kGoalReached,
+    // looked up by the reminder's sheet, the notification and the calendar file
+    kReminderOff,
+    kReminderEveryDay,
+    kReminderUnavailable,
+    kReminderFailed,
+    kReminderCalendarFailed,
+    kReminderTitle,
+    kReminderBody,
+    kReminderOpen,
     kWeekdaySun,
     kWeekdayMon,
     kWeekdayTue,
@@ -251,6 +303,10 @@ inline constexpr std::array kAppIds{
     kPaceCuesOff,
     kPaceCuesSound,
     kPaceCuesVibration,
+    kLanguage,
+    kReduceMotion,
+    kMoreSettings,
+    kMoreSettingsBack,
     // hints
     kDurationHint,
     kDurationHintUnlimited,
@@ -293,6 +349,13 @@ inline constexpr std::array kAppIds{
     kDiaryEmpty,
     kDiaryRecent,
     kDiaryExport,
+    kGoal,
+    // the reminder's row and sheet
+    kReminder,
+    kReminderOn,
+    kReminderCalendar,
+    kReminderCalendarInfo,
+    kReminderDone,
     // float scene
     kFloatHowTo,
     // rhythm scene

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "localization/shipped_languages.h"
 #include "app/analytics_uploader.h"
 #include "app/scenes/app_options.h"
 #include "app/scenes/app_sounds.h"
@@ -77,7 +78,8 @@ int main() {
   engine.crashReporter().SetFile(dataDir + "/crashes.jsonl");
   // The page's clock (Date.now()), not page start plus frame time: frames stop while it is hidden.
   engine.time().SetUtcClock(&Time::SystemUtc);
-  engine.device().systemLanguage = DesktopLocale::Detect();
+  engine.device().systemLanguage = ChooseLanguage(DesktopLocale::Preferred());
+  engine.device().prefersReducedMotion = WebPage::PrefersReducedMotion();
   std::vector<SceneEntry> scenes = ProgramScenes();
   engine.SetSceneList(scenes);
   if (scenes.empty()) {
@@ -113,6 +115,11 @@ int main() {
   engine.System<AppSounds>().PrepareAcrossFrames(1);
   engine.BuildScene(0);
   engine.ActivateScene();
+  // The page speaks the language of its texts: now, and after each load (the language row reloads).
+  if (LocalizationManager* loc = LocalizationManager::Of(engine)) {
+    WebPage::SetLanguage(LanguageTag(loc->language()));
+    loc->onLoadComplete.AddListener([loc] { WebPage::SetLanguage(LanguageTag(loc->language())); });
+  }
   // A browser that keeps nothing: the page says so in the language of the texts, from the table in
   // use now (the page reads its files at once) and again should the language's own table load later
   // (page.js says it in English if neither happens).

@@ -5,7 +5,7 @@
 // hooks and registers the struct with its engine next to itself, so a reader below asks
 // `engine().singletons().Get<UIFlowState>()` and depends on this header only, never on the layer above.
 //
-// Surface: UIFlowState (enableInstructions, duration, useDuration, scrollRect; menuAlpha(),
+// Surface: UIFlowState (enableInstructions, duration, useDuration, reduceMotion, scrollRect; menuAlpha(),
 // showingMenu(), showingStats()), PauseStatsState (show()/SetShow, zoomed()), ParticleEmissionState
 // (startSize; size(), hasBegun()); each InspectState(Inspector&) for its owner's Inspect.
 #pragma once
@@ -19,6 +19,9 @@ struct UIFlowState {
   bool enableInstructions = true;  // guided instructions are switched on in the settings
   float duration = 10;             // chosen session length, minutes; 31 or more means unlimited
   bool useDuration = true;         // a session length applies (duration < 31)
+  // Calm motion: nothing pulses, the pause overlay leaves the camera where it is, particles drift
+  // gently; what shows progress (the field growing) stays.
+  bool reduceMotion = false;
   // The two-page scroll view: vertical normalized position 1 has the content at its top (menu page).
   ScrollRect* scrollRect = nullptr;
 

@@ -172,7 +172,8 @@ void TouchSensor::OnFrame() {
 
   // 6. A touching frame advances the session. A frame that does not leaves the clock where it was,
   //    so the mark passed in the last touching frame is passed in that frame only.
-  if (isTouching()) UpdateSession();
+  const bool counted = isTouching();
+  if (counted) UpdateSession();
   else
     preTime = sessionTime;
 
@@ -199,6 +200,9 @@ void TouchSensor::OnFrame() {
   // 10. The mean, unless a peak in the window is above the hard limit.
   speed_ = speedHistory.average;
   if (speedHistory.max > maxSpeed * hardSpeedLimit) speed_ = speedHistory.max;
+  // The frame's counted time is steady when this frame's judgement of the pace is in the band: the
+  // same judgement the hints and the growth follow.
+  if (counted && isGood()) steadyTime_ += dt;
 
   // 11.
   preMouse = cur;

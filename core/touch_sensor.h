@@ -11,8 +11,8 @@
 //   Class-level: Instance(), referenceScreenSize(), referenceScreenCenter(), FloatToTime(f),
 //     keyTotalTime, keyTotalSize, keyMaxTime, keyMaxSize, keyCount.
 //   Properties: speed, isGood, isTooFast, isTooSlow, isTouching, isInstruction,
-//     isFollowingInstruction, curMouse, mousePosition, mouseRay, currentTime, isRunning, totalTime,
-//     totalSize, maxTime, maxSize, count.
+//     isFollowingInstruction, curMouse, mousePosition, mouseRay, currentTime, steadiness, isRunning,
+//     totalTime, totalSize, maxTime, maxSize, count.
 //   Operations: Follow, WorldToCanvas, ApplyDifficulty, DifficultyName, UpdateSession, ResetSession,
 //     ReturnToMenu, HasDurationEnded, HasPassedDuration, FloatToSize.
 //
@@ -138,6 +138,9 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
 
   // Advances the session clock and size by one touching frame.
   void UpdateSession();
+  // Percent of the running session's counted time whose pace was judged in the band (0 before the
+  // session has counted any).
+  float steadiness() const;
   // Closes the session: analytics, stored statistics, health-store export, result texts.
   void ResetSession();
   // The back key during a session: closes it and ends touching at once.
@@ -200,6 +203,7 @@ class TouchSensor : public Component, public SceneSingleton<TouchSensor> {
   bool sessionStarted = false;      // the running session counts for the statistics
   float sessionTime = 0;            // seconds
   float sessionSize = 0;            // size units
+  float steadyTime_ = 0;            // counted seconds of the session judged in the band
   float preTime = 0;                // sessionTime before its last increase, seconds
   float pauseTime = 10000;          // seconds since the last session was closed
   double sessionStartUtc_ = 0;      // wall clock at the session's first counted frame, seconds since 1970 UTC

@@ -69,6 +69,11 @@ void TouchSensor::UpdateSession() {
   if (emission) sessionSize = std::max(sessionSize, emission->size());
 }
 
+float TouchSensor::steadiness() const {
+  if (!(sessionTime > 0)) return 0;
+  return std::clamp(steadyTime_ / sessionTime * 100, 0.f, 100.f);
+}
+
 void TouchSensor::ResetSession() {
   Engine& e = engine();
   // Reports the timed event the soundscape started, with its elapsed time.
@@ -121,6 +126,7 @@ void TouchSensor::ResetSession() {
   preTime = 0;
   sessionTime = 0;
   sessionSize = 0;
+  steadyTime_ = 0;
   menuLeftSession_ = false;
   KeepScreenAwake(false);
 
@@ -157,6 +163,7 @@ DiaryEntry TouchSensor::DiaryEntryOfSession() const {
   d.difficultyValue = appliedDifficulty_;
   d.minSpeed = minSpeed;
   d.maxSpeed = maxSpeed;
+  d.steadiness = steadiness();
   if (flow) {
     d.lengthMinutes = flow->duration;
     d.lengthReached = flow->useDuration && sessionTime >= flow->duration * 60;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/shared_state.h"
 #include "core/touch_sensor.h"
 #include "effects/particle_space.h"
 #include "platform/math/mathf.h"
@@ -11,6 +12,13 @@
 #include "platform/scene/wiring.h"
 
 namespace lull {
+
+namespace {
+
+constexpr float kCalmPush = 0.3f;     // factor on the push under calm motion
+constexpr float kCalmDamping = 1.5f;  // velocity lost per second under calm motion, added, as a fraction
+
+}  // namespace
 
 void ParticleGravity::OnActivate() {
   emitter_ = GetComponent<ParticleSystem>();
@@ -28,6 +36,10 @@ void ParticleGravity::OnLateFrame() {
     damp = damping;
   }
   if (gravityFactor == 0) return;
+  if (const UIFlowState* flow = engine().singletons().Get<UIFlowState>(); flow && flow->reduceMotion) {
+    if (factor < 0) factor *= kCalmPush;
+    damp += kCalmDamping;
+  }
 
   const float dt = engine().time().deltaTime();
   const ParticleSpace space(*emitter_);
@@ -43,7 +55,7 @@ void ParticleGravity::OnLateFrame() {
       // Direction u ÷ |u| folded into one factor: one division per particle instead of three.
       p.velocity += space.ToSimulationVector(u * (factor * g * dt / std::sqrt(d2)));
     }
-    p.velocity -= p.velocity * (damp * dt);
+    p.velocity -= p.velocity * mathf::Clamp01(damp * dt);  // never reversed by a long frame
   }
   buffer_.Write(*emitter_, n);
 }

@@ -1,6 +1,9 @@
 // Pulls the live particles of the emitter on this object toward the object while the pace is good
 // (or, when asked, while an instruction guides the pointer), and pushes them gently away otherwise:
-// an inverse-square pull capped at gravityFactor, with velocity damping.
+// an inverse-square pull capped at gravityFactor, with velocity damping. With the screen flow's
+// calm motion on, the push is a fraction of itself and every particle is damped more, so the field
+// drifts rather than scatters and its outline stays soft; the pull, and with it the growing field,
+// is unchanged.
 //
 // Public surface: gravityFactor, distanceScale, damping, pushFactor, pushDamping,
 // followInstructions; emitter(). Acts in its late-frame hook, after the particles have moved.

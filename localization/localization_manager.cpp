@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "localization/localization_layout.h"
+#include "localization/shipped_languages.h"
 #include "localization/ui_localizer.h"
 #include "platform/text/utf8.h"
 #include "platform/net/http_service.h"
@@ -11,6 +12,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
+#include "platform/services/settings_store.h"
 #include "platform/text/xml_document.h"
 #include "platform/ui/raw_image.h"
 
@@ -111,7 +113,19 @@ LocalizationManager::LanguageChoice LocalizationManager::FileForLanguage(SystemL
 void LocalizationManager::OnLoad() {
   engine().singletons().Register(*this);
 
-  LanguageChoice choice = FileForLanguage(engine().device().systemLanguage);
+  SystemLanguage l = engine().device().systemLanguage;
+  // A stored choice of a shipped language wins; anything else in its place is ignored.
+  if (auto stored = SystemLanguageFromString(engine().settings().GetString(keyLanguage)); stored && IsShipped(*stored))
+    l = *stored;
+  LanguageChoice choice = FileForLanguage(l);
+  language_ = choice.language;
+  configFile = choice.file;
+  LoadFromCache();
+}
+
+void LocalizationManager::SwitchLanguage(SystemLanguage l) {
+  LanguageChoice choice = FileForLanguage(l);
+  if (choice.language == language_ && configFile == choice.file) return;
   language_ = choice.language;
   configFile = choice.file;
   LoadFromCache();

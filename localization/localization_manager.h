@@ -59,8 +59,15 @@ class LocalizationManager : public Component {
   // Raised after a load that gathered no errors.
   Event<> onLoadComplete;
 
-  // The language chosen at load.
+  // Settings-store key of the language the user chose (its name, e.g. "German"); without one the
+  // device language decides.
+  static constexpr std::string_view keyLanguage = "language";
+
+  // The language chosen at load (or by the last SwitchLanguage).
   SystemLanguage language() const { return language_; }
+  // Loads the file of another language now (texts and fonts follow when it has been read, a later
+  // frame); a language without a file loads English.
+  void SwitchLanguage(SystemLanguage l);
 
   // The text of the first entry with this id. A miss returns the id itself and logs
   // "Didn't find id \"<id>\"" the first time that id misses a table (a lookup before any table

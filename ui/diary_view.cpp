@@ -10,6 +10,7 @@
 #include "localization/cldr_date.h"
 #include "localization/counted_text.h"
 #include "localization/localization_manager.h"
+#include "localization/saved_answer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene_object.h"
@@ -22,12 +23,31 @@ namespace lull {
 
 namespace {
 
+// The alpha share of a bar whose day was never in the band; a fully steady day is the plain colour.
+constexpr float kFaintestTone = 0.35f;
+
 constexpr const char* kWeekdayIds[7] = {"id_weekday_sun", "id_weekday_mon", "id_weekday_tue", "id_weekday_wed",
                                         "id_weekday_thu", "id_weekday_fri", "id_weekday_sat"};
 
 std::string_view Localized(Engine& engine, std::string_view id) {
   LocalizationManager* loc = LocalizationManager::Of(engine);
   return loc ? std::string_view(loc->GetString(id)) : id;
+}
+
+void AppendInt(std::string& out, int v) {
+  char buf[16];
+  const int n = std::snprintf(buf, sizeof buf, "%d", v);
+  if (n > 0) out.append(buf, static_cast<size_t>(n));
+}
+
+// `pattern` with every "#" replaced by `value`.
+void Fill(std::string_view pattern, std::string_view value, std::string& out) {
+  out.clear();
+  for (char c : pattern) {
+    if (c == '#') out += value;
+    else
+      out += c;
+  }
 }
 
 }  // namespace
@@ -48,6 +68,10 @@ DiaryView::~DiaryView() { *alive_ = nullptr; }
 
 void DiaryView::OnActivate() {
   dirty_ = true;
+  if (barColors_.size() != bars.size()) {
+    barColors_.clear();
+    for (const Image* bar : bars) barColors_.push_back(bar ? bar->color() : Color{});
+  }
   if (LocalizationManager* loc = LocalizationManager::Of(engine()); loc && loc != subscribedTo_) {
     subscribedTo_ = loc;
     std::weak_ptr<DiaryView*> alive = alive_;
@@ -88,6 +112,15 @@ void DiaryView::Rebuild() {
       bar->object().SetActive(any);
       const float h = busiest > 0 ? barMinHeight + (barMaxHeight - barMinHeight) * (d.seconds / busiest) : 0;
       if (RectTransform* rt = bar->object().GetComponent<RectTransform>()) rt->sizeDelta.y = h;
+      if (steadinessTone && static_cast<size_t>(i) < barColors_.size()) {
+        // A steadier day is a fuller colour; a day whose sessions never kept it keeps the plain one.
+        const Color plain = barColors_[static_cast<size_t>(i)];
+        Color c = plain;
+        if (d.judgedSeconds > 0)
+          c.a =
+              plain.a * (kFaintestTone + (1 - kFaintestTone) * std::clamp(d.steadySeconds / d.judgedSeconds, 0.f, 1.f));
+        bar->SetColor(c);
+      }
     }
     if (i < static_cast<int>(dots.size()) && dots[static_cast<size_t>(i)])
       dots[static_cast<size_t>(i)]->object().SetActive(!any);
@@ -124,6 +157,14 @@ void DiaryView::Rebuild() {
         CountedText(*loc, "id_minutes_count", (seconds + 30) / 60, scratch_);
       else
         TouchSensor::FloatToTime(s.seconds, scratch_);
+      // Rows from before the sensor kept it say nothing rather than a made-up figure.
+      if (s.steadiness) {
+        part_.clear();
+        AppendInt(part_, static_cast<int>(std::lround(*s.steadiness)));
+        Fill(Localized(engine(), "id_diary_steady"), part_, value_);
+        scratch_ += "   ";
+        scratch_ += value_;
+      }
       rowValues[static_cast<size_t>(i)]->SetText(scratch_);
     }
   }
@@ -136,36 +177,12 @@ void DiaryView::OnExportTapped() {
   std::snprintf(name, sizeof name, "lull-diary-%04d-%02d-%02d.json", d.year, d.month, d.day);
   const DeviceServices::SavedFile saved = e.deviceServices().SaveFileForUser(name, DiaryJson(e.settings().diary()));
   if (!exportStatus) return;
-  if (saved.ok) SavedAnswer(saved.where, scratch_);
+  if (saved.ok)
+    SavedAnswer(saved.where, Localized(engine(), "id_diary_saved_in"), Localized(engine(), "id_diary_downloaded"),
+                scratch_);
   else
     scratch_.assign(Localized(engine(), "id_diary_export_failed"));
   exportStatus->SetText(scratch_);
-}
-
-void DiaryView::SavedAnswer(std::string_view where, std::string& out) const {
-  // Where the file went, in a user's words: the folder's own name and the file's, never the whole
-  // path ("Saved in Documents as lull-diary-2027-01-04.json"); a bare name is a download.
-  const size_t slash = where.find_last_of("/\\");
-  const std::string_view file = slash == std::string_view::npos ? where : where.substr(slash + 1);
-  std::string_view folder;
-  if (slash != std::string_view::npos) {
-    const std::string_view dir = where.substr(0, slash);
-    const size_t up = dir.find_last_of("/\\");
-    folder = up == std::string_view::npos ? dir : dir.substr(up + 1);
-  }
-  const std::string_view pattern = Localized(engine(), folder.empty() ? "id_diary_downloaded" : "id_diary_saved_in");
-  out.clear();
-  for (size_t i = 0; i < pattern.size();) {
-    if (pattern.compare(i, 8, "{folder}") == 0) {
-      out += folder;
-      i += 8;
-    } else if (pattern.compare(i, 6, "{file}") == 0) {
-      out += file;
-      i += 6;
-    } else {
-      out += pattern[i++];
-    }
-  }
 }
 
 std::vector<float> DiaryView::barMinutes() const {

@@ -1,13 +1,14 @@
 // The practice diary on the statistics page: a bar for each of the last 14 days in the user's time
 // zone (today at the right; the height follows the day's counted minutes against the busiest day, an
 // empty day is a faint dot), the day names, the minutes of the fortnight, and the five latest
-// sessions (local date and time, length, size); while the diary is empty, one line in their place.
+// sessions (local date and time, length, size, and how steady the pace was: "steady 82 %"); while
+// the diary is empty, one line in their place.
 // It reads the settings store's diary and rebuilds only when the diary, the day or the string table
 // changed. OnExportTapped hands the diary to the user as a JSON file (the device's save call) and
 // says where it went.
 //
 // Public surface: fields bars, dots, dayNames, barMaxHeight, barMinHeight, filled, emptyLine,
-// fortnightText, rowDates, rowValues, rows, exportStatus; MarkDirty, OnExportTapped; properties
+// fortnightText, rowDates, rowValues, rows, exportStatus, steadinessTone; MarkDirty, OnExportTapped; properties
 // barMinutes, listTexts (what is shown, for the simulator).
 #pragma once
 
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 #include "platform/services/diary_summary.h"
 
@@ -45,6 +47,7 @@ class DiaryView : public Component {
   std::vector<Text*> rowValues;
   std::vector<SceneObject*> rows;  // hidden beyond the number of sessions
   Text* exportStatus = nullptr;    // where the export went, or that it failed
+  bool steadinessTone = true;      // a bar's colour is fuller the steadier its day's sessions were
 
   // The string table changed: the texts are rebuilt in the next late frame.
   void MarkDirty() { dirty_ = true; }
@@ -63,13 +66,13 @@ class DiaryView : public Component {
  private:
   void Rebuild();
   void FormatDate(const LocalDate& d, std::string& out) const;
-  void SavedAnswer(std::string_view where, std::string& out) const;
 
   std::array<DiaryDay, kDays> days_{};
   uint64_t seenVersion_ = ~uint64_t{0};
   int64_t seenDay_ = INT64_MIN;
   bool dirty_ = true;
-  std::string scratch_, part_;
+  std::string scratch_, part_, value_;
+  std::vector<Color> barColors_;  // each bar's colour as built: a fully steady day's
   // The string table's load-complete listener checks the token, so it does nothing once this view
   // is gone; it is added once per manager.
   std::shared_ptr<DiaryView*> alive_;

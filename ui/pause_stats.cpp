@@ -56,11 +56,14 @@ void PauseStats::OnFrame() {
     opacity = canvasGroup->alpha;
   }
 
-  // 2. 0 hidden, about 1.03 halfway, 1 − 1/1024 fully shown.
-  const float count = TweenUtils::Elastic(0, 1, opacity, 1);
+  // 2. 0 hidden, about 1.03 halfway, 1 − 1/1024 fully shown; calm motion counts up plainly.
+  const UIFlowState* flow = e.singletons().Get<UIFlowState>();
+  const bool calm = flow && flow->reduceMotion;
+  const float count = calm ? opacity : TweenUtils::Elastic(0, 1, opacity, 1);
 
-  // 3. A full zoom in one second.
-  camZoom = mathf::MoveTowards(camZoom, show() ? 1.f : 0.f, u);
+  // 3. A full zoom in one second; calm motion leaves the camera where it is (and brings it back
+  //    if the setting changed while zoomed).
+  camZoom = mathf::MoveTowards(camZoom, show() && !calm ? 1.f : 0.f, u);
 
   // 4. Far enough back for the whole field.
   const float far = std::max(kRestDistance, size * zoomFactor);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/shared_state.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
@@ -10,6 +11,13 @@
 namespace lull {
 
 void ScaleAnimation::Animate() {
+  // Calm motion: the value changes without the pop.
+  if (const UIFlowState* flow = engine().singletons().Get<UIFlowState>(); flow && flow->reduceMotion) {
+    transform().localScale = Vec3::one() * endScale;
+    animate = false;
+    time = 0;
+    return;
+  }
   transform().localScale = Vec3::one() * startScale;
   time = 0;
   animate = true;

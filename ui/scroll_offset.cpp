@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "localization/localization_manager.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/inspector.h"
 #include "platform/scene/scene_object.h"
@@ -19,7 +20,9 @@ bool WideScript(SystemLanguage l) {
 }  // namespace
 
 void ScrollOffset::OnStart() {
-  if (!WideScript(engine().device().systemLanguage) || object().name() != "Title 1") return;
+  // The language loaded, which a stored choice may have made another than the device's.
+  const LocalizationManager* m = LocalizationManager::Of(engine());
+  if (!WideScript(m ? m->language() : engine().device().systemLanguage) || object().name() != "Title 1") return;
   if (RectTransform* r = GetComponent<RectTransform>()) r->sizeDelta = r->sizeDelta * 0.8f;
 }
 

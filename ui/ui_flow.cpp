@@ -94,6 +94,11 @@ void UIFlow::OnInstructionsChange(bool b) {
   if (showInstructions) showInstructions->SetIsOn(b);
 }
 
+void UIFlow::OnReduceMotionChange(bool b) {
+  engine().settings().SetInt(keyReduceMotion, b ? 1 : 0);
+  reduceMotion = b;
+}
+
 void UIFlow::OnShowMenu() {
   OnDifficultyChange(difficulty);
   showMenu = true;
@@ -162,6 +167,8 @@ void UIFlow::OnActivate() {
   if (store.HasKey(keyDifficulty)) difficulty = store.GetFloat(keyDifficulty, difficulty);
   if (store.HasKey(keyDuration)) duration = store.GetFloat(keyDuration, duration);
   if (store.HasKey(keyInstructions)) enableInstructions = store.GetInt(keyInstructions, enableInstructions ? 1 : 0) > 0;
+  reduceMotion =
+      store.HasKey(keyReduceMotion) ? store.GetInt(keyReduceMotion, 0) > 0 : engine().device().prefersReducedMotion;
 
   text = GetComponent<Text>();
   if (text) {
@@ -207,6 +214,7 @@ void UIFlow::OnFrame() {
   }
 
   BackKey();
+  pages.Frame(engine(), *this);
 
   // The statistics page rests where the content has moved up by |aboutPos.y| of its scroll range.
   const float range = H - Canvas::kReferenceHeight;
@@ -242,7 +250,7 @@ void UIFlow::MenuFade(float dt) {
 }
 
 void UIFlow::BackKey() {
-  if (!engine().input().GetKeyDown(Key::Escape)) return;
+  if (!engine().input().GetKeyDown(Key::Escape) || sheetOpen) return;
   TouchSensor* sensor = engine().singletons().Get<TouchSensor>();
   if (!showMenu) {
     engine().log().Write("Show Menu");
@@ -473,6 +481,7 @@ void UIFlow::Inspect(Inspector& in) {
   in.Handler("OnDifficultyChange", [this](const nlohmann::json& a) { OnDifficultyChange(a.at(0).get<float>()); });
   in.Handler("OnDurationChange", [this](const nlohmann::json& a) { OnDurationChange(a.at(0).get<float>()); });
   in.Handler("OnInstructionsChange", [this](const nlohmann::json& a) { OnInstructionsChange(a.at(0).get<bool>()); });
+  in.Handler("OnReduceMotionChange", [this](const nlohmann::json& a) { OnReduceMotionChange(a.at(0).get<bool>()); });
   in.Handler("OnShowMenu", [this](const nlohmann::json&) { OnShowMenu(); });
   in.Handler("OnShowStats", [this](const nlohmann::json&) { OnShowStats(); });
   in.Handler("OnClearTapped", [this](const nlohmann::json&) { OnClearTapped(); });

@@ -10,10 +10,11 @@
 //     duration, useDuration, enableInstructions (UIFlowState), durationSlider, durationText, durationText2,
 //     durationOnInfo, durationOffInfo, showInstructions, audioSource, bellSource, duraText,
 //     duraText2, fastText, slowText, textBright, textDark, fadeTime, cameraNormal, cameraFocus,
-//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime.
+//     cameraClose, cameraBlur, instructionText, clearLabel, clearConfirmText, clearConfirmTime, sheetOpen.
 //   Properties: menuAlpha, showingMenu, showingStats (UIFlowState), textColor, hintAlpha, hintClaimsPlace,
 //     clearArmed.
-//   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnShowMenu, OnShowStats,
+//   Handlers: OnDifficultyChange, OnDurationChange, OnInstructionsChange, OnReduceMotionChange,
+//     OnShowMenu, OnShowStats,
 //     OnClearTapped, ClearStoredSettings, OnLocalizationLoaded.
 //   Class-level: Instance().
 //
@@ -29,6 +30,7 @@
 #include "platform/math/math_types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_singleton.h"
+#include "ui/page_navigation.h"
 #include "platform/ui/ui_event.h"
 
 namespace lull {
@@ -48,12 +50,13 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   static constexpr std::string_view keyDifficulty = "difficulty";      // float, 0..1
   static constexpr std::string_view keyDuration = "duration";          // float, minutes
   static constexpr std::string_view keyInstructions = "instructions";  // integer, 1 on / 0 off
+  static constexpr std::string_view keyReduceMotion = "reduceMotion";  // integer, 1 on / 0 off
   // A duration at or above this many minutes means an unlimited session.
   static constexpr float kUnlimitedMinutes = 31;
   // The arrow between the pages rests this far below the top of the scroll content (canvas units),
   // and moves down by kArrowDrop more as it turns; the statistics page rests with the content moved
   // up by |kArrowRestY| of its scroll range.
-  static constexpr float kArrowRestY = -1030;
+  static constexpr float kArrowRestY = -1086;
   static constexpr float kArrowDrop = 70;
   // The main camera's local position on the menu page (cameraNormal's default).
   static constexpr Vec3 kCameraNormal{0, 0, -20};
@@ -96,6 +99,11 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   UILocalizer* clearLabel = nullptr;
   std::string clearConfirmText = "id_clear_settings_confirm";  // string id of the asking label
   float clearConfirmTime = 4;  // seconds of real time the second tap may follow the first
+  // Page Up/Down and the wheel between the pages; the page shown bounds the Tab walk.
+  PageNavigation pages;
+  // A sheet lies over the menu (More settings) and takes the back key itself: the flow neither
+  // quits nor changes pages on it. Written by the sheet.
+  bool sheetOpen = false;
   // Raised when the clear button's second tap has erased the data; the page is on its way back
   // to the top of the statistics.
   Event<> onCleared;
@@ -113,6 +121,8 @@ class UIFlow : public Component, public UIFlowState, public SceneSingleton<UIFlo
   void OnDifficultyChange(float f);
   void OnDurationChange(float f);
   void OnInstructionsChange(bool b);
+  // Stores the calm-motion choice; without one stored the device's preference holds.
+  void OnReduceMotionChange(bool b);
   void OnShowMenu();
   void OnShowStats();
   // The clear button: the first tap asks (the label says what will be cleared), a second one within

@@ -76,6 +76,7 @@ void UIIntstructions::OnFrame() {
   const float menuAlpha = flow ? flow->menuAlpha() : 0.f;
   const bool showingMenu = flow && flow->showingMenu();
   const bool showingStats = flow && flow->showingStats();
+  const bool calm = flow && flow->reduceMotion;
   const Color bright = flow ? flow->textBright : Color::white();
   const Color hint = flow ? flow->textColor() : Color::white();
 
@@ -150,12 +151,13 @@ void UIIntstructions::OnFrame() {
   if (showingStats) showCircle = false;
   circleFade = mathf::MoveTowards(circleFade, showCircle ? 1.f : 0.f, dt);
 
-  // 9. Rises over the first second of every four, then rests at 1.
-  const float k = mathf::Clamp01(std::fmod(t, 4.f));
+  // 9. Rises over the first second of every four, then rests at 1. Calm motion holds the
+  //    attention ring still at its brightest.
+  const float k = calm ? 0.5f : mathf::Clamp01(std::fmod(t, 4.f));
 
   // 10.
   if (introText) {
-    const float pulse = mathf::Clamp01(0.5f * std::sin(2 * t) + 0.5f);
+    const float pulse = calm ? 1.f : mathf::Clamp01(0.5f * std::sin(2 * t) + 0.5f);
     const float a = enableInstructions ? mathf::Lerp(mathf::Clamp01(introMinAlpha), 1.f, pulse) : 0.f;
     introText->SetColor(WithAlpha(introText->color(), a));
   }
@@ -191,7 +193,8 @@ void UIIntstructions::OnFrame() {
   if (circle) {
     const float open = circleFade * (1 - menuAlpha);
     circle->SetColor(WithAlpha(bright, bright.a * open));
-    circle->transform().localScale = Vec3::one() * TweenUtils::Elastic(0, 1, open, 1);
+    // Calm motion opens the circle without the elastic overshoot.
+    circle->transform().localScale = Vec3::one() * (calm ? open : TweenUtils::Elastic(0, 1, open, 1));
   }
 
   // 13. This switches the sensor's guided mode on and off.

@@ -28,7 +28,7 @@ constexpr float kBarTop = 16;     // room above the busiest bar
 constexpr float kBarWidth = 12;
 constexpr float kDot = 6;
 constexpr float kRowHeight = 42;
-constexpr int kDayType = 17;
+constexpr int kDayType = 20;
 
 constexpr float kExportAnswerHeight = 66;  // two lines of small type, in the CJK faces too
 
@@ -104,7 +104,10 @@ void BuildChart(B& b, SceneObject& parent, DiaryView& view) {
     nrt.anchorMax = {1, 0};
     nrt.pivot = {0.5f, 0};
     nrt.SetOffsets({-2, 2}, {2, kLabelBand});
-    Text& t = b.AddText(name, kDayType, today ? pal::kMoon : pal::kDim, TextAnchor::MiddleCenter, false);
+    // Small print on the chart: the brightest text colour, so the names read at 4.5:1 even where
+    // the strokes of a CJK name are thinner than a pixel; today stands out in bold.
+    Text& t = b.AddText(name, kDayType, pal::kMoon, TextAnchor::MiddleCenter, false);
+    if (today) t.SetFontStyle(FontStyle::Bold);
     t.SetWrapping(false);
     t.SetText("");
     view.dayNames.push_back(&t);
@@ -170,6 +173,7 @@ DiaryView& BuildDiaryPanel(B& b, SceneObject& column) {
   // An empty diary has nothing to export: the button comes with the first session.
   Button& exportButton = b.MakeButton("Export Button", filled, ids::kDiaryExport, 0, 60, 0, 0);
   FixedHeight(exportButton.object(), 60);
+  B::PadHit(exportButton.object(), 5, 5);  // half the column's spacing
   exportButton.onClick.AddListener([&view] { view.OnExportTapped(); });
   // The answer has its place before it is given (two lines), so the buttons below never move
   // under a finger that is about to tap them.

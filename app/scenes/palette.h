@@ -21,7 +21,9 @@ inline constexpr Color kLine{0.36f, 0.40f, 0.62f, 0.55f};
 // --- Text -------------------------------------------------------------------------------------
 inline constexpr Color kMoon{0.965f, 0.945f, 0.915f, 1};  // primary text: warm white
 inline constexpr Color kMist{0.690f, 0.720f, 0.860f, 1};  // secondary text
-inline constexpr Color kDim{0.520f, 0.550f, 0.700f, 1};   // captions, small print
+// Captions, small print: the dimmest text that still reads at 4.5:1 on a card with the field
+// glowing through it.
+inline constexpr Color kDim{0.600f, 0.630f, 0.780f, 1};
 // Hint text over a bright blob (UIFlow's textDark): a deep plum that reads on peach and rose.
 inline constexpr Color kInk{0.180f, 0.135f, 0.270f, 1};
 
@@ -33,8 +35,15 @@ inline constexpr Color kPeach{0.820f, 0.440f, 0.370f, 1};
 inline constexpr Color kRose{0.800f, 0.380f, 0.540f, 1};
 inline constexpr Color kLavender{0.540f, 0.460f, 0.840f, 1};
 inline constexpr Color kApricot{0.800f, 0.470f, 0.290f, 1};
+// The peach of values and confirmations in text: lighter than the field's key, for 4.5:1 on a card.
+inline constexpr Color kPeachText{0.960f, 0.640f, 0.540f, 1};
+// Behind texts that lie over the colour field (the last result): a soft dusk that keeps the glow.
+inline constexpr Color kBackdrop{0.020f, 0.028f, 0.075f, 0.62f};
 // Slider fill, toggle check, buttons.
 inline constexpr Color kAccent = kRose;
+// The accent deepened under a label of primary text (a chosen option): 6.7:1 with kMoon, enough
+// for the thin strokes of small type.
+inline constexpr Color kChosen{0.540f, 0.210f, 0.370f, 1};
 inline constexpr Color kButton{0.300f, 0.260f, 0.520f, 0.85f};
 // The one button that destroys something (clearing all data): a muted red, the warm-white label
 // keeping about 4.5:1 on it.

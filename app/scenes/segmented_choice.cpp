@@ -23,6 +23,8 @@ namespace {
 constexpr Color kIdle{pal::kButton.r, pal::kButton.g, pal::kButton.b, 0.28f};
 constexpr float kGap = 4;            // canvas units between segments
 constexpr float kLabelPadding = 10;  // a label to its segment's ends
+// With the gaps' halves a finger's width (9 mm) on a phone held upright: 48 CSS px of 844.
+constexpr float kMinWidth = 62;
 constexpr int kType = pal::kTypeSmall - 2;
 
 }  // namespace
@@ -31,7 +33,7 @@ void SegmentedChoice::Show(int index) {
   chosen_ = index;
   for (size_t i = 0; i < segments.size(); ++i) {
     const bool on = static_cast<int>(i) == index;
-    if (segments[i]) segments[i]->SetColor(on ? pal::kAccent : kIdle);
+    if (segments[i]) segments[i]->SetColor(on ? pal::kChosen : kIdle);
     if (i < labels.size() && labels[i]) labels[i]->SetColor(on ? pal::kMoon : pal::kMist);
   }
 }
@@ -73,7 +75,9 @@ SegmentedChoice& BuildSegmentedChoice(UiBuilder& b, SceneObject& parent, float t
     SceneObject& segment = b.Node("Option " + std::to_string(index + 1), row);
     Image& bg = UiBuilder::AddImage(segment, ImageShape::RoundedRect, kIdle, true);
     bg.cornerRadius = height * 0.3f;
-    segment.AddComponent<LayoutElement>().flexibleWidth = 1;
+    auto& size = segment.AddComponent<LayoutElement>();
+    size.flexibleWidth = 1;
+    size.minWidth = kMinWidth;
     Button& button = segment.AddComponent<Button>();
     button.targetGraphic = &bg;
     // Each segment takes its label's width in the loaded language and an equal share of what is

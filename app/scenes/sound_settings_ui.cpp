@@ -54,6 +54,9 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   auto& sliderSize = slider.object().AddComponent<LayoutElement>();
   sliderSize.flexibleWidth = 1;
   sliderSize.minWidth = kMinSlider;
+  // Into the rule above and the gap below, so the thin row is finger-high (the cue options pad
+  // below, into the card's bottom padding).
+  B::PadHit(slider.object(), 12, 8.8f);
 
   // The pace cues: the caption, then the three options sharing the rest of the width.
   SceneObject& cuesRow = b.Node("Cues", card);
@@ -74,6 +77,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
                            {SoundSettings::kModeIds[0], SoundSettings::kModeIds[1], SoundSettings::kModeIds[2]});
   auto& choiceSize = choice.object().AddComponent<LayoutElement>();
   choiceSize.flexibleWidth = 1;
+  for (Image* option : choice.segments) B::PadHit(option->object(), 9, 0.5f, 1.5f);
 
   auto& settings = row.AddComponent<SoundSettings>();
   settings.volumeSlider = &slider;

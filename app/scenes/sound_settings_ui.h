@@ -15,8 +15,8 @@ class UiBuilder;
 
 struct SoundSettingsRow {
   static constexpr float kVolumeHeight = 44;  // canvas units
-  static constexpr float kCuesGap = 4;
-  static constexpr float kCuesHeight = 56;  // the cue options, finger-high, room for two lines of a label
+  static constexpr float kCuesGap = 13;       // the volume slider takes presses from it
+  static constexpr float kCuesHeight = 56;    // the cue options, finger-high, room for two lines of a label
   static constexpr float kHeight = kVolumeHeight + kCuesGap + kCuesHeight;
 };
 

@@ -107,6 +107,12 @@ Button& UiBuilder::MakeButton(std::string name, SceneObject& parent, std::string
   return b;
 }
 
+void UiBuilder::PadHit(SceneObject& control, float below, float above, float sides) {
+  control.ForEachComponent<Graphic>([&](Graphic& g) {
+    if (g.raycastTarget) g.hitPadding = {sides, below, sides, above};
+  });
+}
+
 Slider& UiBuilder::MakeSlider(std::string name, SceneObject& parent, float top, float height, float left, float right,
                               SceneObject** fillOut) {
   constexpr float kTrack = 8, kHandle = 34;

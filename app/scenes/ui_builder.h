@@ -3,7 +3,7 @@
 // to 9:21), texts (plain or localized), procedural images, buttons, sliders, toggles and an input
 // field. It remembers every text it made, so a scene can switch them all to the alternate font.
 // Surface: UiBuilder (Node, Rt, TopBand, Fill, Centered, AddText, Label, Localized, AddImage, Button,
-// Slider, Toggle, InputField, texts). Lengths are canvas units; y grows upward, so a band `top`
+// Slider, Toggle, InputField, PadHit, texts). Lengths are canvas units; y grows upward, so a band `top`
 // below its parent's top edge is a negative number.
 #pragma once
 
@@ -70,6 +70,10 @@ class UiBuilder {
   // A single-line field on a rounded box with a localized placeholder.
   InputField& MakeInputField(std::string name, SceneObject& parent, std::string placeholderKey, float top, float height,
                              float left, float right);
+
+  // Widens the area that takes a control's presses past the graphic on its own object (canvas
+  // units below, above and at each side), so a thin control is finger-sized without looking bigger.
+  static void PadHit(SceneObject& control, float below, float above, float sides = 0);
 
   // Every text made so far, in creation order.
   const std::vector<Text*>& texts() const { return texts_; }

@@ -30,18 +30,20 @@ json DiaryRow(const DiaryEntry& e, const Time& time) {
   const LocalDate d = LocalDateOf(e.startMs, time);
   char local[32];
   std::snprintf(local, sizeof local, "%04d-%02d-%02d %02d:%02d", d.year, d.month, d.day, d.hour, d.minute);
-  return {{"start", FormatUtcMs(e.startMs)},
-          {"end", FormatUtcMs(e.endMs)},
-          {"local_start", local},
-          {"seconds", ReportFloat(e.seconds)},
-          {"size", ReportFloat(e.size)},
-          {"difficulty", e.difficulty},
-          {"difficulty_value", ReportFloat(e.difficultyValue)},
-          {"min_speed", ReportFloat(e.minSpeed)},
-          {"max_speed", ReportFloat(e.maxSpeed)},
-          {"length_minutes", ReportFloat(e.lengthMinutes)},
-          {"length_reached", e.lengthReached},
-          {"guided", e.guided}};
+  json row = {{"start", FormatUtcMs(e.startMs)},
+              {"end", FormatUtcMs(e.endMs)},
+              {"local_start", local},
+              {"seconds", ReportFloat(e.seconds)},
+              {"size", ReportFloat(e.size)},
+              {"difficulty", e.difficulty},
+              {"difficulty_value", ReportFloat(e.difficultyValue)},
+              {"min_speed", ReportFloat(e.minSpeed)},
+              {"max_speed", ReportFloat(e.maxSpeed)},
+              {"length_minutes", ReportFloat(e.lengthMinutes)},
+              {"length_reached", e.lengthReached},
+              {"guided", e.guided}};
+  if (e.steadiness) row["steadiness"] = ReportFloat(*e.steadiness);
+  return row;
 }
 
 // The diary as the statistics page shows it: every row, the last 14 local days (the bars, oldest

@@ -265,9 +265,23 @@ void SetOne(Scene& scene, const std::string& address, const json& value, const s
   if (!w.error().empty()) Fail(place, "'" + address + "' " + w.error());
 }
 
+constexpr std::pair<const char*, Key> kKeyNames[] = {
+    {"space", Key::Space},
+    {"escape", Key::Escape},
+    {"tab", Key::Tab},
+    {"shift", Key::Shift},
+    {"return", Key::Return},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"page_up", Key::PageUp},
+    {"page_down", Key::PageDown},
+};
+
 std::optional<Key> KeyByName(const std::string& n) {
-  if (n == "space") return Key::Space;
-  if (n == "escape") return Key::Escape;
+  for (auto& [name, key] : kKeyNames)
+    if (n == name) return key;
   return std::nullopt;
 }
 
@@ -368,8 +382,14 @@ ScenarioPlayer::ScenarioPlayer(const json& steps, CenterOf centerOf) : steps_(st
     } else if (s.contains("key")) {
       allow({"key", "down"});
       if (!s["key"].is_string() || !KeyByName(s["key"].get<std::string>()))
-        Fail(place + ".key", "expects \"space\" or \"escape\"");
+        Fail(place + ".key",
+             "expects \"space\" or \"escape\" (or \"tab\", \"shift\", \"return\", \"left\", \"right\", \"up\", "
+             "\"down\", \"page_up\", \"page_down\")");
       if (!s.contains("down") || !s["down"].is_boolean()) Fail(place, "a key step needs \"down\": true or false");
+    } else if (s.contains("wheel")) {
+      allow({"wheel"});
+      if (!s["wheel"].is_number() || std::fabs(s["wheel"].get<double>()) > 100)
+        Fail(place + ".wheel", "expects a number of notches from -100 to 100 (positive: away from the user)");
     } else if (s.contains("motion")) {
       allow({"motion"});
       if (!s["motion"].is_object()) Fail(place + ".motion", "expects an object");
@@ -411,6 +431,8 @@ void ScenarioPlayer::Instant(Engine& engine, const json& s, const std::string& p
     input_.SetFingers(s["fingers"].get<int>(), d.screenWidth, d.screenHeight);
   } else if (s.contains("key")) {
     input_.SetKey(*KeyByName(s["key"].get<std::string>()), s["down"].get<bool>());
+  } else if (s.contains("wheel")) {
+    input_.AddWheel(s["wheel"].get<float>());
   } else if (s.contains("motion")) {
     const json& m = s["motion"];
     Input& in = engine.input();

@@ -66,6 +66,8 @@ void ScriptedInput::Apply(Input& in) {
   // The mouse follows the primary finger, as it does on a phone.
   in.SetMouse({primary_.pos.x, primary_.pos.y, 0}, primary_.state == State::Held);
   for (size_t k = 0; k < keys_.size(); ++k) in.SetKey(static_cast<Key>(k), keys_[k]);
+  in.AddScroll({0, wheel_});
+  wheel_ = 0;
   in.rotationRate = rotationRate_;
   in.userAcceleration = userAcceleration_;
   in.gravity = gravity_;

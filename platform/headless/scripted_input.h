@@ -16,6 +16,8 @@ class ScriptedInput {
   // n fingers in all: n >= 2 adds fingers at fixed points, 1 (or 0) lifts the extra ones.
   void SetFingers(int n, int screenWidth, int screenHeight);
   void SetKey(Key k, bool down) { keys_[static_cast<size_t>(k)] = down; }
+  // Wheel notches given to the next frame only.
+  void AddWheel(float notches) { wheel_ += notches; }
   void SetMotion(Vec3 rotationRate, Vec3 userAcceleration, Vec3 gravity, Vec3 acceleration);
 
   bool pressed() const { return primary_.state == State::Held || primary_.state == State::Down; }
@@ -38,6 +40,7 @@ class ScriptedInput {
   std::array<Finger, kExtra> extra_{Finger{1}, Finger{2}, Finger{3}, Finger{4}};
   Vec2 target_;
   std::array<bool, static_cast<size_t>(Key::Count)> keys_{};
+  float wheel_ = 0;
   Vec3 rotationRate_, userAcceleration_, gravity_{0, -1, 0}, acceleration_{0, -1, 0};
 };
 

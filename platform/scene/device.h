@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/reminder_choice.h"
+
 namespace lull {
 
 enum class SystemLanguage {
@@ -98,6 +100,27 @@ class DeviceServices {
     return {true, std::string(name), {}};
   }
 
+  // The reminder that comes with the program closed. RemindersAvailable says whether this device
+  // can schedule one at all; ApplyReminder schedules the choice (on) or removes it (off) and says
+  // whether that happened. The default keeps every request and is available only when
+  // remindersAvailable is set (the simulator's stand-in for a desktop with a user timer).
+  struct ReminderAnswer {
+    bool ok = false;
+    bool unavailable = false;  // no scheduler here: nothing was changed
+    std::string error;
+  };
+  virtual bool RemindersAvailable() { return remindersAvailable; }
+  virtual ReminderAnswer ApplyReminder(const ReminderChoice& choice) {
+    if (!remindersAvailable) return {false, true, "no reminder scheduler"};
+    appliedReminders.push_back(choice);
+    return {true, false, {}};
+  }
+  // The address the program was opened from (the browser's page), for the calendar file; empty
+  // on the desktop.
+  virtual std::string SiteAddress() { return {}; }
+
+  bool remindersAvailable = false;
+  std::vector<ReminderChoice> appliedReminders;
   int vibrations = 0;
   bool canVibrate = true;
   bool screenAwake = false;
@@ -115,6 +138,9 @@ struct Device {
   int screenHeight = 1920;  // pixels
   float dpi = 0;            // dots per inch; 0 when the screen reports none
   SystemLanguage systemLanguage = SystemLanguage::English;
+  // The system asks for less motion (a browser's prefers-reduced-motion); the start value of the
+  // stored "reduce motion" setting.
+  bool prefersReducedMotion = false;
   RuntimePlatform platform = RuntimePlatform::Linux;
   bool isPlaying = true;
 };

@@ -29,6 +29,7 @@ void Input::BeginFrame() {
   keyDown_.fill(false);
   keyUp_.fill(false);
   text_.clear();
+  scroll_ = {};
 }
 
 void Input::SetTouches(std::span<const Touch> t) {
@@ -51,6 +52,11 @@ void Input::SetKey(Key k, bool held) {
   if (held && !keyHeld_[i]) keyDown_[i] = true;
   if (!held && keyHeld_[i]) keyUp_[i] = true;
   keyHeld_[i] = held;
+}
+
+void Input::RepeatKey(Key k) {
+  auto i = static_cast<size_t>(k);
+  if (keyHeld_[i]) keyDown_[i] = true;
 }
 
 void Input::AddText(std::string_view utf8) { text_.append(utf8); }

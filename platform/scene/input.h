@@ -21,7 +21,26 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Space, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab, F3, F11, Count };
+enum class Key {
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Home,
+  End,
+  Tab,
+  F3,
+  F11,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  Shift,  // either shift key
+  Count
+};
 
 class Input {
  public:
@@ -47,6 +66,9 @@ class Input {
   bool GetKeyUp(Key k) const { return keyUp_[static_cast<size_t>(k)]; }
   // UTF-8 text typed since the previous frame.
   std::string_view inputString() const { return text_; }
+  // Wheel movement since the previous frame, in notches; y positive when the wheel turns away from
+  // the user (the page's content moves down, toward its top).
+  Vec2 mouseScrollDelta() const { return scroll_; }
 
   // Motion sensors, in the units the platform reports; zero on the desktop.
   Vec3 rotationRate;      // gyroscope, radians per second
@@ -61,6 +83,9 @@ class Input {
   void SetMouse(Vec3 position, bool leftHeld, bool rightHeld = false, bool middleHeld = false);
   void SetKey(Key k, bool held);
   void AddText(std::string_view utf8);
+  // A key held down that the system repeats: counts as pressed again this frame.
+  void RepeatKey(Key k);
+  void AddScroll(Vec2 notches) { scroll_ += notches; }
 
  private:
   std::array<Touch, kMaxTouches> touches_{};
@@ -69,6 +94,7 @@ class Input {
   bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld_{}, keyDown_{}, keyUp_{};
   std::string text_;
+  Vec2 scroll_;
 };
 
 }  // namespace lull

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/net/file_url.h"
+#include "platform/sdl/systemd_reminder.h"
 #include "platform/services/log.h"
 #include "platform/services/safe_file_writer.h"
 #include "platform/services/user_paths.h"
@@ -97,6 +98,22 @@ DeviceServices::SavedFile DesktopDeviceServices::SaveFileForUser(std::string_vie
   }
   if (log_) log_->Write(out.ok ? "Saved " + out.where : "Could not save " + std::string(name) + ": " + out.error);
   return out;
+}
+
+bool DesktopDeviceServices::RemindersAvailable() {
+  if (reminderCommand_.empty()) return false;
+  if (remindersAvailable_ < 0) remindersAvailable_ = SystemdReminder(reminderCommand_).Available() ? 1 : 0;
+  return remindersAvailable_ == 1;
+}
+
+DeviceServices::ReminderAnswer DesktopDeviceServices::ApplyReminder(const ReminderChoice& choice) {
+  if (!RemindersAvailable()) return {false, true, "no systemd user manager"};
+  std::string error;
+  if (!SystemdReminder(reminderCommand_).Apply(choice, error)) {
+    if (log_) log_->Write("Reminder: " + error);
+    return {false, false, error};
+  }
+  return {true, false, {}};
 }
 
 }  // namespace lull

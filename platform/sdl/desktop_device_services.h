@@ -3,8 +3,10 @@
 // device SDL finds (a game controller) and CanVibrate says whether there is one; KeepScreenAwake
 // turns the screensaver off and on again. Requests are still recorded as the base class does.
 //
-// Public surface: DesktopDeviceServices (SetLog, Vibrate, CanVibrate, KeepScreenAwake, Quit,
-// OpenURL, SaveFileForUser).
+// Reminders go to a systemd user timer where a user manager runs.
+//
+// Public surface: DesktopDeviceServices (SetLog, AllowFile, SetReminderCommand, RemindersAvailable,
+// ApplyReminder, Vibrate, CanVibrate, KeepScreenAwake, Quit, OpenURL, SaveFileForUser).
 #pragma once
 
 #include <memory>
@@ -32,6 +34,14 @@ class DesktopDeviceServices : public DeviceServices {
   // file: address is asked for.
   void AllowFile(std::string path) { allowedFiles_.push_back(std::move(path)); }
 
+  // What the reminder's timer runs: the program's absolute path and its arguments (--remind and
+  // the options naming the data folder and language). Without it reminders are not offered.
+  void SetReminderCommand(std::vector<std::string> command) { reminderCommand_ = std::move(command); }
+  // A systemd user manager answers (asked once).
+  bool RemindersAvailable() override;
+  // Writes and enables, or disables and removes, the user timer (SystemdReminder).
+  ReminderAnswer ApplyReminder(const ReminderChoice& choice) override;
+
   void Vibrate() override;
   bool CanVibrate() override;
   void KeepScreenAwake(bool on) override;
@@ -46,6 +56,8 @@ class DesktopDeviceServices : public DeviceServices {
 
   Log* log_ = nullptr;
   std::vector<std::string> allowedFiles_;
+  std::vector<std::string> reminderCommand_;
+  int remindersAvailable_ = -1;  // unknown until asked
   std::unique_ptr<HapticDevice> haptic_;
   bool hapticReady_ = false;  // SDL's haptic subsystem started
 };

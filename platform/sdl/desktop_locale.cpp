@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -96,6 +97,30 @@ SystemLanguage DesktopLocale::Detect() {
     if (l != SystemLanguage::Unknown) return l;
   }
   return SystemLanguage::Unknown;
+}
+
+std::vector<SystemLanguage> DesktopLocale::Preferred() {
+  std::vector<SystemLanguage> out;
+  auto add = [&out](SystemLanguage l) {
+    if (l != SystemLanguage::Unknown && std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
+  };
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (SDL_Locale* l = locales; l->language; ++l)
+      add(FromLanguageAndCountry(l->language, l->country ? l->country : ""));
+    SDL_free(locales);
+  }
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v) continue;
+    std::string_view rest = v;
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      add(FromTag(rest.substr(0, colon)));
+      if (colon == std::string_view::npos) break;
+      rest = rest.substr(colon + 1);
+    }
+  }
+  return out;
 }
 
 }  // namespace lull

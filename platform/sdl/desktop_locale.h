@@ -2,10 +2,11 @@
 // locale variables (LC_ALL, LC_MESSAGES, LANG). Tags look like "zh_CN.UTF-8", "zh-Hans",
 // "pt_BR", "sr@latin"; Chinese splits by script or region into Simplified and Traditional.
 //
-// Public surface: DesktopLocale (FromTag, FromLanguageAndCountry, Detect).
+// Public surface: DesktopLocale (FromTag, FromLanguageAndCountry, Detect, Preferred).
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/device.h"
 
@@ -19,6 +20,9 @@ class DesktopLocale {
   static SystemLanguage FromLanguageAndCountry(std::string_view language, std::string_view country);
   // The first preferred locale that names a known language; Unknown when none does.
   static SystemLanguage Detect();
+  // Every known language of the preferred locales, best first, without repeats: SDL's list, then
+  // the POSIX variables (LANGUAGE's colon-separated list among them).
+  static std::vector<SystemLanguage> Preferred();
 };
 
 }  // namespace lull

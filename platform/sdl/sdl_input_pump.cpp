@@ -50,6 +50,17 @@ std::optional<Key> SdlInputPump::MapKey(SDL_Keycode k) {
       return Key::F3;
     case SDLK_F11:
       return Key::F11;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Key::Shift;
     default:
       return std::nullopt;
   }
@@ -164,12 +175,27 @@ void SdlInputPump::Handle(const SDL_Event& e, Input& in) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) break;
       std::optional<Key> k = MapKey(e.key.keysym.sym);
       if (!k) break;
+      if (e.key.repeat) {
+        // Holding Tab or an arrow walks on, as everywhere else; other keys act once per press.
+        const bool walks = *k == Key::Tab || *k == Key::Left || *k == Key::Right || *k == Key::Up || *k == Key::Down;
+        if (walks && e.type == SDL_KEYDOWN) in.RepeatKey(*k);
+        break;
+      }
       bool down = e.type == SDL_KEYDOWN;
       in.SetKey(*k, down);
       if (down && *k == Key::F11) toggleFullscreen_ = true;
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      float dx = e.wheel.preciseX != 0 ? e.wheel.preciseX : static_cast<float>(e.wheel.x);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        dx = -dx;
+        dy = -dy;
+      }
+      in.AddScroll({dx, dy});
       break;
     }
     case SDL_TEXTINPUT:

@@ -22,6 +22,7 @@ const char* DiaryEntryProblem(const DiaryEntry& e) {
   if (!Within(e.minSpeed, 0, B::maxSpeed) || !Within(e.maxSpeed, 0, B::maxSpeed) || e.minSpeed > e.maxSpeed)
     return "the speed band is out of range";
   if (!Within(e.lengthMinutes, 0, B::maxLengthMinutes)) return "the session length is out of range";
+  if (e.steadiness && !Within(*e.steadiness, 0, 100)) return "the steadiness is not between 0 and 100";
   if (e.difficulty.size() > B::maxDifficultyBytes) return "the difficulty name is too long";
   for (char c : e.difficulty) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lull {
@@ -22,6 +23,9 @@ struct DiaryEntry {
   float lengthMinutes = 0;     // the session length setting, minutes; 31 or more means unlimited
   bool lengthReached = false;  // a length applied and the counted time reached it
   bool guided = false;         // guided instructions were switched on
+  // Percent (0..100) of the counted time whose pace was in the band; none for rows written before
+  // the sensor kept it, and none is shown for them.
+  std::optional<float> steadiness;
 
   bool operator==(const DiaryEntry&) const = default;
 };

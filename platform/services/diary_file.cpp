@@ -19,6 +19,8 @@ constexpr int kFormatVersion = 1;
 constexpr const char* kFields[] = {
     "start",     "end",       "seconds",        "size",           "difficulty", "difficulty_value",
     "min_speed", "max_speed", "length_minutes", "length_reached", "guided"};
+// Keys a session may leave out: exports written before them lack them.
+constexpr const char* kOptionalFields[] = {"steadiness"};
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -87,6 +89,7 @@ DiaryEntry Session(const json& s, const std::string& place) {
   for (auto& [k, v] : s.items()) {
     bool known = false;
     for (const char* f : kFields) known = known || k == f;
+    for (const char* f : kOptionalFields) known = known || k == f;
     if (!known) Refuse(place, "unknown key " + json(k).dump());
   }
   for (const char* f : kFields)
@@ -105,6 +108,7 @@ DiaryEntry Session(const json& s, const std::string& place) {
   e.lengthMinutes = Number(s, "length_minutes", place);
   e.lengthReached = Flag(s, "length_reached", place);
   e.guided = Flag(s, "guided", place);
+  if (s.contains("steadiness")) e.steadiness = Number(s, "steadiness", place);
   if (const char* problem = DiaryEntryProblem(e)) Refuse(place, problem);
   return e;
 }
@@ -156,12 +160,13 @@ std::string DiaryCsv(const std::vector<DiaryEntry>& diary) {
     if (!out.empty()) out += ',';
     out += f;
   }
-  out += '\n';
+  // Last, and empty for a session that has none, so a sheet's columns keep their places.
+  out += ",steadiness\n";
   for (const DiaryEntry& e : diary) {
     out += FormatUtcMs(e.startMs) + ',' + FormatUtcMs(e.endMs) + ',' + Num(e.seconds) + ',' + Num(e.size) + ',' +
            e.difficulty + ',' + Num(e.difficultyValue) + ',' + Num(e.minSpeed) + ',' + Num(e.maxSpeed) + ',' +
            Num(e.lengthMinutes) + ',' + (e.lengthReached ? "true" : "false") + ',' + (e.guided ? "true" : "false") +
-           '\n';
+           ',' + (e.steadiness ? Num(*e.steadiness) : std::string()) + '\n';
   }
   return out;
 }
@@ -180,7 +185,8 @@ std::string DiaryJson(const std::vector<DiaryEntry>& diary) {
            ", \"min_speed\": " + Num(e.minSpeed) + ", \"max_speed\": " + Num(e.maxSpeed) +
            ", \"length_minutes\": " + Num(e.lengthMinutes) +
            ", \"length_reached\": " + (e.lengthReached ? "true" : "false") +
-           ", \"guided\": " + (e.guided ? "true" : "false") + "}";
+           ", \"guided\": " + (e.guided ? "true" : "false") +
+           (e.steadiness ? ", \"steadiness\": " + Num(*e.steadiness) : std::string()) + "}";
   }
   out += first ? "]\n}\n" : "\n  ]\n}\n";
   return out;

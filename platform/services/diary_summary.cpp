@@ -50,13 +50,17 @@ void SummarizeDays(const std::vector<DiaryEntry>& diary, double nowUtc, const Ti
   const double nowMs = std::isfinite(nowUtc) ? std::floor(nowUtc * 1000) : 0;
   const int64_t today = LocalDateOf(static_cast<int64_t>(nowMs), time).dayNumber;
   const int64_t first = today - static_cast<int64_t>(days.size()) + 1;
-  for (size_t i = 0; i < days.size(); ++i) days[i] = DiaryDay{DateOfDay(first + static_cast<int64_t>(i)), 0, 0};
+  for (size_t i = 0; i < days.size(); ++i) days[i] = DiaryDay{DateOfDay(first + static_cast<int64_t>(i))};
   for (const DiaryEntry& e : diary) {
     const int64_t day = LocalDateOf(e.startMs, time).dayNumber;
     if (day < first || day > today) continue;
     DiaryDay& d = days[static_cast<size_t>(day - first)];
     d.seconds += e.seconds;
     ++d.sessions;
+    if (e.steadiness) {
+      d.judgedSeconds += e.seconds;
+      d.steadySeconds += e.seconds * *e.steadiness / 100;
+    }
   }
 }
 

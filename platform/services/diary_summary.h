@@ -29,6 +29,10 @@ struct DiaryDay {
   LocalDate date;     // the day (hour and minute 0)
   float seconds = 0;  // counted seconds of the sessions that started on it
   int sessions = 0;
+  // Of the sessions that know their steadiness: their counted seconds, and of those the seconds in
+  // the band. steadySeconds / judgedSeconds is the day's steadiness; judgedSeconds 0 means unknown.
+  float judgedSeconds = 0;
+  float steadySeconds = 0;
 };
 
 // Fills `days` with the days.size() local days ending with the one holding `nowUtc` (seconds since

@@ -131,6 +131,20 @@ bool DiaryShapeIsTheStores(sqlite3* db, std::string& why) {
   return true;
 }
 
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+  sqlite3_stmt* q = nullptr;
+  const std::string pragma = std::string("PRAGMA table_info(") + table + ");";
+  bool found = false;
+  if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &q, nullptr) == SQLITE_OK) {
+    while (!found && sqlite3_step(q) == SQLITE_ROW) {
+      const unsigned char* n = sqlite3_column_text(q, 1);
+      found = n && std::string_view(reinterpret_cast<const char*>(n)) == column;
+    }
+  }
+  sqlite3_finalize(q);
+  return found;
+}
+
 // The store writes key, type and value by name and updates a row by its key: a prefs table with
 // other columns, or without its key as primary key, is not one it can keep. No table yet is fine.
 bool ShapeIsTheStores(sqlite3* db, std::string& why) {
@@ -308,8 +322,12 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
       !Exec("CREATE TABLE IF NOT EXISTS diary (start_ms INTEGER PRIMARY KEY, end_ms INTEGER NOT NULL, "
             "seconds REAL NOT NULL, size REAL NOT NULL, difficulty TEXT NOT NULL, difficulty_value REAL NOT NULL, "
             "min_speed REAL NOT NULL, max_speed REAL NOT NULL, length_minutes REAL NOT NULL, "
-            "length_reached INTEGER NOT NULL, guided INTEGER NOT NULL);",
+            "length_reached INTEGER NOT NULL, guided INTEGER NOT NULL, steadiness REAL);",
             err))
+    return failed(err);
+  // A diary of an earlier version gains the column empty: its rows have no steadiness, and that
+  // version, which names its columns, goes on reading and adding rows.
+  if (!HasColumn(db_, "diary", "steadiness") && !Exec("ALTER TABLE diary ADD COLUMN steadiness REAL;", err))
     return failed(err);
   sqlite3_stmt* s = nullptr;
   // Bound parameters: keys and values never become part of the SQL text.
@@ -326,8 +344,8 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
   s = nullptr;
   if (sqlite3_prepare_v2(db_,
                          "INSERT INTO diary (start_ms, end_ms, seconds, size, difficulty, difficulty_value, min_speed, "
-                         "max_speed, length_minutes, length_reached, guided) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) ON CONFLICT(start_ms) DO NOTHING;",
+                         "max_speed, length_minutes, length_reached, guided, steadiness) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) ON CONFLICT(start_ms) DO NOTHING;",
                          -1, &s, nullptr) != SQLITE_OK)
     return failed(sqlite3_errmsg(db_));
   insertDiary_.reset(s);
@@ -454,11 +472,14 @@ int SettingsStore::LoadDiary() {
   diary_.clear();
   ++diaryVersion_;
   sqlite3_stmt* raw = nullptr;
-  const int prep =
-      sqlite3_prepare_v2(db_,
-                         "SELECT start_ms, end_ms, seconds, size, difficulty, difficulty_value, min_speed, "
-                         "max_speed, length_minutes, length_reached, guided FROM diary ORDER BY start_ms;",
-                         -1, &raw, nullptr);
+  // A file of an earlier version only read, never migrated, has no steadiness column.
+  const char* select = HasColumn(db_, "diary", "steadiness")
+                           ? "SELECT start_ms, end_ms, seconds, size, difficulty, difficulty_value, min_speed, "
+                             "max_speed, length_minutes, length_reached, guided, steadiness FROM diary "
+                             "ORDER BY start_ms;"
+                           : "SELECT start_ms, end_ms, seconds, size, difficulty, difficulty_value, min_speed, "
+                             "max_speed, length_minutes, length_reached, guided, NULL FROM diary ORDER BY start_ms;";
+  const int prep = sqlite3_prepare_v2(db_, select, -1, &raw, nullptr);
   if (prep != SQLITE_OK) {
     sqlite3_finalize(raw);
     // A file of an earlier version, read without writing, has no diary yet.
@@ -476,6 +497,8 @@ int SettingsStore::LoadDiary() {
                 sqlite3_column_type(q.get(), 1) == SQLITE_INTEGER && sqlite3_column_type(q.get(), 4) == SQLITE_TEXT &&
                 sqlite3_column_type(q.get(), 9) == SQLITE_INTEGER && sqlite3_column_type(q.get(), 10) == SQLITE_INTEGER;
     for (int col : {2, 3, 5, 6, 7, 8}) read = read && number(col);
+    const bool steadiness = number(11);
+    read = read && (steadiness || sqlite3_column_type(q.get(), 11) == SQLITE_NULL);
     if (read && diary_.size() < DiaryBounds::maxRows) {
       DiaryEntry e;
       e.startMs = sqlite3_column_int64(q.get(), 0);
@@ -490,6 +513,7 @@ int SettingsStore::LoadDiary() {
       e.lengthMinutes = static_cast<float>(sqlite3_column_double(q.get(), 8));
       e.lengthReached = sqlite3_column_int64(q.get(), 9) != 0;
       e.guided = sqlite3_column_int64(q.get(), 10) != 0;
+      if (steadiness) e.steadiness = static_cast<float>(sqlite3_column_double(q.get(), 11));
       if (DiaryEntryProblem(e) == nullptr) {
         diary_.push_back(std::move(e));
         continue;
@@ -726,6 +750,7 @@ bool SettingsStore::Commit(std::string& err) {
     sqlite3_bind_double(d, 9, static_cast<double>(it->lengthMinutes));
     sqlite3_bind_int(d, 10, it->lengthReached ? 1 : 0);
     sqlite3_bind_int(d, 11, it->guided ? 1 : 0);
+    if (it->steadiness) sqlite3_bind_double(d, 12, static_cast<double>(*it->steadiness));
     if (sqlite3_step(d) != SQLITE_DONE) {
       err = sqlite3_errmsg(db_);
       ok = false;

@@ -1,6 +1,6 @@
 // The base of every drawable UI element (text, image, raw image): a colour, whether it catches the
 // pointer, and a hit-test hook a subclass may override. Switched on and off with SetEnabled.
-// Surface: color()/SetColor, raycastTarget, IsRaycastLocationValid, rectTransform(), canvas(),
+// Surface: color()/SetColor, raycastTarget, hitPadding/HitRect, IsRaycastLocationValid, rectTransform(), canvas(),
 // tint()/SetTint (the state colour of a control that targets it), version().
 #pragma once
 
@@ -17,6 +17,14 @@ class RectTransform;
 class Graphic : public Component {
  public:
   bool raycastTarget = true;  // false: drawn but never hit; the pointer reaches what lies behind
+  // Canvas units the hit area reaches past the rect on each side (x left, y bottom, z right, w top):
+  // a small control takes a finger-sized press without looking bigger.
+  Vec4 hitPadding;
+  // The rect the pointer hits, in the element's local space.
+  Rect HitRect(const Rect& rect) const {
+    return {rect.x - hitPadding.x, rect.y - hitPadding.y, rect.width + hitPadding.x + hitPadding.z,
+            rect.height + hitPadding.y + hitPadding.w};
+  }
 
   const Color& color() const { return color_; }
   void SetColor(Color c);

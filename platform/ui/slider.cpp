@@ -1,6 +1,7 @@
 #include "platform/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/math/mathf.h"
 #include "platform/scene/inspector.h"
@@ -29,6 +30,12 @@ void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
 
 float Slider::normalizedValue() const {
   return minValue == maxValue ? 0.f : mathf::InverseLerp(minValue, maxValue, value());
+}
+
+float Slider::keyStep() const {
+  if (keyboardStep > 0) return keyboardStep;
+  if (wholeNumbers) return 1;
+  return std::fabs(maxValue - minValue) / 10;
 }
 
 void Slider::SetNormalizedValue(float n) { SetValue(mathf::LerpUnclamped(minValue, maxValue, mathf::Clamp01(n))); }

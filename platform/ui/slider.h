@@ -24,6 +24,9 @@ class Slider : public Selectable {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;  // values round to whole numbers (halves to even)
+  // What one arrow key adds or takes away; 0: one whole number when wholeNumbers, else a tenth of
+  // the range.
+  float keyboardStep = 0;
   Event<float> onValueChanged;
 
   // Always within the range (and whole when wholeNumbers), also after the range changed.
@@ -31,6 +34,7 @@ class Slider : public Selectable {
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
+  float keyStep() const;
   void SetNormalizedValue(float n);
 
   bool CanDrag(DragAxis a) const override;

@@ -23,6 +23,8 @@ class Text : public Graphic {
   LULL_COMPONENT(Text)
  public:
   static constexpr int kMaxShownCharacters = 4096;
+  // A screen reader's live region speaks this text as it changes while it shows (AccessiblePage).
+  bool announce = false;
 
   const std::string& text() const { return text_; }
   // Copies only when the text differs (the storage is reused).

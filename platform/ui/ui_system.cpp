@@ -15,6 +15,7 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/raycast_filter.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
 namespace lull {
@@ -175,7 +176,7 @@ bool UiSystem::Visit(SceneObject& o, const Node& parent, Pass pass, const Canvas
     }
     o.ForEachComponent<Graphic>([&](Graphic& g) {
       if (!Live(g)) return;
-      if (pass == Pass::Hit) hits_.push_back({&g, n.world, n.rect, n.blocks});
+      if (pass == Pass::Hit) hits_.push_back({&g, n.world, n.rect, n.blocks, n.alpha});
       else
         Emit(g, n);
     });
@@ -246,6 +247,7 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
   caretField_ = field && field->isFocused() ? field : nullptr;
   drawOut_ = &out;
   Walk(Pass::Draw);
+  focus_.EmitRing(out);
   drawOut_ = nullptr;
   caretField_ = nullptr;
 }
@@ -260,7 +262,7 @@ Graphic* UiSystem::HitTest(Vec2 p) const {
     if (!h.blocks || !h.graphic->raycastTarget || Degenerate(h.world)) continue;
     Vec2 local;
     if (!LocalPoint(h.world, p, local)) continue;
-    const Rect& r = h.rect;
+    const Rect r = h.graphic->HitRect(h.rect);
     if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) continue;
     if (!h.graphic->IsRaycastLocationValid(p)) continue;
     bool refused = false;
@@ -323,6 +325,7 @@ void UiSystem::Forget(PointerEventHandler* h) {
     selectedHandler_ = nullptr;
     selected_ = nullptr;
   }
+  focus_.Forget(dynamic_cast<const Selectable*>(h));
 }
 
 bool UiSystem::isDragging() const { return press_.dragging && press_.dragTarget; }
@@ -340,7 +343,29 @@ PointerEvent UiSystem::MakeEvent(Vec2 pos, Vec2 delta) const {
 void UiSystem::OnFrameBegin() {
   Walk(Pass::Hit);
   ProcessPointer();
+  std::vector<FocusNavigator::Candidate>& candidates = focus_.scratch();
+  if (engine_.input().GetKeyDown(Key::Tab)) {
+    candidates.clear();
+    GatherFocusable(candidates);
+    FocusNavigator::SortReadingOrder(candidates);
+  }
+  focus_.Update(engine_.input(), *this, candidates);
   if (selectedHandler_) selectedHandler_->OnUpdateSelected();
+}
+
+void UiSystem::GatherFocusable(std::vector<FocusNavigator::Candidate>& out) const {
+  for (const HitEntry& h : hits_) {
+    if (!h.blocks || !h.graphic->raycastTarget || h.alpha <= 0.01f || Degenerate(h.world)) continue;
+    auto* c = h.graphic->object().GetComponent<Selectable>();
+    if (!c || !Live(*c) || !c->IsInteractable() || !focus_.InScope(c->object())) continue;
+    if (std::any_of(out.begin(), out.end(), [c](const FocusNavigator::Candidate& o) { return o.control == c; }))
+      continue;
+    const RectTransform* rt = c->object().GetComponent<RectTransform>();
+    if (!rt) continue;
+    const Rect box = rt->screenRect();
+    if (box.width <= 0 || box.height <= 0) continue;
+    out.push_back({c, box});
+  }
 }
 
 void UiSystem::ProcessPointer() {
@@ -364,6 +389,7 @@ void UiSystem::ProcessPointer() {
 }
 
 void UiSystem::BeginPress(Vec2 pos, int id) {
+  focus_.OnPointerPress();
   press_ = Press{};
   press_.active = true;
   press_.pointerId = id;
@@ -444,6 +470,7 @@ void UiSystem::OnSceneUnload(Scene&) {
   selected_ = nullptr;
   selectedHandler_ = nullptr;
   pointerOver_ = false;
+  focus_.Reset();
 }
 
 }  // namespace lull

@@ -13,6 +13,7 @@
 
 #include "platform/math/math_types.h"
 #include "platform/scene/engine_system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/ui_draw_item.h"
 
 namespace lull {
@@ -53,6 +54,13 @@ class UiSystem : public EngineSystem {
   // Runs the layout pass now: anchors, sizes and layout groups of every canvas.
   void RebuildLayout();
 
+  // Keyboard focus: Tab, Shift-Tab, Return, Space and the arrows over the controls on screen.
+  FocusNavigator& focus() { return focus_; }
+  // The controls the Tab walk reaches on the page shown (visible, interactable, in the focus
+  // scope), in no particular order; appends to `out`.
+  void GatherFocusable(std::vector<FocusNavigator::Candidate>& out) const;
+  const FocusNavigator& focus() const { return focus_; }
+
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   void RegisterCanvas(Canvas& c);
   void UnregisterCanvas(Canvas& c);
@@ -76,6 +84,7 @@ class UiSystem : public EngineSystem {
     Matrix4x4 world;
     Rect rect;
     bool blocks;
+    float alpha;
   };
   static constexpr int kChain = 8;  // drag handlers remembered from the pressed object upward
   struct Press {
@@ -104,6 +113,7 @@ class UiSystem : public EngineSystem {
   void MovePress(Vec2 pos);
   void EndPress(Vec2 pos, bool canceled);
   PointerEvent MakeEvent(Vec2 pos, Vec2 delta) const;
+  // The controls a Tab may reach: interactable, seen (not fully transparent) and in scope.
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;
@@ -116,6 +126,7 @@ class UiSystem : public EngineSystem {
   SceneObject* selected_ = nullptr;
   PointerEventHandler* selectedHandler_ = nullptr;
   bool pointerOver_ = false;
+  FocusNavigator focus_;
 };
 
 }  // namespace lull

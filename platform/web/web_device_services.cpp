@@ -30,27 +30,48 @@ void WebDeviceServices::KeepScreenAwake(bool on) {
       on ? 1 : 0);
 }
 
-// The browser saves it where the user keeps downloads: a link to the bytes, clicked once.
+// The browser saves it where the user keeps downloads: a link to the bytes, clicked once. A calendar
+// file goes to the share sheet where the browser can share files (a phone's: its calendar takes it
+// from there), and to the downloads where it cannot or the sheet fails.
 DeviceServices::SavedFile WebDeviceServices::SaveFileForUser(std::string_view name, std::string_view bytes) {
   const std::string fileName(name);
   const int ok = EM_ASM_INT(
       {
         try {
           const data = HEAPU8.slice($1, $1 + $2);
-          const type = UTF8ToString($0).endsWith('.json') ? 'application/json' : 'text/csv';
-          const url = URL.createObjectURL(new Blob([data], {
-            type:
-              type
-          }));
-          const a = document.createElement('a');
-          a.href = url;
-          a.download = UTF8ToString($0);
-          a.style.display = 'none';
-          document.body.appendChild(a);
-          a.click();
-          a.remove();
-          setTimeout(
-              function() { URL.revokeObjectURL(url); }, 60000);
+          const name = UTF8ToString($0);
+          const type = name.endsWith('.json')  ? 'application/json'
+                       : name.endsWith('.ics') ? 'text/calendar'
+                                               : 'text/csv';
+          const download = function() {
+            const url = URL.createObjectURL(new Blob([data], {
+              type:
+                type
+            }));
+            const a = document.createElement('a');
+            a.href = url;
+            a.download = name;
+            a.style.display = 'none';
+            document.body.appendChild(a);
+            a.click();
+            a.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(url); }, 60000);
+          };
+          if (type == 'text/calendar' && navigator.share && navigator.canShare && typeof File == 'function') {
+            const file = new File([data], name, {
+              type:
+                type
+            });
+            if (navigator.canShare({files : [file]})) {
+              navigator.share({files : [file]}).catch(function(e) {
+                // The user closing the sheet is an answer; anything else falls back to a download.
+                if (!e || e.name != 'AbortError') download();
+              });
+              return 1;
+            }
+          }
+          download();
           return 1;
         } catch (e) {
           return 0;
@@ -59,6 +80,15 @@ DeviceServices::SavedFile WebDeviceServices::SaveFileForUser(std::string_view na
       fileName.c_str(), bytes.data(), static_cast<int>(bytes.size()));
   if (!ok) return {false, {}, "the browser refused the download"};
   return {true, fileName, {}};
+}
+
+std::string WebDeviceServices::SiteAddress() {
+  // The page's address without its query or fragment: what a calendar entry links back to.
+  const int length = EM_ASM_INT({ return lengthBytesUTF8(location.origin + location.pathname); });
+  std::string out(static_cast<size_t>(length) + 1, '\0');
+  EM_ASM({ stringToUTF8(location.origin + location.pathname, $0, $1); }, out.data(), length + 1);
+  out.resize(static_cast<size_t>(length));
+  return out;
 }
 
 namespace {

@@ -86,6 +86,16 @@ void WebPage::ShowNote(const std::string& text, int milliseconds) {
       text.c_str(), milliseconds);
 }
 
+void WebPage::SetLanguage(const std::string& tag) {
+  EM_ASM({ document.documentElement.lang = UTF8ToString($0); }, tag.c_str());
+}
+
+bool WebPage::PrefersReducedMotion() {
+  return EM_ASM_INT({
+           return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+         }) != 0;
+}
+
 }  // namespace lull
 
 // The page's script calls these by name (Module._lull_report and friends).

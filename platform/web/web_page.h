@@ -6,7 +6,7 @@
 // page's whole life.
 //
 // Public surface: WebPage (Attach, SetBuild, Report, FrameTimes, PressBack, Finger, StorageRefused,
-// ShowNote).
+// ShowNote, SetLanguage, PrefersReducedMotion).
 #pragma once
 
 #include <string>
@@ -37,6 +37,11 @@ class WebPage {
   static bool StorageRefused();
   // A line on the page's status bar for `milliseconds` (the note on storage, in the page's language).
   static void ShowNote(const std::string& text, int milliseconds);
+  // The page's language (its root element's lang), a BCP 47 tag such as "ja" or "zh-Hant", so a
+  // screen reader speaks the page in the language its texts are in.
+  static void SetLanguage(const std::string& tag);
+  // The browser's prefers-reduced-motion matches: the start value of the calm-motion setting.
+  static bool PrefersReducedMotion();
 };
 
 }  // namespace lull

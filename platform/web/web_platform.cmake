@@ -53,10 +53,12 @@ file(GLOB web_fonts ${web_fonts_dir}/*.ttf ${web_fonts_dir}/*.otf)
 target_link_options(lull_platform_web INTERFACE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sENVIRONMENT=web
   "SHELL:--pre-js ${platform_dir}/web/web_storage.js" "SHELL:--pre-js ${platform_dir}/web/web_page.js"
+  "SHELL:--pre-js ${platform_dir}/web/web_accessibility.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.chars" "SHELL:--exclude-file *CJK*" "SHELL:--preload-file ${web_fonts_dir}@/fonts")
 # The link writes the preloaded files into lull.data and copies the pre-js: a change to either is
 # a new link.
 file(GLOB_RECURSE web_preloaded CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET lull_platform_web PROPERTY INTERFACE_LINK_DEPENDS
-             ${web_preloaded} ${web_fonts} ${platform_dir}/web/web_storage.js ${platform_dir}/web/web_page.js)
+             ${web_preloaded} ${web_fonts} ${platform_dir}/web/web_storage.js ${platform_dir}/web/web_page.js
+             ${platform_dir}/web/web_accessibility.js)

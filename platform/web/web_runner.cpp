@@ -58,6 +58,7 @@ void WebRunner::Frame() {
     return;
   }
   runner_->Swap();
+  accessibility_.Frame(engine_, now);
   const double end = emscripten_get_now();
   if (times_.frames++ == 0) times_.firstFrameEndMs = end;
   times_.workMs += end - now;

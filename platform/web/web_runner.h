@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sdl/desktop_runner.h"
+#include "platform/web/web_accessibility.h"
 
 namespace lull {
 
@@ -40,13 +41,16 @@ class WebRunner {
   const WebFrameTimes& times() const { return times_; }
 
  private:
-  WebRunner(Engine& engine, std::unique_ptr<DesktopRunner> runner) : engine_(engine), runner_(std::move(runner)) {}
+  WebRunner(Engine& engine, std::unique_ptr<DesktopRunner> runner) : engine_(engine), runner_(std::move(runner)) {
+    accessibility_.Attach(engine);
+  }
   static void FrameCallback(void* self);
   void Frame();
 
   Engine& engine_;
   std::unique_ptr<DesktopRunner> runner_;
-  double last_ = 0;  // ms, emscripten_get_now() of the previous frame
+  WebAccessibility accessibility_;  // the page in words beside the canvas
+  double last_ = 0;                 // ms, emscripten_get_now() of the previous frame
   WebFrameTimes times_;
 };
 

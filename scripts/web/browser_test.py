@@ -28,6 +28,7 @@ import urllib.request
 
 import websocket
 
+import a11y_checks  # noqa: E402
 import engines
 import session_checks
 
@@ -328,6 +329,19 @@ def run(site, out):
             check(len(program) == 3 and all(0 < f[1] < f[2] for f in program),
                   f"the program's files come compressed ({program})")
         session_checks.run_session_checks(engines.CdpDriver(page), url, out, WIDTH, HEIGHT, first_visit)
+        # The page as a screen reader reads it, and the keyboard alone from the statistics page.
+        a11y_checks.dom(page, check)
+        a11y_checks.act(page, check)
+        time.sleep(2)
+        page.touch("touchStart", [(WIDTH / 2, HEIGHT * 0.955, 0)])  # the arrow rests 1086 of 1136 units down
+        time.sleep(0.1)
+        page.touch("touchEnd", [])
+        page.wait(a11y_checks.SHOWING_STATS, 20, "the statistics page")
+        a11y_checks.run(page, check)
+        # Back to the menu, where the checks below begin their sessions.
+        a11y_checks.key(page, "PageUp", "PageUp", 33)
+        page.wait("!" + a11y_checks.SHOWING_STATS, 10, "Page Up to return to the menu")
+        time.sleep(2)
         w, h, cw, ch, ratio = canvas_size(page)
         check((w, h) == (round(cw * ratio), round(ch * ratio)),
               f"the canvas is the page in CSS pixels x devicePixelRatio ({w}x{h} for {cw}x{ch} x {ratio})")

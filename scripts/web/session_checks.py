@@ -135,7 +135,7 @@ def run_session_checks(driver, url, out, width, height, first_start=None):
 
     # The statistics page: the arrow under the menu, once the menu has settled.
     time.sleep(3)
-    driver.touch("start", [(width / 2, height * 0.905, 0)])
+    driver.touch("start", [(width / 2, height * 0.955, 0)])  # the arrow rests 1086 of 1136 units down
     time.sleep(0.1)
     driver.touch("end", [])
     try:

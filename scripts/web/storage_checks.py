@@ -138,7 +138,7 @@ def wait_count(pages, count, seconds, what):
 
 
 def open_stats(page):
-    page.touch("touchStart", [(bt.WIDTH / 2, bt.HEIGHT * 0.905, 0)])
+    page.touch("touchStart", [(bt.WIDTH / 2, bt.HEIGHT * 0.955, 0)])  # the arrow rests 1086 of 1136 units down
     time.sleep(0.1)
     page.touch("touchEnd", [])
     page.wait("Module._lull_showing_stats() === 1", 20, "the statistics page")

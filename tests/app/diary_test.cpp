@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -64,13 +65,13 @@ TEST(Diary, SessionsOnSeveralDaysMakeRowsBarsAndTheList) {
       << "an empty day shows its dot";
 
   // The list: newest first, in the local zone, written by English's CLDR patterns, with the length
-  // in words (the size is the export's, not the list's).
+  // in words (the size is the export's, not the list's) and how steady the pace was.
   const json& list = view["listTexts"];
   ASSERT_EQ(list.size(), 4u);
   auto date = [&](size_t i) { return list[i].get<std::string>().substr(0, list[i].get<std::string>().find(" |")); };
   EXPECT_EQ(date(0), "Thu, Mar 5 · 12:30 AM");
   EXPECT_EQ(date(3), "Sun, Mar 1 · 8:30 AM");
-  EXPECT_EQ(list[0].get<std::string>().substr(list[0].get<std::string>().find("| ")), "| 16 seconds");
+  EXPECT_EQ(list[0].get<std::string>().substr(list[0].get<std::string>().find("| ")), "| 16 seconds   steady 100 %");
   EXPECT_EQ(r["diary"]["recent"][0]["start"], rows[3]["start"]);
   EXPECT_EQ(r["final"][std::string(kDiaryView) + "/Diary Empty"]["SceneObject"]["active"], false);
 
@@ -85,6 +86,57 @@ TEST(Diary, SessionsOnSeveralDaysMakeRowsBarsAndTheList) {
   const json r1 = Simulate(one);
   const std::string short1 = r1["final"][std::string(kDiaryView) + "/Diary Filled/Fortnight"]["Text"]["text"];
   EXPECT_EQ(short1, "1 minute in the last two weeks") << "for a session of " << rows[0]["seconds"];
+}
+
+// Steadiness in the list and the bars: a session says how steady it was in words, one stored
+// before steadiness was kept says nothing; a day's bar is the fuller in colour the steadier its
+// sessions were (weighted by their length), and a day whose sessions never kept it is plain.
+TEST(Diary, SteadinessShowsInWordsAndAsTheBarsTone) {
+  auto session = [](const char* start, const char* end, double seconds, std::optional<double> steadiness) {
+    json s = {{"start", start},
+              {"end", end},
+              {"seconds", seconds},
+              {"size", 1},
+              {"difficulty", "id_difficulty_medium"},
+              {"difficulty_value", 0.5},
+              {"min_speed", 1},
+              {"max_speed", 10},
+              {"length_minutes", 10},
+              {"length_reached", false},
+              {"guided", false}};
+    if (steadiness) s["steadiness"] = *steadiness;
+    return s;
+  };
+  json sc = Scenario("diary_several_days");
+  sc["start_utc"] = "2026-03-05T12:00:00Z";
+  sc["utc_offset_minutes"] = 0;
+  sc["steps"] = json::array({{{"wait", 1}}});
+  sc["diary"] = json::array({
+      // Today: 60 s at 90 % and 180 s at 50 %: 60 % of the day's time was steady.
+      session("2026-03-05T08:00:00Z", "2026-03-05T08:01:00Z", 60, 90),
+      session("2026-03-05T09:00:00Z", "2026-03-05T09:03:00Z", 180, 50),
+      // Yesterday: stored before steadiness was kept.
+      session("2026-03-04T08:00:00Z", "2026-03-04T08:01:00Z", 60, std::nullopt),
+      // Two days ago: never in the band.
+      session("2026-03-03T08:00:00Z", "2026-03-03T08:01:00Z", 60, 0),
+  });
+  const json r = Simulate(sc);
+  const json& list = r["final"][kDiaryView]["DiaryView"]["listTexts"];
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_TRUE(list[0].get<std::string>().ends_with("   steady 50 %")) << list[0];
+  EXPECT_TRUE(list[1].get<std::string>().ends_with("   steady 90 %")) << list[1];
+  EXPECT_EQ(list[2].get<std::string>().find("steady"), std::string::npos) << "none stored, none shown: " << list[2];
+  EXPECT_TRUE(list[3].get<std::string>().ends_with("   steady 0 %")) << list[3];
+
+  auto alpha = [&](int day) {
+    return r["final"][std::string(kDiaryView) + "/Diary Filled/Chart/Days/Day " + std::to_string(day) + "/Bar"]["Image"]
+            ["color"][3]
+                .get<double>();
+  };
+  const double faintest = 0.35;  // a day never in the band
+  EXPECT_NEAR(alpha(14), faintest + (1 - faintest) * 0.6, 1e-4) << "today";
+  EXPECT_NEAR(alpha(13), 1, 1e-6) << "yesterday keeps the plain colour";
+  EXPECT_NEAR(alpha(12), faintest, 1e-4) << "two days ago";
 }
 
 TEST(Diary, ASessionDuringWhichTheClockJumpedAWeekStillGetsItsRow) {
@@ -175,6 +227,11 @@ TEST(DiaryProgram, ExportThenImportIntoAFreshStoreGivesTheSameDiaryAndTotals) {
   ASSERT_EQ(status, 0) << out;
   const std::string csv = Read(dir / "a.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5) << "a header and four rows";
+  // Each session's steadiness goes out as the simulator measured it.
+  const json exported = json::parse(Read(dir / "a.json"));
+  ASSERT_EQ(exported["sessions"].size(), sessions.size());
+  for (size_t i = 0; i < sessions.size(); ++i)
+    EXPECT_FLOAT_EQ(exported["sessions"][i]["steadiness"].get<float>(), sessions[i]["steadiness"].get<float>());
   std::tie(status, out) = run(b, "--import '" + (dir / "a.json").string() + "'");
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(Open(b), first);

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "app/scenes/exercise_scene.h"
+#include "app/scenes/more_settings.h"
+#include "app/scenes/reminder_settings.h"
 #include "app/scenes/scene_list.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/headless/scripted_input.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_layout.h"
@@ -104,6 +107,27 @@ class Session {
   ScriptedInput finger;
   Engine& engine() { return engine_; }
   std::vector<std::string> overlaps;
+  // When set, only the texts under this path are checked (a sheet over the page: the page's texts
+  // lie under it by design).
+  std::string only;
+
+  // The visible texts under `prefix` whose ink leaves the rect `cardPath` draws, with a pixel of slack.
+  std::vector<std::string> InkOutside(const std::string& prefix, const std::string& cardPath) {
+    std::vector<std::string> out;
+    Box card{};
+    if (!DrawnBox(cardPath, card)) return {cardPath + " is not drawn"};
+    items_.clear();
+    engine_.System<UiSystem>().BuildDrawList(items_);
+    Box b;
+    for (const UiDrawItem& it : items_) {
+      if (it.kind != UiDrawKind::Text || it.color.a <= kVisible || !InkBox(it, b)) continue;
+      const std::string path = it.text->object().Path();
+      if (path.rfind(prefix, 0) != 0) continue;
+      if (b.x0 + 1 < card.x0 || b.x1 > card.x1 + 1 || b.y0 + 1 < card.y0 || b.y1 > card.y1 + 1)
+        out.push_back(path + " \"" + std::string(it.string) + "\"");
+    }
+    return out;
+  }
 
   // The screen box of what `path` draws: a text's ink, or an image's rect; false when not drawn.
   bool DrawnBox(const std::string& path, Box& out) {
@@ -136,7 +160,9 @@ class Session {
     boxes_.clear();
     Box b;
     for (const UiDrawItem& it : items_)
-      if (it.kind == UiDrawKind::Text && it.color.a > kVisible && InkBox(it, b)) boxes_.push_back(b);
+      if (it.kind == UiDrawKind::Text && it.color.a > kVisible && InkBox(it, b) &&
+          (only.empty() || it.text->object().Path().rfind(only, 0) == 0))
+        boxes_.push_back(b);
     for (size_t i = 0; i < boxes_.size(); ++i)
       for (size_t j = i + 1; j < boxes_.size(); ++j) {
         const Box &a = boxes_[i], &c = boxes_[j];
@@ -218,6 +244,36 @@ TEST(TextOverlap, ThePauseOverlayNeverLiesOverAnotherText) {
         }
         for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
       }
+}
+
+// The "More settings" sheet and the reminder's page over it: in every language, on phones and in a
+// landscape window, no two of their texts meet and each stays inside its card.
+TEST(TextOverlap, TheMoreSettingsSheetAndItsPageKeepTheirWordsApartAndInside) {
+  const std::string list = "Canvas/More Settings/Sheet/Cards/List";
+  const std::string page = "Canvas/More Settings/Sheet/Cards/Reminder Sheet";
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"9:21", 1080, 2520}, Shape{"16:9", 1280, 720}})
+    for (SystemLanguage language : testing::kShippedLanguages) {
+      SCOPED_TRACE(std::string(ToString(language)) + " on " + shape.name);
+      Session s(shape.width, shape.height, language);
+      s.Run(1.5f, "menu");
+      SceneObject* holder = s.engine().scene()->Find("Canvas/More Settings");
+      ASSERT_NE(holder, nullptr);
+      holder->GetComponent<MoreSettings>()->Open();
+      s.only = list;
+      s.Run(0.3f, "sheet");
+      for (const std::string& o : s.InkOutside(list, list)) ADD_FAILURE() << o << " leaves the sheet's card";
+      SceneObject* row = s.engine().scene()->Find(list + "/Reminder");
+      ASSERT_NE(row, nullptr);
+      row->GetComponent<ReminderSettings>()->OnOpenSheet();
+      s.only = page;
+      s.Run(0.3f, "reminder page");
+      for (const std::string& o : s.InkOutside(page, page)) ADD_FAILURE() << o << " leaves the reminder's page";
+      for (const std::string& o : s.overlaps) ADD_FAILURE() << o;
+    }
 }
 
 TEST(TextOverlap, TheStatisticsCaptionStaysClearOfTheArrow) {

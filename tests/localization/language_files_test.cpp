@@ -330,11 +330,20 @@ TEST_P(LanguageFileTest, OnlyTheTemplatesHaveThePlaceholder) {
   // fortnight's minutes and by where the export went. A template without one would never say it,
   // and a "#" anywhere else would show as a literal.
   const char* name = GetParam().name;
-  std::set<std::string_view> templates{ids::kDurationHint};
+  std::set<std::string_view> templates{ids::kDurationHint, ids::kDiarySteady};
   for (const std::string& form : CountedForms()) templates.insert(form);
   for (const Entry& e : file_.entries) {
     const auto hashes = std::count(e.text.begin(), e.text.end(), '#');
     EXPECT_EQ(hashes, templates.count(e.id) ? 1 : 0) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+    // The week's words name both figures, once each, in the language's order.
+    auto count = [&](std::string_view what) {
+      size_t n = 0;
+      for (size_t at = e.text.find(what); at != std::string::npos; at = e.text.find(what, at + 1)) ++n;
+      return n;
+    };
+    const size_t expected = e.id == ids::kGoalWeek ? 1 : 0;
+    EXPECT_EQ(count("{done}"), expected) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
+    EXPECT_EQ(count("{goal}"), expected) << name << ": \"" << e.id << "\" = \"" << e.text << "\"";
   }
   // The export's answers name the folder and the file once each; the download only the file.
   struct Named {
@@ -394,6 +403,7 @@ constexpr const char* kShortLabels[] = {
     ids::kLongestTime,     ids::kTotalSize,        ids::kLargestSize,    ids::kClearSettings,
     ids::kNewsletterTitle, ids::kNewsletterSignUp, ids::kOpenManual,     ids::kNextScene,
     ids::kMinSpeed,        ids::kMaxSpeed,         ids::kLiftTimeout,    ids::kTuningToggle,
+    ids::kMoreSettings,    ids::kMoreSettingsBack,
 };
 constexpr int kShortLabelColumns = 24;
 constexpr int kLineColumns = 64;

@@ -4,6 +4,7 @@
 // Also the days the statistics page draws, in the user's zone.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ TEST(DiaryFile, AnExportReadsBackAsTheSameEntries) {
   diary[1].lengthMinutes = 10;
   diary[1].lengthReached = true;
   diary[2].guided = false;
+  // A row from before steadiness was kept (none), an unsteady one and one that is not a round figure.
+  diary[1].steadiness = 0;
+  diary[2].steadiness = 100.f / 3;
   std::string error;
   auto back = ReadDiaryJson(DiaryJson(diary), error);
   ASSERT_TRUE(back) << error;
@@ -48,9 +52,12 @@ TEST(DiaryFile, AnExportReadsBackAsTheSameEntries) {
   const std::string csv = DiaryCsv(diary);
   EXPECT_EQ(
       csv.substr(0, csv.find('\n')),
-      "start,end,seconds,size,difficulty,difficulty_value,min_speed,max_speed,length_minutes,length_reached,guided");
+      "start,end,seconds,size,difficulty,difficulty_value,min_speed,max_speed,length_minutes,length_reached,guided,"
+      "steadiness");
   EXPECT_NE(csv.find("\n2026-01-02T08:00:00.123Z,2026-01-02T08:10:00.473Z,600.1,"), std::string::npos) << csv;
-  EXPECT_NE(csv.find(",0.9,4.5,10,true,true\n"), std::string::npos) << "shortest floats: " << csv;
+  EXPECT_NE(csv.find(",0.9,4.5,10,true,true,0\n"), std::string::npos) << "shortest floats: " << csv;
+  EXPECT_NE(csv.find(",31,false,true,\n"), std::string::npos) << "no steadiness is an empty cell: " << csv;
+  EXPECT_NE(csv.find(",false,false,33.333332\n"), std::string::npos) << csv;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
 }
 
@@ -130,6 +137,52 @@ TEST(DiaryFile, WhatIsNotAnExportIsRefusedWithOneLine) {
   }
   std::string error;
   EXPECT_TRUE(ReadDiaryJson(file(good), error)) << error;
+}
+
+// Steadiness is optional: an export written before it was kept still imports, as a session without
+// one; where it is given it must be a percentage.
+TEST(DiaryFile, SteadinessIsOptionalAndAPercentage) {
+  const std::string before = R"({"lull_diary": 1, "sessions": [{"start": "2026-01-01T08:00:00.000Z",
+    "end": "2026-01-01T08:01:00.000Z", "seconds": 50, "size": 3, "difficulty": "id_difficulty_easy",
+    "difficulty_value": 0, "min_speed": 0.5, "max_speed": 9, "length_minutes": 10, "length_reached": false,
+    "guided": true}]})";
+  auto with = [&](const std::string& steadiness) {
+    std::string s = before;
+    s.replace(s.find("\"guided\": true"), 14, "\"guided\": true, \"steadiness\": " + steadiness);
+    return s;
+  };
+  struct Case {
+    std::string text;
+    std::optional<float> steadiness;
+    const char* says;  // null: read
+  };
+  const Case cases[] = {
+      {before, std::nullopt, nullptr},
+      {with("82.5"), 82.5f, nullptr},
+      {with("0"), 0.f, nullptr},
+      {with("100"), 100.f, nullptr},
+      {with("100.5"), std::nullopt, "the steadiness is not between 0 and 100"},
+      {with("-1"), std::nullopt, "the steadiness is not between 0 and 100"},
+      {with("\"82 %\""), std::nullopt, "sessions[0].steadiness: expects a number"},
+      {with("null"), std::nullopt, "sessions[0].steadiness: expects a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    auto read = ReadDiaryJson(c.text, error);
+    if (c.says) {
+      EXPECT_FALSE(read);
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ((*read)[0].steadiness, c.steadiness);
+    // What this version writes of it reads back the same.
+    auto again = ReadDiaryJson(DiaryJson(*read), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(*again, *read);
+  }
 }
 
 TEST(DiarySummary, DaysFallInTheUsersZoneTodayLast) {

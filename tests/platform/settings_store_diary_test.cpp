@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -104,6 +105,65 @@ TEST(SettingsStoreDiary, AFileOfTheEarlierVersionOpensUnchangedAndThisVersionsFi
   EXPECT_EQ(old.Text("SELECT count(*) FROM diary;"), "1;");
 }
 
+// The diary of the version before steadiness: eleven columns, and rows that version wrote. Opened
+// here it gains the column empty; its rows read with none, new rows keep theirs, that version's own
+// statements still add rows, and a file of it that is only read (never migrated) reads too.
+TEST(SettingsStoreDiary, ADiaryWithoutSteadinessGainsTheColumnAndKeepsItsRows) {
+  const ScratchDir dir("diary");
+  const char* kOldDiary =
+      "CREATE TABLE diary (start_ms INTEGER PRIMARY KEY, end_ms INTEGER NOT NULL, seconds REAL NOT NULL, size "
+      "REAL NOT NULL, difficulty TEXT NOT NULL, difficulty_value REAL NOT NULL, min_speed REAL NOT NULL, max_speed "
+      "REAL NOT NULL, length_minutes REAL NOT NULL, length_reached INTEGER NOT NULL, guided INTEGER NOT NULL);";
+  const char* kOldInsert =
+      "INSERT INTO diary (start_ms, end_ms, seconds, size, difficulty, difficulty_value, min_speed, max_speed, "
+      "length_minutes, length_reached, guided) VALUES (%lld, %lld, 42.5, 3.25, 'id_difficulty_medium', 0.5, 0.8, "
+      "6.5, 10, 0, 1);";
+  auto oldRow = [&](RawDb& db, int64_t start) {
+    char sql[512];
+    std::snprintf(sql, sizeof sql, kOldInsert, static_cast<long long>(start), static_cast<long long>(start + 44000));
+    return db.Exec(sql);
+  };
+  const DiaryEntry before = Entry(kT);
+  ASSERT_FALSE(before.steadiness);
+
+  const std::string readOnlyPath = dir.file("kept_old.db").string();
+  const std::string path = dir.file("old.db").string();
+  for (const std::string& p : {path, readOnlyPath}) {
+    RawDb old(p);
+    ASSERT_TRUE(old.Exec("PRAGMA journal_mode=WAL;"));
+    ASSERT_TRUE(old.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"));
+    ASSERT_TRUE(old.Exec(kOldDiary));
+    ASSERT_TRUE(oldRow(old, kT));
+  }
+  {
+    SettingsStore reader(readOnlyPath, SettingsStore::Access::ReadOnly);
+    ASSERT_TRUE(reader.ok()) << reader.error();
+    ASSERT_EQ(reader.diary().size(), 1u);
+    EXPECT_EQ(reader.diary()[0], before);
+  }
+  DiaryEntry steady = Entry(kT + 60000);
+  steady.steadiness = 82.25f;
+  {
+    SettingsStore s(path);
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_TRUE(s.warning().empty()) << s.warning();
+    ASSERT_EQ(s.diary().size(), 1u);
+    EXPECT_EQ(s.diary()[0], before);
+    EXPECT_TRUE(s.AddDiaryEntry(steady));
+    EXPECT_TRUE(s.IsCommitted(s.lastWrite()));
+  }
+  {
+    RawDb old(path);
+    EXPECT_TRUE(oldRow(old, kT + 120000)) << "the earlier version still adds its rows";
+  }
+  SettingsStore reopened(path);
+  ASSERT_EQ(reopened.diary().size(), 3u);
+  EXPECT_EQ(reopened.diary()[0], before);
+  EXPECT_EQ(reopened.diary()[1], steady);
+  EXPECT_FALSE(reopened.diary()[2].steadiness);
+  EXPECT_EQ(reopened.skippedRows(), 0);
+}
+
 TEST(SettingsStoreDiary, RowsItCannotReadAreSkippedAndATableOfAnotherShapeIsMovedAside) {
   const ScratchDir dir("diary");
   const std::string path = dir.file("shape.db").string();
@@ -113,20 +173,25 @@ TEST(SettingsStoreDiary, RowsItCannotReadAreSkippedAndATableOfAnotherShapeIsMove
   }
   {
     RawDb other(path);
-    // A row whose seconds are text, one of an absurd length, one with a start in the year 1066.
+    // A row whose seconds are text, one of an absurd length, one with a start in the year 1066, one
+    // whose steadiness is text and one whose steadiness is past 100 %.
+    ASSERT_TRUE(other.Exec(
+        "INSERT INTO diary VALUES (1767254500000, 1767254600000, 'long', 1, 'x', 0.5, 1, 2, 10, 0, 1, NULL);"));
+    ASSERT_TRUE(other.Exec(
+        "INSERT INTO diary VALUES (1767254700000, 1767254800000, 1e30, 1, 'x', 0.5, 1, 2, 10, 0, 1, NULL);"));
+    ASSERT_TRUE(other.Exec(
+        "INSERT INTO diary VALUES (-28510000000000, -28509999990000, 5, 1, 'x', 0.5, 1, 2, 10, 0, 1, NULL);"));
     ASSERT_TRUE(
-        other.Exec("INSERT INTO diary VALUES (1767254500000, 1767254600000, 'long', 1, 'x', 0.5, 1, 2, 10, 0, 1);"));
+        other.Exec("INSERT INTO diary VALUES (1767254900000, 1767255000000, 5, 1, 'x', 0.5, 1, 2, 10, 0, 1, 'ok');"));
     ASSERT_TRUE(
-        other.Exec("INSERT INTO diary VALUES (1767254700000, 1767254800000, 1e30, 1, 'x', 0.5, 1, 2, 10, 0, 1);"));
-    ASSERT_TRUE(
-        other.Exec("INSERT INTO diary VALUES (-28510000000000, -28509999990000, 5, 1, 'x', 0.5, 1, 2, 10, 0, 1);"));
+        other.Exec("INSERT INTO diary VALUES (1767255100000, 1767255200000, 5, 1, 'x', 0.5, 1, 2, 10, 0, 1, 140);"));
   }
   {
     SettingsStore s(path);
     ASSERT_TRUE(s.ok());
     EXPECT_EQ(s.diary().size(), 1u);
-    EXPECT_EQ(s.skippedRows(), 3);
-    EXPECT_NE(s.warning().find("skipped 3"), std::string::npos) << s.warning();
+    EXPECT_EQ(s.skippedRows(), 5);
+    EXPECT_NE(s.warning().find("skipped 5"), std::string::npos) << s.warning();
   }
   const std::string other = dir.file("othershape.db").string();
   {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "localization/shipped_languages.h"
 #include "platform/sdl/desktop_locale.h"
 
 namespace lull {
@@ -97,6 +98,31 @@ TEST(DesktopLocaleTest, DetectReadsTheEnvironment) {
   {
     LocaleEnvironment env;
     EXPECT_EQ(DesktopLocale::Detect(), SystemLanguage::Unknown);
+  }
+}
+
+TEST(DesktopLocaleTest, TheStartLanguageIsThePreferredOneWithTextsOrItsNearestRelative) {
+  struct Case {
+    const char* language;  // LANGUAGE, a colon-separated list
+    const char* lang;      // LANG
+    SystemLanguage want;
+  };
+  const Case cases[] = {
+      {"pt_BR:de_DE", "pt_BR.UTF-8", SystemLanguage::German},  // the second choice has texts
+      {"pt_BR", "pt_BR.UTF-8", SystemLanguage::Spanish},       // none has: the nearest relative
+      {"nb_NO:nn", "nb_NO.UTF-8", SystemLanguage::Danish},
+      {"", "zh_HK.UTF-8", SystemLanguage::ChineseTraditional},
+      {"", "zh_SG", SystemLanguage::ChineseSimplified},
+      {"uk_UA:xx", "uk_UA.UTF-8", SystemLanguage::English},  // no texts, no relative chosen for it
+      {"", "C", SystemLanguage::English},
+      {"", "", SystemLanguage::English},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " / " + c.lang);
+    LocaleEnvironment env;
+    if (*c.language) env.Set("LANGUAGE", c.language);
+    if (*c.lang) env.Set("LANG", c.lang);
+    EXPECT_EQ(ChooseLanguage(DesktopLocale::Preferred()), c.want);
   }
 }
 

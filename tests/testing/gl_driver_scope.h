@@ -1,7 +1,9 @@
 // The GL driver keeps allocations it never frees; the leak check can only name (and pass over)
 // them while the driver is loaded, and the driver unloads with the last window. A GlDriverScope
 // around opening and closing a window or context leaves what they allocate out of the check, and
-// pins the loaded "*_dri.so" so its name stays on its frames.
+// pins every loaded library (the "*_dri.so" and what it brought in) so its name stays on its frames
+// and no thread-local block is left behind by an unload: the leak check's tracer reads those at exit
+// and crashed on a stale one now and then.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,7 +23,7 @@ struct GlDriverScope {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
           std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-          if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+          if (!name.empty()) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
           return 0;
         },
         nullptr);

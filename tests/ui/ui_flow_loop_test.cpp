@@ -157,20 +157,20 @@ TEST(UIFlowLoop, ArrowTurnsAndMovesWithThePage) {
   const Transform& arrow = f.s.about->transform();
   // Menu page at its top: pointing up (+90°) at its resting place.
   EXPECT_NEAR(ZDegrees(arrow), 90, 0.01f);
-  EXPECT_NEAR(arrow.localPosition.y, -1030, 0.01f);
+  EXPECT_NEAR(arrow.localPosition.y, UIFlow::kArrowRestY, 0.01f);
 
   // Dragged a twentieth of the range: half turned.
   DragUpTo(f, 0.95f);
   f.Frame();
   const float b = (1 - f.p()) / 0.1f;
   EXPECT_NEAR(ZDegrees(arrow), 90 - 180 * b, 1.5f);
-  EXPECT_NEAR(arrow.localPosition.y, -1030 - 70 * b, 1);
+  EXPECT_NEAR(arrow.localPosition.y, UIFlow::kArrowRestY - 70 * b, 1);
 
   // On the statistics page, resting: turned all the way and moved down 70 units.
   f.s.flow->OnShowStats();
   f.Release(150);
   EXPECT_NEAR(ZDegrees(arrow), -90, 0.01f);
-  EXPECT_NEAR(arrow.localPosition.y, -1100, 0.01f);
+  EXPECT_NEAR(arrow.localPosition.y, UIFlow::kArrowRestY - 70, 0.01f);
 }
 
 TEST(UIFlowLoop, CameraAndBlobScaleFollowThePage) {

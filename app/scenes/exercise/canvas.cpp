@@ -2,8 +2,11 @@
 // view, the instruction and the hint, the scroll view with the menu and statistics pages, then the
 // guide, the pause overlay and the frame-rate readout.
 #include "app/scenes/exercise/exercise_parts.h"
+#include "app/scenes/exercise/menu_page_layout.h"
 #include "app/scenes/frame_rate_readout.h"
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/minimum_height.h"
+#include "app/scenes/readable_column.h"
 #include "localization/set_height.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -67,6 +70,9 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   SceneObject& content = b.Node("Content", scrollObj);
   r.content = &B::TopBand(content, 0, kInitialContentHeight);
   r.scroll->content = r.content;
+  // Both pages keep to a readable column on a wide window; the scroll view still takes drags
+  // across the whole screen.
+  content.AddComponent<ReadableColumn>();
   BuildMenuPage(b, content, r);
   BuildStatsPage(b, content, r);
   auto& height = content.AddComponent<SetHeight>();
@@ -75,6 +81,10 @@ SceneObject& BuildCanvas(Scene& scene, B& b, Refs& r) {
   // The statistics page rests with the content moved up by the arrow's distance from its top.
   content.AddComponent<MinimumHeight>().minHeight = Canvas::kReferenceHeight - UIFlow::kArrowRestY;
 
+  // Over the pages: a sheet for the settings without room on the card, its cards where the card is.
+  MoreSettingsParts parts;
+  parts.weeklyGoal = r.weeklyGoal;
+  r.moreSettings = &BuildMoreSettingsSheet(b, canvas, TopOf(kMenuColumn, kSettings), parts);
   BuildGuide(b, canvas, r);
   BuildPauseOverlay(b, canvas, r);
   AddFrameRateReadout(b, canvas);

@@ -29,6 +29,7 @@ class HealthKitMindfulness;
 class Image;
 class InputField;
 class LocalizationManager;
+class MoreSettings;
 class NewsletterController;
 class PaceCues;
 class RawImage;
@@ -42,6 +43,7 @@ class Slider;
 class Text;
 class Toggle;
 class UIFlow;
+class WeeklyGoal;
 
 namespace exercise {
 
@@ -73,6 +75,8 @@ struct Refs {
   Text* durationOnInfo = nullptr;
   Text* durationOffInfo = nullptr;
   Toggle* instructionsToggle = nullptr;
+  Button* moreSettingsButton = nullptr;  // the card's last row
+  MoreSettings* moreSettings = nullptr;  // the sheet it opens, over everything but the guide
   ScrollOffset* titleParallax = nullptr;
   ScaleAnimation* durationPop = nullptr;
   ScaleAnimation* checkPop = nullptr;
@@ -92,6 +96,7 @@ struct Refs {
   Text* confirmation = nullptr;
   std::vector<SceneObject*> newsletterParts;  // shown only with the form
   Text* healthError = nullptr;
+  WeeklyGoal* weeklyGoal = nullptr;  // under the diary; its minutes are set on the More settings sheet
   SceneObject* lastStatsChild = nullptr;
   // Built where another program can hold the data folder (AppOptions::storeNotices): the menu's line
   // above the title and the statistics page's line under the table that say this window's sessions

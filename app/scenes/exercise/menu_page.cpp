@@ -35,6 +35,12 @@ void BuildLastResult(B& b, SceneObject& intro, float top, float height, Refs& r)
   r.lastGroup = &group.AddComponent<CanvasGroup>();
   r.lastGroup->alpha = 0;
   r.lastGroup->blocksRaycasts = false;
+  // The result lies over the resting field: a soft dusk behind it keeps its figures readable.
+  SceneObject& dusk = b.Node("Backdrop", group);
+  B::Fill(dusk);
+  B::Rt(dusk).SetOffsets({60, -8}, {-60, 4});
+  Image& duskImg = B::AddImage(dusk, ImageShape::RoundedRect, pal::kBackdrop, false);
+  duskImg.cornerRadius = 28;
 
   b.Localized("Heading", group, ids::kLastResult, 0, 32, pal::kTypeSmall, pal::kDim, TextAnchor::MiddleCenter);
 
@@ -111,6 +117,7 @@ void BuildMenuPage(B& b, SceneObject& content, Refs& r) {
   art.SetAnchoredPosition({0, UIFlow::kArrowRestY});
   Image& chevron = B::AddImage(arrow, ImageShape::Arrow, Color{pal::kMoon.r, pal::kMoon.g, pal::kMoon.b, 0.85f}, true);
   chevron.thickness = 5;
+  B::PadHit(arrow, 14, 14, 8);  // it turns a quarter: its sides lie above and below
   r.arrowButton = &arrow.AddComponent<Button>();
   r.arrowButton->targetGraphic = &chevron;
   r.arrow = &art;

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/scenes/exercise/column_layout.h"
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/sound_settings_ui.h"
 
 namespace lull::exercise {
@@ -22,22 +23,26 @@ enum CardRow : size_t {
   kInstructionsRow,  // caption and switch
   kSoundRule,
   kSoundRow,  // caption and volume slider, then the pace cues' caption and its three options
-  // New controls are rows here, built in BuildSettingsCard; the card grows with them and the
-  // column below it moves down.
+  kMoreRule,
+  kMoreRow,  // "More settings" and a chevron, the whole band one button: opens the sheet of the rest
+  // The card is as tall as the menu's column allows (see the arrow's static_assert in
+  // menu_page.cpp): a new setting is a row of the "More settings" sheet (more_settings.cpp).
   kCardRowCount
 };
 inline constexpr std::array<Band, kCardRowCount> kCardRows{{
-    {12, 40},                        // kDifficultyRow
+    {5, 35},                         // kDifficultyRow: a line of row type, CJK glyphs the tallest
     {2, 44},                         // kDifficultySlider
-    {6, 40},                         // kDurationRow
+    {4, 35},                         // kDurationRow
     {2, 44},                         // kDurationSlider
-    {4, 64},                         // kDurationInfo: two lines of the longest translation
+    {2, 64},                         // kDurationInfo: two lines of the longest translation
     {2, 2},                          // kRule
-    {6, 56},                         // kInstructionsRow
+    {4, 46},                         // kInstructionsRow
     {2, 2},                          // kSoundRule
     {2, SoundSettingsRow::kHeight},  // kSoundRow
+    {2, 2},                          // kMoreRule
+    {0, MoreSettingsRow::kHeight},   // kMoreRow: reaches the card's rounded bottom edge
 }};
-inline constexpr float kCardBottomPadding = 14;
+inline constexpr float kCardBottomPadding = 0;
 inline constexpr float kCardHeight = HeightOf(kCardRows) + kCardBottomPadding;
 
 // ---- the menu page, from the top of the screen
@@ -56,7 +61,7 @@ inline constexpr std::array<Band, kMenuBandCount> kMenuColumn{{
     {24, 100},          // kLastResult
     {0, 86},            // kIntro: two lines
     {22, kCardHeight},  // kSettings: below the band where a press still begins the session
-    {2, 32},            // kStatsCaption
+    {24, 32},           // kStatsCaption: a line of small type, below the More row's presses
 }};
 
 }  // namespace lull::exercise

@@ -1,9 +1,11 @@
 // The settings card on the menu page: difficulty, session length and its explanation, the guided
-// instructions switch and the sound row (volume and pace cues). Its rows and their heights:
-// menu_page_layout.h (kCardRows); a new control is a row there and its lines here, in the card's
-// order.
+// instructions switch, the sound row (volume and pace cues) and the row that opens "More settings".
+// Its rows and their heights: menu_page_layout.h (kCardRows); a new control is a row there and its
+// lines here, in the card's order.
 #include "app/scenes/exercise/exercise_parts.h"
+#include "platform/ui/button.h"
 #include "app/scenes/exercise/menu_page_layout.h"
+#include "app/scenes/more_settings_ui.h"
 #include "app/scenes/sound_settings_ui.h"
 #include "app/string_ids.h"
 #include "localization/fit_width.h"
@@ -39,7 +41,7 @@ Text& CaptionValueRow(B& b, SceneObject& card, const char* name, const char* cap
   caption.AddComponent<LayoutElement>().flexibleWidth = 1;
 
   SceneObject& value = b.Node("Value", row);
-  Text& v = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, true);
+  Text& v = b.AddText(value, pal::kTypeRow, pal::kPeachText, TextAnchor::MiddleRight, true);
   v.SetWrapping(false);
   value.AddComponent<LayoutElement>();
   auto& fit = value.AddComponent<FitWidth>();
@@ -65,6 +67,9 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   r.difficultySlider =
       &b.MakeSlider("Difficulty Slider", card, row(kDifficultySlider), height(kDifficultySlider), pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
+  // Each control takes presses from the free space around it, up to its neighbours' (the rows'
+  // gaps and captions: menu_page_layout.h), so every one is finger-sized.
+  B::PadHit(r.difficultySlider->object(), 1, 21);
 
   r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, row(kDurationRow), height(kDurationRow),
                                      {"30 id_minutes_count_other", "30 id_minutes_count_many",
@@ -75,6 +80,7 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   r.durationSlider->minValue = 1;
   r.durationSlider->maxValue = UIFlow::kUnlimitedMinutes;  // the last step means no limit
   r.durationSlider->wholeNumbers = true;
+  B::PadHit(r.durationSlider->object(), 1, 21);  // the explanation below takes its own presses
   r.durationPop = &r.durationValue->object().AddComponent<ScaleAnimation>();
   r.durationPop->startScale = 0.85f;
 
@@ -96,6 +102,9 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::TopBand(label.object(), toggleTop, toggleHeight, pad, pad + 100);
   SceneObject* check = nullptr;
   r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, toggleTop, toggleHeight, pad - 8, &check);
+  // The switch's track is 40 units of a 46-unit band: its clear area gives up the bottom of the
+  // band to the volume slider below and takes the gap above instead.
+  B::PadHit(r.instructionsToggle->object(), -3, 22.5f, 8);
   r.checkPop = &check->AddComponent<ScaleAnimation>();
   r.checkPop->startScale = 0.8f;
 
@@ -104,6 +113,14 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::AddImage(soundRule, ImageShape::Rect, pal::kLine, false);
   soundRule.AddComponent<HideIfNegativeSize>();
   BuildSoundSettings(b, card, row(kSoundRow), *r.paceCues);
+  SceneObject& moreRule = b.Node("More Rule", card);
+  B::TopBand(moreRule, row(kMoreRule), height(kMoreRule), pad, pad);
+  B::AddImage(moreRule, ImageShape::Rect, pal::kLine, false);
+  moreRule.AddComponent<HideIfNegativeSize>();
+  r.moreSettingsButton = &BuildMoreSettingsRow(b, card, row(kMoreRow));
+  // Its band is clear: its presses start a little below its top, leaving the cue options room,
+  // and run on below the card's edge.
+  B::PadHit(r.moreSettingsButton->object(), 23, -5.5f);
 }
 
 }  // namespace lull::exercise

@@ -3,6 +3,7 @@
 #include "app/scenes/cleared_notice.h"
 #include "app/scenes/diary_panel.h"
 #include "app/scenes/exercise/exercise_parts.h"
+#include "app/scenes/weekly_goal_panel.h"
 #include "app/string_ids.h"
 #include "effects/gradient_tint.h"
 #include "platform/scene/scene_object.h"
@@ -24,6 +25,8 @@ constexpr float kPageTop = -Canvas::kReferenceHeight;
 // Room for the page's column, more than its elements take in any language.
 constexpr float kColumnHeight = 3000;
 constexpr float kButtonHeight = 60, kFieldHeight = 64, kGapHeight = 12;
+// How far the page's ground begins below the page's top (canvas units).
+constexpr float kGroundDrop = 70;
 constexpr float kNoticeHeight = 34;  // one line of small type, kept while the notice is hidden
 
 // A child of a vertical layout with a fixed height.
@@ -65,6 +68,7 @@ void BuildStatsTable(B& b, SceneObject& page, Refs& r) {
 Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) {
   Button& button = b.MakeButton(name, page, key, 0, kButtonHeight, 0, 0);
   FixedHeight(button.object(), kButtonHeight);
+  B::PadHit(button.object(), 8, 8);  // half the column's spacing
   return button;
 }
 
@@ -82,6 +86,7 @@ void BuildTotals(B& b, SceneObject& page, Refs& r) {
     r.saveNotice->SetText("");
   }
   BuildDiaryPanel(b, page);  // the diary belongs to the totals, above the button that clears both
+  r.weeklyGoal = &BuildWeeklyGoalPanel(b, page);
   r.clearButton = &StatsButton(b, "Clear Button", page, ids::kClearSettings);
   // It erases everything: it looks unlike the other buttons.
   r.clearButton->targetGraphic->SetColor(pal::kDanger);
@@ -104,7 +109,7 @@ void BuildNewsletterForm(B& b, SceneObject& page, Refs& r) {
   r.newsletterParts.push_back(&r.newsletterHint->object());
   r.signUpButton = &StatsButton(b, "Sign Up Button", page, ids::kNewsletterSignUp);
   r.signUpButton->interactable = false;  // until the field holds a valid address
-  r.confirmation = &StatsText(b, "Confirmation", page, nullptr, pal::kTypeBody, pal::kPeach);
+  r.confirmation = &StatsText(b, "Confirmation", page, nullptr, pal::kTypeBody, pal::kPeachText);
   r.confirmation->SetText(ids::kNewsletterThankYou);
 }
 
@@ -123,9 +128,10 @@ void BuildLinks(B& b, SceneObject& page, Refs& r) {
 
 void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
   // The page's ground, from the page's top to the content's bottom (which SetHeight moves): it
-  // catches the pointer everywhere, so a drag anywhere on the page moves the pages.
+  // catches the pointer everywhere, so a drag anywhere on the page moves the pages. Its top stays
+  // below the arrow where the arrow rests on this page, so the arrow keeps its presses.
   SceneObject& ground = b.Node("Stats Ground", content);
-  B::Rt(ground).Stretch({0, 0}, {0, kPageTop});
+  B::Rt(ground).Stretch({0, 0}, {0, kPageTop - kGroundDrop});
   Image& g =
       B::AddImage(ground, ImageShape::RoundedRect, Color{pal::kNight.r, pal::kNight.g, pal::kNight.b, 0.72f}, true);
   g.cornerRadius = 40;
@@ -136,7 +142,7 @@ void BuildStatsPage(B& b, SceneObject& content, Refs& r) {
   SceneObject& page = b.Node("Stats Page", content);
   B::TopBand(page, kPageTop, kColumnHeight);
   auto& col = page.AddComponent<VerticalLayoutGroup>();
-  col.padding = {pal::kMargin, pal::kMargin, 64, 40};
+  col.padding = {pal::kMargin, pal::kMargin, 68, 40};  // the top clear of the arrow resting above it
   col.spacing = 18;
   col.childAlignment = TextAnchor::UpperCenter;
   col.childForceExpandHeight = false;

@@ -3,6 +3,7 @@
 #include "app/scenes/cleared_notice.h"
 #include "app/scenes/exercise/exercise_parts.h"
 #include "app/scenes/exercise_scene.h"
+#include "app/scenes/more_settings.h"
 #include "app/string_ids.h"
 #include "core/touch_sensor.h"
 #include "localization/alternate_font_switch.h"
@@ -13,6 +14,8 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
@@ -103,6 +106,10 @@ void AddInstructions(Refs& r) {
 }
 
 void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
+  // What a screen reader's live region speaks as it changes: the invitation, the hint and the
+  // guided instruction, the pause's figures, the last result, the sign-up's thanks.
+  for (Text* t : {r.introText, r.hint, r.instruction, r.pauseTime, r.pauseSize, r.lastText, r.confirmation})
+    if (t) t->announce = true;
   r.difficultySlider->onValueChanged.AddListener([&flow](float v) { flow.OnDifficultyChange(v); });
   ScaleAnimation* durationPop = r.durationPop;
   r.durationSlider->onValueChanged.AddListener([&flow, durationPop](float v) {
@@ -115,10 +122,18 @@ void Bind(Scene& scene, const B& b, UIFlow& flow, Refs& r) {
     checkPop->Animate();
   });
   r.arrowButton->onClick.AddListener([&flow] { flow.OnShowStats(); });
+  MoreSettings* more = r.moreSettings;
+  r.moreSettingsButton->onClick.AddListener([more] { more->Open(); });
+  more->flow = &flow;
   // One tap asks, a second one clears.
   r.clearButton->onClick.AddListener([&flow] { flow.OnClearTapped(); });
   flow.clearLabel = r.clearButton->object().transform().GetChild(0)->object().GetComponent<UILocalizer>();
   flow.clearConfirmText = ids::kClearSettingsConfirm;
+  // Tab walks the page shown; the arrow between the pages belongs to both.
+  PageNavigation& pages = flow.pages;
+  pages.menuScope = {&r.introGroup->object()};
+  pages.statsScope = {r.lastStatsChild->parent(), &r.arrow->object()};
+  if (SceneObject* cards = r.moreSettings->object().Find("Sheet/Cards")) pages.sheetScope = {cards};
   ClearedNotice* notice = r.clearedNotice;
   flow.onCleared.AddListener([notice] { notice->Show(); });
   ScrollOffset* parallax = r.titleParallax;
