@@ -93,11 +93,12 @@ def frame_rate(page):
 def stroke(page, seconds):
     """browser_test's relaxed figure-of-eight, slowed to the page's frame rate: the pace is judged
     per frame, and several pages drawing at once on a loaded machine may get a few frames a
-    second."""
-    speed = min(1.0, max(0.1, frame_rate(page) / 30))
+    second. The rate is read with the finger down: a page left alone may draw at its idle rate, and
+    a stroke paced to that would be too slow once the touch brings it back to full rate."""
     cx, cy, r = bt.WIDTH / 2, bt.HEIGHT * 0.3, bt.WIDTH * 0.3
     start = time.time()
     page.touch("touchStart", [(cx, cy, 0)])
+    speed = min(1.0, max(0.1, frame_rate(page) / 30))
     while time.time() - start < seconds:
         a = (time.time() - start) * 0.8 * speed
         page.touch("touchMove", [(cx + r * math.sin(a), cy + r * 0.6 * math.sin(2 * a), 0)])
