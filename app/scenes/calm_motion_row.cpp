@@ -24,8 +24,10 @@ void BuildCalmMotionRow(B& b, SceneObject& row, MoreSettings&, const MoreSetting
   SceneObject& captionObj = b.Node("Caption", row);
   B::Fill(captionObj);
   B::Rt(captionObj).SetOffsets({0, 0}, {-(kSwitchWidth + 12), 0});
-  b.Localize(b.AddText(captionObj, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft), ids::kReduceMotion);
+  Text& caption = b.AddText(captionObj, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft);
+  b.Localize(caption, ids::kReduceMotion);
   Toggle& toggle = b.MakeToggle("Reduce Motion Toggle", row, 0, CalmMotionRow::kHeight, -8);
+  toggle.caption = &caption;
   B::PadHit(toggle.object(), 0, 0, 8);
   row.AddComponent<MotionSwitch>().toggle = &toggle;
 }

@@ -87,6 +87,7 @@ void BuildReminderRow(B& b, SceneObject& row, MoreSettings& more, const MoreSett
   B::TopBand(switchLabel.object(), 0, 56, pad, pad + 100);
   b.Localize(switchLabel, ids::kReminderOn);
   Toggle& toggle = b.MakeToggle("Reminder Toggle", switchRow, 0, 56, pad - 8);
+  toggle.caption = &switchLabel;
   toggle.SetIsOnWithoutNotify(false);
   toggle.onValueChanged.AddListener([s](bool on) { s->OnSwitch(on); });
   settings.switchRow = &switchRow;

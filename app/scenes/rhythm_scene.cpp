@@ -208,7 +208,10 @@ void BuildSliderRow(UiBuilder& ui, SceneObject& panel, const SliderSpec& row, fl
   vrt.pivot = {0, 0.5f};
   vrt.sizeDelta = {kValueWidth, kCaptionHeight};
   vrt.SetAnchoredPosition({kValueGap, 0});
-  ui.AddText(value, kCaptionFont, pal::kPeach, TextAnchor::MiddleRight).SetWrapping(false);
+  Text& valueText = ui.AddText(value, kCaptionFont, pal::kPeach, TextAnchor::MiddleRight);
+  valueText.SetWrapping(false);
+  slider.caption = &caption;
+  slider.valueCaption = &valueText;
 
   auto& helper = slider.object().AddComponent<UISliderHelper>();
   helper.sliderMode = row.mode;

@@ -48,6 +48,7 @@ SoundSettings& BuildSoundSettings(B& b, SceneObject& card, float top, PaceCues& 
   SceneObject* fill = nullptr;
   Slider& slider = b.MakeSlider("Volume Slider", row, 0, Row::kVolumeHeight, 0, 0, &fill);
   fill->AddComponent<HideIfNegativeSize>();
+  slider.caption = &captionText;
   slider.minValue = 0;
   slider.maxValue = 100;
   slider.wholeNumbers = true;

@@ -75,7 +75,8 @@ void BuildWeeklyGoalRow(B& b, SceneObject& row, MoreSettings&, const MoreSetting
   B::TopBand(line, 0, WeeklyGoalRow::kCaptionHeight);
   SceneObject& caption = b.Node("Caption", line);
   B::Fill(caption);
-  b.Localize(b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, false), ids::kGoal);
+  Text& captionText = b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, false);
+  b.Localize(captionText, ids::kGoal);
   SceneObject& value = b.Node("Value", line);
   B::Fill(value);
   Text& valueText = b.AddText(value, pal::kTypeRow, pal::kPeach, TextAnchor::MiddleRight, false);
@@ -87,6 +88,8 @@ void BuildWeeklyGoalRow(B& b, SceneObject& row, MoreSettings&, const MoreSetting
   Slider& slider =
       b.MakeSlider("Goal Slider", row, -WeeklyGoalRow::kCaptionHeight, WeeklyGoalRow::kSliderHeight, 0, 0, &fill);
   fill->AddComponent<HideIfNegativeSize>();
+  slider.caption = &captionText;
+  slider.valueCaption = &valueText;
   B::PadHit(slider.object(), 0, 21);  // into its caption: 9 mm on a phone held upright
   slider.minValue = 0;
   slider.maxValue = static_cast<float>(WeeklyGoal::kMaxMinutes / WeeklyGoal::kStepMinutes);

@@ -79,6 +79,12 @@ void AccessiblePage::Name(const FocusNavigator::Candidate& c, bool ownText, std:
     }
     if (!name.empty()) return;
   }
+  // A caption its builder declared names it; only where none was are the texts around it read.
+  if (const Text* caption = c.control->caption) {
+    name = caption->text();
+    if (const Text* value = c.control->valueCaption; value && Shows(*value)) valueText = value->text();
+    return;
+  }
   // The caption: the nearest text on the control's row (to its left) or on the row above, among
   // the texts around it that belong to no other control.
   SceneObject* around = o.parent();

@@ -1,8 +1,10 @@
 // The page shown, in words, for a screen reader beside the canvas: the controls the Tab walk
 // reaches (the same scope, in reading order), each with its role, name and value, and the texts
 // marked `Text::announce` as they change. A control's name is its own text, or for a slider or a
-// switch its caption: the nearest text on its row to its left or on the row above; a slider's value
-// in words is the caption row's other text (the difficulty's name, the length) or its percentage.
+// switch its caption: the one its builder declared (Selectable::caption, valueCaption), else the
+// nearest text on its row to its left or on the row above; a slider's value in words is the
+// declared value text or the caption row's other text (the difficulty's name, the length), else its
+// percentage.
 // Controls are acted on through the same calls a tap makes (Button::Press, Toggle::SetIsOn,
 // Slider::SetValue). Buffers are reserved once; describing an unchanged page allocates nothing.
 //

@@ -25,10 +25,12 @@ class Selectable : public Component, public PointerEventHandler {
   Graphic* targetGraphic = nullptr;  // tinted by state; not owned
   ColorBlock colors;
   // For a screen reader (AccessiblePage), where whoever builds the control knows them; not owned.
-  // caption: the text that names it, where its own text does not (a slider's row caption).
+  // caption: the text that names it, where its own text does not (a slider's row caption), and
+  // valueCaption the one that says a slider's value in words (the difficulty's name).
   // choiceCaption: set, it is one option of a one-of choice (a radio) which that text names, and
   // chosen says whether it is the option in use.
   const Text* caption = nullptr;
+  const Text* valueCaption = nullptr;
   const Text* choiceCaption = nullptr;
   bool chosen = false;
 

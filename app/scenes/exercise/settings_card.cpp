@@ -28,7 +28,7 @@ namespace {
 // A row of a caption on the left and a value on the right whose width fits the widest of the
 // value's possible texts in the loaded language (FitWidth), so the caption gets the rest.
 Text& CaptionValueRow(B& b, SceneObject& card, const char* name, const char* captionKey, float top, float height,
-                      std::initializer_list<const char*> valueKeys) {
+                      std::initializer_list<const char*> valueKeys, const Text*& captionOut) {
   SceneObject& row = b.Node(name, card);
   B::TopBand(row, top, height, pal::kCardPadding, pal::kCardPadding);
   auto& h = row.AddComponent<HorizontalLayoutGroup>();
@@ -37,7 +37,9 @@ Text& CaptionValueRow(B& b, SceneObject& card, const char* name, const char* cap
   h.childControlHeight = true;
 
   SceneObject& caption = b.Node("Caption", row);
-  b.Localize(b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, true), captionKey);
+  Text& c = b.AddText(caption, pal::kTypeRow, pal::kMoon, TextAnchor::MiddleLeft, true);
+  b.Localize(c, captionKey);
+  captionOut = &c;
   caption.AddComponent<LayoutElement>().flexibleWidth = 1;
 
   SceneObject& value = b.Node("Value", row);
@@ -60,23 +62,29 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   bg.cornerRadius = 28;
 
   const float pad = pal::kCardPadding;
+  const Text* caption = nullptr;
   r.difficultyName =
       &CaptionValueRow(b, card, "Difficulty", ids::kDifficulty, row(kDifficultyRow), height(kDifficultyRow),
-                       {ids::kDifficultyEasy, ids::kDifficultyMedium, ids::kDifficultyHard});
+                       {ids::kDifficultyEasy, ids::kDifficultyMedium, ids::kDifficultyHard}, caption);
   SceneObject* fill = nullptr;
   r.difficultySlider =
       &b.MakeSlider("Difficulty Slider", card, row(kDifficultySlider), height(kDifficultySlider), pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
+  r.difficultySlider->caption = caption;
+  r.difficultySlider->valueCaption = r.difficultyName;
   // Each control takes presses from the free space around it, up to its neighbours' (the rows'
   // gaps and captions: menu_page_layout.h), so every one is finger-sized.
   B::PadHit(r.difficultySlider->object(), 1, 21);
 
   r.durationValue = &CaptionValueRow(b, card, "Duration", ids::kDuration, row(kDurationRow), height(kDurationRow),
                                      {"30 id_minutes_count_other", "30 id_minutes_count_many",
-                                      "22 id_minutes_count_few", "21 id_minutes_count_one", ids::kNoLimit});
+                                      "22 id_minutes_count_few", "21 id_minutes_count_one", ids::kNoLimit},
+                                     caption);
   r.durationSlider =
       &b.MakeSlider("Duration Slider", card, row(kDurationSlider), height(kDurationSlider), pad, pad, &fill);
   fill->AddComponent<HideIfNegativeSize>();
+  r.durationSlider->caption = caption;
+  r.durationSlider->valueCaption = r.durationValue;
   r.durationSlider->minValue = 1;
   r.durationSlider->maxValue = UIFlow::kUnlimitedMinutes;  // the last step means no limit
   r.durationSlider->wholeNumbers = true;
@@ -102,6 +110,7 @@ void BuildSettingsCard(B& b, SceneObject& intro, float top, Refs& r) {
   B::TopBand(label.object(), toggleTop, toggleHeight, pad, pad + 100);
   SceneObject* check = nullptr;
   r.instructionsToggle = &b.MakeToggle("Instructions Toggle", card, toggleTop, toggleHeight, pad - 8, &check);
+  r.instructionsToggle->caption = &label;
   // The switch's track is 40 units of a 46-unit band: its clear area gives up the bottom of the
   // band to the volume slider below and takes the gap above instead.
   B::PadHit(r.instructionsToggle->object(), -3, 22.5f, 8);
