@@ -115,7 +115,7 @@ void BuildChart(B& b, SceneObject& parent, DiaryView& view) {
 }
 
 void BuildRecent(B& b, SceneObject& parent, DiaryView& view) {
-  LineText(b, "Recent Title", parent, ids::kDiaryRecent, pal::kTypeSmall, pal::kMist);
+  const Text& title = LineText(b, "Recent Title", parent, ids::kDiaryRecent, pal::kTypeSmall, pal::kMist);
   for (int i = 0; i < DiaryView::kRows; ++i) {
     SceneObject& row = b.Node("Row " + std::to_string(i + 1), parent);
     FixedHeight(row, kRowHeight);
@@ -132,8 +132,16 @@ void BuildRecent(B& b, SceneObject& parent, DiaryView& view) {
       t.SetText("");
       return t;
     };
-    view.rowDates.push_back(&half("Date", true));
-    view.rowValues.push_back(&half("Values", false));
+    // A screen reader reads the latest sessions as a list under its title, each entry its date and
+    // its length as the row shows them.
+    Text& date = half("Date", true);
+    Text& values = half("Values", false);
+    date.reading = Text::Reading::Item;
+    date.readIn = &title;
+    values.reading = Text::Reading::Part;
+    values.partOf = &date;
+    view.rowDates.push_back(&date);
+    view.rowValues.push_back(&values);
     view.rows.push_back(&row);
     // A hairline between rows, none under the last.
     if (i + 1 < DiaryView::kRows) {

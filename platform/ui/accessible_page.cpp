@@ -36,6 +36,16 @@ void Texts(SceneObject& root, std::vector<const Text*>& out) {
   for (Transform* c : root.transform().children()) Texts(c->object(), out);
 }
 
+void ReadAs(SceneObject& root, std::vector<const Text*>& out) {
+  if (!root.activeInHierarchy()) return;
+  if (const Text* t = root.GetComponent<Text>(); t && t->reading != Text::Reading::None) out.push_back(t);
+  for (Transform* c : root.transform().children()) ReadAs(c->object(), out);
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
 void Marked(SceneObject& root, std::vector<const Text*>& out) {
   if (const Text* t = root.GetComponent<Text>(); t && t->announce) out.push_back(t);
   for (Transform* c : root.transform().children()) Marked(c->object(), out);
@@ -62,6 +72,9 @@ AccessiblePage::AccessiblePage() {
   last_.reserve(kReserve);
   name_.reserve(256);
   value_.reserve(256);
+  read_.reserve(64);
+  reading_.reserve(kReserve);
+  lastReading_.reserve(kReserve);
 }
 
 void AccessiblePage::Name(const FocusNavigator::Candidate& c, bool ownText, std::string& name,
@@ -212,6 +225,43 @@ bool AccessiblePage::Act(int generation, int index, Action action, float value) 
     return true;
   }
   return false;
+}
+
+bool AccessiblePage::DescribeReading(UiSystem& ui) {
+  read_.clear();
+  reading_.clear();
+  for (Canvas* canvas : ui.canvases()) {
+    const RectTransform* screen = canvas->object().GetComponent<RectTransform>();
+    const size_t from = read_.size();
+    ReadAs(canvas->object(), read_);
+    // Only what the page shown holds: on this canvas's screen and in the focus walk's scope.
+    size_t kept = from;
+    for (size_t i = from; i < read_.size(); ++i) {
+      const Text* t = read_[i];
+      const RectTransform* rt = t->object().GetComponent<RectTransform>();
+      if (!Shows(*t) || !rt || !ui.focus().InScope(t->object())) continue;
+      if (screen && !Overlaps(rt->screenRect(), screen->screenRect())) continue;
+      read_[kept++] = t;
+    }
+    read_.resize(kept);
+  }
+  for (const Text* head : read_) {
+    if (head->reading == Text::Reading::Part) continue;
+    reading_ += head->reading == Text::Reading::RowHeader ? "row" : "item";
+    reading_ += kField;
+    if (head->readIn) AppendClean(reading_, head->readIn->text());
+    reading_ += kField;
+    AppendClean(reading_, head->text());
+    for (const Text* part : read_) {
+      if (part->reading != Text::Reading::Part || part->partOf != head) continue;
+      reading_ += head->reading == Text::Reading::RowHeader ? kField : ' ';
+      AppendClean(reading_, part->text());
+    }
+    reading_ += kRecord;
+  }
+  if (reading_ == lastReading_) return false;
+  lastReading_.assign(reading_);
+  return true;
 }
 
 bool AccessiblePage::TakeAnnouncement(UiSystem& ui, std::string& out) {

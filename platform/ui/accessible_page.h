@@ -8,7 +8,8 @@
 // Controls are acted on through the same calls a tap makes (Button::Press, Toggle::SetIsOn,
 // Slider::SetValue). Buffers are reserved once; describing an unchanged page allocates nothing.
 //
-// Surface: AccessiblePage (Describe, controls(), generation(), Act, TakeAnnouncement).
+// Surface: AccessiblePage (Describe, controls(), generation(), Act, TakeAnnouncement, DescribeReading,
+// reading()).
 // controls(): one record per control, fields separated by \x1f and records by \x1e:
 // role ("button", "switch", "slider", "radio"), name, value (switch and radio 0/1, slider its
 // value), value text, min, max, step (sliders), group (a radio: its choice's caption; the radios of
@@ -40,6 +41,12 @@ class AccessiblePage {
   // Acts on control `index` of description `generation` as a tap (or a drag to `value`) would;
   // false when the page has changed since or the index names nothing.
   bool Act(int generation, int index, Action action, float value);
+  // The tables and lists of the page shown (texts marked with a Text::Reading, on screen), as they
+  // are now; true when they differ from the last time.
+  bool DescribeReading(UiSystem& ui);
+  // One record per row or entry, fields and records separated as in controls(): "row", the
+  // table's caption, the header, the cells; or "item", the list's caption, its words.
+  const std::string& reading() const { return reading_; }
   // A marked text that changed to something new while showing, once; false when there is none.
   bool TakeAnnouncement(UiSystem& ui, std::string& out);
 
@@ -51,7 +58,8 @@ class AccessiblePage {
   std::vector<const Text*> scratchTexts_;
   std::vector<std::string> spoken_;  // per marked text: what it said when last announced
   std::vector<const Text*> marked_;
-  std::string text_, last_, name_, value_;
+  std::vector<const Text*> read_;
+  std::string text_, last_, name_, value_, reading_, lastReading_;
   int generation_ = 0;
 };
 

@@ -25,6 +25,13 @@ class Text : public Graphic {
   static constexpr int kMaxShownCharacters = 4096;
   // A screen reader's live region speaks this text as it changes while it shows (AccessiblePage).
   bool announce = false;
+  // Read beside the canvas in a table or a list (AccessiblePage) where set: readIn is the table's
+  // or the list's caption; a RowHeader begins a row of the table and an Item an entry of the list,
+  // and a Part adds its words to the one partOf names (a row's value, an entry's second half).
+  enum class Reading : unsigned char { None, RowHeader, Item, Part };
+  Reading reading = Reading::None;
+  const Text* readIn = nullptr;
+  const Text* partOf = nullptr;
 
   const std::string& text() const { return text_; }
   // Copies only when the text differs (the storage is reused).

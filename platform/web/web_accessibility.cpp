@@ -32,6 +32,12 @@ void WebAccessibility::Frame(Engine& engine, double nowMs) {
           if (Module['lullA11yControls']) Module['lullA11yControls']($0, UTF8ToString($1));
         },
         page_.generation(), page_.controls().c_str());
+  if (page_.DescribeReading(ui))
+    EM_ASM(
+        {
+          if (Module['lullA11yReading']) Module['lullA11yReading'](UTF8ToString($0));
+        },
+        page_.reading().c_str());
   while (page_.TakeAnnouncement(ui, said_)) pending_.assign(said_);
   if (!pending_.empty() && nowMs - lastAnnounceMs_ >= kAnnounceGapMs) {
     EM_ASM(

@@ -1,8 +1,8 @@
 // The browser's screen-reader layer beside the canvas: every few frames the page in words
 // (AccessiblePage) goes to the page's script (web_page.js), which mirrors it as real controls, only
-// when it changed; the marked texts go to the page's polite live region, at most one every few
-// seconds (the latest waiting wins). The script acts on a control through lull_a11y_act.
-// Public surface: WebAccessibility (Attach, Frame).
+// when it changed, and the page's tables and lists the same way; the marked texts go to the page's polite live region,
+// at most one every few seconds (the latest waiting wins). The script acts on a control through lull_a11y_act. Public
+// surface: WebAccessibility (Attach, Frame).
 #pragma once
 
 #include <string>

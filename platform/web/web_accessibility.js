@@ -9,11 +9,13 @@
 //   choice's options in one radiogroup named by its caption). Activating one acts on the program's control as a tap
 //   does (Module._lull_a11y_act). The list is rebuilt only when the program says it changed, and
 //   elements of the same roles are kept, so a reader's place stays.
+// - #lull-reading holds the page's tables and lists (the statistics totals as a table whose
+//   labels head their rows, the latest sessions as a list), rebuilt only when they changed.
 // - #lull-live is a polite live region: the program's invitation, hints, instructions, the
 //   pause's figures and the last result as they change (the program spaces them).
 // The layer is off screen but not hidden: the canvas draws everything the eye needs.
 (function () {
-  var layer = null, list = null, live = null, generation = 0;
+  var layer = null, list = null, reading = null, live = null, generation = 0;
   var offScreen = 'position:absolute;left:-10000px;top:0;width:1px;height:1px;overflow:hidden';
   function text(id) { return Module['_lull_text'] ? ccall('lull_text', 'string', ['string'], [id]) : ''; }
   function build() {
@@ -23,11 +25,14 @@
     layer.style.cssText = offScreen;
     list = document.createElement('div');
     list.id = 'lull-controls';
+    reading = document.createElement('div');
+    reading.id = 'lull-reading';
     live = document.createElement('div');
     live.id = 'lull-live';
     live.setAttribute('aria-live', 'polite');
     live.setAttribute('role', 'status');
     layer.appendChild(list);
+    layer.appendChild(reading);
     layer.appendChild(live);
     document.body.appendChild(layer);
   }
@@ -113,6 +118,39 @@
       } else {
         if (el.textContent !== name) el.textContent = name;
         if (role === 'switch') el.setAttribute('aria-checked', value === '1' ? 'true' : 'false');
+      }
+    });
+  };
+  Module['lullA11yReading'] = function (description) {
+    build();
+    reading.textContent = '';
+    var box = null, kind = null, caption = null;
+    description.split('\x1e').forEach(function (record) {
+      if (!record.length) return;
+      var f = record.split('\x1f');
+      if (!box || kind !== f[0] || caption !== f[1]) {
+        kind = f[0];
+        caption = f[1];
+        box = document.createElement(kind === 'row' ? 'table' : 'ul');
+        if (caption) box.setAttribute('aria-label', caption);
+        reading.appendChild(box);
+      }
+      if (kind === 'row') {
+        var tr = document.createElement('tr');
+        var th = document.createElement('th');
+        th.scope = 'row';
+        th.textContent = f[2];
+        tr.appendChild(th);
+        f.slice(3).forEach(function (cell) {
+          var td = document.createElement('td');
+          td.textContent = cell;
+          tr.appendChild(td);
+        });
+        box.appendChild(tr);
+      } else {
+        var li = document.createElement('li');
+        li.textContent = f[2];
+        box.appendChild(li);
       }
     });
   };

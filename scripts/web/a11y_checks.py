@@ -2,7 +2,7 @@
 screen reader reads (the canvas's role and name, every control of the menu in the browser's
 accessibility tree with its role, name and value, the pace cues one radio group, the live region
 speaking the invitation), act() that a press on one (a switch, a radio) acts as a tap; run() that the page's lang names the language of the texts, and
-the keyboard alone reaches the difficulty slider, changes it, reaches the
+the statistics page's totals read as a table and its latest sessions as a list, the keyboard alone reaches the difficulty slider, changes it, reaches the
 arrow to the statistics page (Shift-Tab round from the first control) and opens it."""
 
 
@@ -23,7 +23,27 @@ SHOWING_STATS = ("(function (f) { for (var p in f) if (/\\/Hint$/.test(p) && f[p
 
 
 def run(page, check):
-    """From the statistics page: Page Up to the menu, then the keyboard-only way back."""
+    """From the statistics page: its totals and diary in words, Page Up to the menu, then the
+    keyboard-only way back."""
+    page.wait("document.querySelectorAll('#lull-reading th').length === 3", 20, "the totals as a table")
+    nodes = ax_nodes(page)
+    tables = [n for n in nodes if ax_value(n, "role") == "table"]
+    check(any(ax_value(n, "name") == "Your statistics" for n in tables),
+          f"the totals are a table named by the page's title ({[ax_value(n, 'name') for n in tables]})")
+    headers = [ax_value(n, "name") for n in nodes if ax_value(n, "role").lower() == "rowheader"]
+    cells = [ax_value(n, "name") for n in nodes if ax_value(n, "role") == "cell"]
+    check(len(headers) == 3 and all(headers) and len(cells) == 3 and all(cells),
+          f"each total's label heads its row, its figure beside it ({headers}, {cells})")
+    shown = page.eval("(function (f) { for (var p in f) if (/Recent Title$/.test(p)) return f[p].SceneObject.activeInHierarchy; })"
+                      "(window.lull.report().final)")
+    items = page.eval("Array.prototype.map.call(document.querySelectorAll('#lull-reading ul li'),"
+                      " function (li) { return li.textContent; })")
+    if shown:
+        lists = [n for n in nodes if ax_value(n, "role") == "list" and ax_value(n, "name") == "Recent pauses"]
+        check(len(lists) == 1 and len(items) > 0 and all(items),
+              f"the latest sessions are a list under their title, in the page's words ({items})")
+    else:
+        check(not items, "no list of sessions while the diary is empty")
     check(page.eval("document.documentElement.lang") == "en", "the page's lang is the texts' language")
     page.eval("document.querySelector('canvas').focus()")
     key(page, "PageUp", "PageUp", 33)

@@ -129,6 +129,10 @@ TEST(AccessiblePage, TheMenuInWordsActsAsATapAndSpeaksWhatChanges) {
     EXPECT_EQ(after[static_cast<size_t>(pick == off ? sound : off)].value, "0");
   }
 
+  // The statistics page's table is not read while the menu shows.
+  page.DescribeReading(ui);
+  EXPECT_EQ(page.reading().find("row\x1f"), std::string::npos) << page.reading();
+
   // The arrow, pressed: the statistics page, whose controls are described instead.
   ASSERT_TRUE(page.Act(page.generation(), Find(Parse(page.controls()), "button", "Statistics"),
                        AccessiblePage::Action::Press, 0));
@@ -136,6 +140,30 @@ TEST(AccessiblePage, TheMenuInWordsActsAsATapAndSpeaksWhatChanges) {
   EXPECT_TRUE(engine.scene()->FindComponent<UIFlow>()->showingStats());
   ASSERT_TRUE(page.Describe(ui));
   EXPECT_LT(Find(Parse(page.controls()), "slider", "Difficulty"), 0) << "the menu's controls are not on this page";
+
+  // Its totals as a table: each label heads its row, the figure beside it its cell.
+  ASSERT_TRUE(page.DescribeReading(ui));
+  {
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream records(page.reading());
+    std::string rec;
+    while (std::getline(records, rec, '\x1e')) {
+      std::vector<std::string> f;
+      std::stringstream fields(rec);
+      std::string x;
+      while (std::getline(fields, x, '\x1f')) f.push_back(x);
+      if (!f.empty() && f[0] == "row") rows.push_back(f);
+    }
+    ASSERT_EQ(rows.size(), 3u) << page.reading();
+    for (const auto& f : rows) {
+      ASSERT_EQ(f.size(), 4u) << "a header and one cell";
+      EXPECT_EQ(f[1], "Your statistics");
+      EXPECT_FALSE(f[2].empty());
+      EXPECT_FALSE(f[3].empty()) << f[2];
+    }
+  }
+  run(0.2);
+  EXPECT_FALSE(page.DescribeReading(ui)) << "unchanged, nothing to tell";
 
   // The live region: the invitation was spoken once; nothing new since.
   std::string said;

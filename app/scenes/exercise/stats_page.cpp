@@ -39,7 +39,7 @@ Text& StatsText(B& b, const char* name, SceneObject& page, const char* key, int 
   return t;
 }
 
-void BuildStatsTable(B& b, SceneObject& page, Refs& r) {
+void BuildStatsTable(B& b, SceneObject& page, Refs& r, const Text& title) {
   constexpr float kRow = 64, kPad = 18;
   SceneObject& card = b.Node("Table", page);
   FixedHeight(card, 3 * kRow + 2 * kPad);
@@ -63,6 +63,17 @@ void BuildStatsTable(B& b, SceneObject& page, Refs& r) {
   };
   r.statsLabel = column("Labels", 0, 0.6f, TextAnchor::MiddleLeft, pal::kTypeSmall, pal::kMist);
   r.statsText = column("Values", 0.6f, 1, TextAnchor::MiddleRight, pal::kTypeBody, pal::kMoon);
+  // A screen reader reads the totals as a table under the page's title: each label heads its row.
+  const auto& labels = r.statsLabel->transform().children();
+  const auto& values = r.statsText->transform().children();
+  for (size_t i = 0; i < labels.size() && i < values.size(); ++i) {
+    Text* label = labels[i]->object().GetComponent<Text>();
+    Text* value = values[i]->object().GetComponent<Text>();
+    label->reading = Text::Reading::RowHeader;
+    label->readIn = &title;
+    value->reading = Text::Reading::Part;
+    value->partOf = label;
+  }
 }
 
 Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) {
@@ -74,13 +85,13 @@ Button& StatsButton(B& b, const char* name, SceneObject& page, const char* key) 
 
 // Title, the table of the stored sessions and the button that clears them.
 void BuildTotals(B& b, SceneObject& page, Refs& r) {
-  StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
+  const Text& title = StatsText(b, "Stats Title", page, ids::kStatsTitle, 40, pal::kMoon);
   // The confirmation after a clear, under the title, where the page returns to.
   Text& cleared = StatsText(b, "Cleared Notice", page, ids::kDataCleared, pal::kTypeSmall, pal::kPeach);
   FixedHeight(cleared.object(), kNoticeHeight);
   r.clearedNotice = &cleared.object().AddComponent<ClearedNotice>();
   r.clearedNotice->text = &cleared;
-  BuildStatsTable(b, page, r);
+  BuildStatsTable(b, page, r, title);
   if (r.storeNotices) {
     r.saveNotice = &StatsText(b, "Save Notice", page, nullptr, pal::kTypeSmall, pal::kPeach);
     r.saveNotice->SetText("");
