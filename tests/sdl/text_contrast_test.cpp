@@ -33,6 +33,7 @@
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui_draw_item.h"
 #include "platform/ui/ui_system.h"
+#include "tests/testing/gl_driver_scope.h"
 #include "tests/testing/shipped_languages.h"
 
 namespace lull {
@@ -143,8 +144,14 @@ class TextContrastTest : public ::testing::TestWithParam<Shape> {
     w.hidden = true;
     w.vsync = false;
     std::string error;
-    std::unique_ptr<DesktopRunner> runner = DesktopRunner::Open(w, error);
-    ASSERT_TRUE(runner && runner->Attach(*engine, error)) << error;
+    std::unique_ptr<DesktopRunner> runner;
+    bool attached = false;
+    {
+      testing::GlDriverScope driver;  // the driver's own allocations stay out of the leak check
+      runner = DesktopRunner::Open(w, error);
+      attached = runner && runner->Attach(*engine, error);
+    }
+    ASSERT_TRUE(attached) << error;
     engine->device().screenWidth = shape.width;
     engine->device().screenHeight = shape.height;
     engine->SetSceneList(ProgramScenes());
@@ -158,7 +165,10 @@ class TextContrastTest : public ::testing::TestWithParam<Shape> {
       if (player.snapshots().size() > before)
         Measure(*engine, *runner, shape, language, LatestSnapshot(player), failures, measured);
     }
-    runner.reset();
+    {
+      testing::GlDriverScope driver;
+      runner.reset();
+    }
     engine.reset();
   }
 
