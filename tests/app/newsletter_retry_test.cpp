@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/scenes/app_options.h"
 #include "app/scenes/exercise_scene.h"
@@ -41,9 +43,14 @@ class Form {
     Object(P::kHint).GetComponent<UIFlow>()->OnShowStats();
     Run(1.5);
   }
-  // Frames until the form has an answer (or a few seconds have passed).
+  // Frames until the form has an answer, or 10 s of real time have passed: the request is a real
+  // one to a server thread, and a headless frame takes far less than the round trip on a busy machine.
   void Settle() {
-    for (int i = 0; i < 600 && controller().isSending(); ++i) Run(1.f / 60);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (controller().isSending() && std::chrono::steady_clock::now() < until) {
+      Run(1.f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Run(0.1f);
   }
   void Run(float seconds) {
