@@ -24,6 +24,7 @@ import shutil
 import tempfile
 import threading
 import time
+import urllib.error
 import urllib.request
 
 import browser_test as bt
@@ -339,7 +340,11 @@ def stuck_lock_check(page, port, url):
 def damaged_check(port, url, out, downloads):
     for t in tab_list(port):
         if t["type"] == "page" and t["url"].startswith(url):
-            urllib.request.urlopen(f"http://127.0.0.1:{port}/json/close/{t['id']}").read()
+            try:
+                urllib.request.urlopen(f"http://127.0.0.1:{port}/json/close/{t['id']}").read()
+            except urllib.error.HTTPError as e:
+                if e.code != 404:  # a tab closed just before still shows in the list a moment
+                    raise
     time.sleep(1)
     # A page of the site without the program writes a damaged file into the stored record.
     side = new_tab(port, url + "icon.svg")
