@@ -78,7 +78,14 @@ def run_session_checks(driver, url, out, width, height, first_start=None):
     name = driver.name
     shot = lambda what: os.path.join(out, f"{name}-{what}.png")  # noqa: E731
     driver.navigate(url)
-    started(driver)
+    try:
+        started(driver)
+    except Failure as e:
+        # Seen once in WebKitGTK right after the long Chromium part: the first visit drew nothing
+        # in 120 s. Said, and the visit made once more, so a second miss still fails.
+        print(f"  {name}: the first visit did not start ({e}); once more", flush=True)
+        driver.navigate(url)
+        started(driver)
     if first_start:
         first_start()
     # A window may not shrink to the phone's width (WebKitGTK's browser has a minimum): the
