@@ -27,10 +27,10 @@ namespace {
 // The sheet's rows, top to bottom. A new setting is one line here (its name, its height, and the
 // function that builds it into its band); the sheet's card grows with the list.
 constexpr std::array kRows{
-    MoreSettingsRowSpec{"Reminder", ReminderRow::kHeight, BuildReminderRow},
-    MoreSettingsRowSpec{"Weekly Goal", WeeklyGoalRow::kHeight, BuildWeeklyGoalRow},
-    MoreSettingsRowSpec{"Language", LanguageRow::kHeight, BuildLanguageRow},
-    MoreSettingsRowSpec{"Reduce Motion", CalmMotionRow::kHeight, BuildCalmMotionRow},
+    MoreSettingsEntry{"Reminder", ReminderRow::kHeight, BuildReminderRow},
+    MoreSettingsEntry{"Weekly Goal", WeeklyGoalRow::kHeight, BuildWeeklyGoalRow},
+    MoreSettingsEntry{"Language", LanguageRow::kHeight, BuildLanguageRow},
+    MoreSettingsEntry{"Reduce Motion", CalmMotionRow::kHeight, BuildCalmMotionRow},
 };
 
 constexpr float kCardRadius = 28;
@@ -143,7 +143,7 @@ MoreSettings& BuildMoreSettingsSheet(B& b, SceneObject& canvas, float top, const
   B::TopBand(cards, top, Canvas::kReferenceHeight + top, pal::kCardMargin, pal::kCardMargin);
 
   float listHeight = kBackTop + kBackHeight + kTitleGap + kTitleHeight + kTitleBelow + kBottomPadding;
-  for (const MoreSettingsRowSpec& row : kRows) listHeight += kRowGap + row.height;
+  for (const MoreSettingsEntry& row : kRows) listHeight += kRowGap + row.height;
   SceneObject& list = Card(b, cards, "List", listHeight);
   more.list = &list;
 
@@ -175,13 +175,13 @@ MoreSettings& BuildMoreSettingsSheet(B& b, SceneObject& canvas, float top, const
   b.Localize(title, ids::kMoreSettings);
   y += kTitleHeight + kTitleBelow;
 
-  for (const MoreSettingsRowSpec& spec : kRows) {
+  for (const MoreSettingsEntry& entry : kRows) {
     Rule(b, list, -y);
     y += kRowGap;
-    SceneObject& row = b.Node(spec.name, list);
-    B::TopBand(row, -y, spec.height, pal::kCardPadding, pal::kCardPadding);
-    spec.build(b, row, more, parts);
-    y += spec.height;
+    SceneObject& row = b.Node(entry.name, list);
+    B::TopBand(row, -y, entry.height, pal::kCardPadding, pal::kCardPadding);
+    entry.build(b, row, more, parts);
+    y += entry.height;
   }
   return more;
 }

@@ -2,7 +2,7 @@
 // over the dimmed menu with the Back control, the title and the rows, one under the other in the
 // order of the sheet's row list (kRows in more_settings_ui.cpp: a new setting is one line there and
 // the function that builds it).
-// Surface: MoreSettingsRow::kHeight; MoreSettingsRowSpec; BuildMoreSettingsRow(b, card, top);
+// Surface: MoreSettingsRow::kHeight; MoreSettingsEntry; BuildMoreSettingsRow(b, card, top);
 //   BuildMoreSettingsSheet(b, canvas, top, parts), MoreSettingsParts; for the rows' builders: MoreSettingsLink(b, row,
 //   captionKey, value), AddMoreSettingsPage(b, more, name, height).
 #pragma once
@@ -30,7 +30,7 @@ struct MoreSettingsParts {
 // A row of the sheet: its object's name, its height in canvas units, and what fills its band
 // (`row`, the card's width inset by its padding). A row that needs more room than a band opens a
 // page of its own over the list (AddMoreSettingsPage).
-struct MoreSettingsRowSpec {
+struct MoreSettingsEntry {
   const char* name;
   float height;
   void (*build)(UiBuilder& b, SceneObject& row, MoreSettings& more, const MoreSettingsParts& parts);

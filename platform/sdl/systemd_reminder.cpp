@@ -72,7 +72,7 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 
 std::string ReminderUnitDir() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  // The base directory specification asks for an absolute path and ignores a relative one.
+  // XDG's base-directory rules ask for an absolute path and ignore a relative one.
   if (config && config[0] == '/') return std::string(config) + "/systemd/user";
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::string(home) + "/.config/systemd/user";
